@@ -1,0 +1,62 @@
+#include "convert/conversions.h"
+
+#include <utility>
+
+#include "convert/link_forms.h"
+#include "convert/page_markers.h"
+
+namespace drovane {
+namespace {
+
+bool isBlank(std::string_view input) { return isEmptyText(stripAllSpaces(input)); }
+
+struct FetchedPage {
+  Text text;
+  FetchFailure failure;
+  long status;
+};
+
+FetchedPage fetchPageText(std::string_view input, PageFetcher& fetcher) {
+  FetchOutcome outcome = fetcher.fetch(input);
+  return {bytesToText(std::move(outcome.body)), outcome.failure, outcome.status};
+}
+
+// Why a value could not be read: a missing marker on a page that did not
+// arrive whole is blamed on the fetch, since that is what the user must fix.
+Failed failureFor(const FetchedPage& page, std::string_view marker, const MarkerValue& read) {
+  Failed failed;
+  failed.fetchFailure = page.failure;
+  failed.httpStatus = page.status;
+  if (read.found) {
+    failed.cause = FailureCause::EmptyValue;
+    failed.marker = marker;
+  } else if (page.failure != FetchFailure::None) {
+    failed.cause = FailureCause::FetchFailed;
+  } else {
+    failed.cause = FailureCause::MarkerMissing;
+    failed.marker = marker;
+  }
+  return failed;
+}
+
+}  // namespace
+
+ConversionResult convertLongToShort(std::string_view input, PageFetcher& fetcher) {
+  if (isBlank(input)) return EmptyInput{};
+  const FetchedPage page = fetchPageText(input, fetcher);
+  const MarkerValue code = readValueAfterMarker(page.text, ShortUrlMarker, CharClass::LetterOrDigit);
+  if (code.value.empty()) return failureFor(page, ShortUrlMarker, code);
+  return Converted{makeShortLink(code.value)};
+}
+
+ConversionResult convertShortToLong(std::string_view input, PageFetcher& fetcher) {
+  if (isBlank(input)) return EmptyInput{};
+  const FetchedPage page = fetchPageText(input, fetcher);
+  const MarkerValue shareId = readValueAfterMarker(page.text, ShareIdMarker, CharClass::Digit);
+  if (shareId.value.empty()) return failureFor(page, ShareIdMarker, shareId);
+  const MarkerValue userKey = readValueAfterMarker(page.text, UserKeyMarker, CharClass::Digit);
+  if (userKey.value.empty()) return failureFor(page, UserKeyMarker, userKey);
+  return Converted{makeLongLink(shareId.value, userKey.value)};
+}
+
+}  // namespace drovane

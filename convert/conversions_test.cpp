@@ -1,0 +1,134 @@
+#include "convert/conversions.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "convert/link_forms.h"
+#include "testsupport/fake_fetcher.h"
+#include "testsupport/hex.h"
+
+namespace drovane {
+namespace {
+
+using testing::FakeFetcher;
+using testing::hex;
+
+// Padding that keeps a marker clear of the first ten bytes of a page.
+const std::string kHead = "<html><script>";
+const std::string kIdMarker = "yunData.SHARE_ID = \"";
+const std::string kKeyMarker = "yunData.SHARE_UK = \"";
+const std::string kCodeMarker = "shorturl\":\"";
+
+using Convert = ConversionResult (*)(std::string_view, PageFetcher&);
+
+std::string describe(const ConversionResult& result) {
+  if (std::holds_alternative<EmptyInput>(result)) return "EmptyInput";
+  if (const auto* converted = std::get_if<Converted>(&result)) return "Converted " + converted->link;
+  const auto& failed = std::get<Failed>(result);
+  return "Failed cause=" + std::to_string(static_cast<int>(failed.cause)) + " marker=" + std::string(failed.marker);
+}
+
+struct PageCase {
+  const char* name;
+  Convert convert;
+  std::string page;
+  std::string expected;  // a link, or "" for a failure
+};
+
+TEST(Conversions, ReadTheValuesAfterTheMarkersOfTheFetchedPage) {
+  const std::string longLink = "http://" + std::string(ShareHost) + "/share/link?shareid=";
+  const std::string shortLink = "http://" + std::string(ShareHost) + "/s/";
+  const PageCase cases[] = {
+      {"id then key", convertShortToLong, kHead + kIdMarker + "123\";" + kKeyMarker + "456\";", longLink + "123&uk=456"},
+      {"key then id", convertShortToLong, kHead + kKeyMarker + "456\";" + kIdMarker + "123\";", longLink + "123&uk=456"},
+      {"no share id", convertShortToLong, kHead + kKeyMarker + "456\";", ""},
+      {"no user key", convertShortToLong, kHead + kIdMarker + "123\";", ""},
+      {"digits then letters", convertShortToLong, kHead + kIdMarker + "12ab\"" + kKeyMarker + "9x", longLink + "12&uk=9"},
+      {"letter after id marker", convertShortToLong, kHead + kIdMarker + "a1\"" + kKeyMarker + "9", ""},
+      {"key runs to the page's end", convertShortToLong, kHead + kIdMarker + "1\"" + kKeyMarker + "987", longLink + "1&uk=987"},
+      {"key marker ends the page", convertShortToLong, kHead + kIdMarker + "1\"" + kKeyMarker, ""},
+      {"code", convertLongToShort, kHead + "{\"" + kCodeMarker + "Ab3dE9xZ\"}", shortLink + "Ab3dE9xZ"},
+      {"code ends at hyphen", convertLongToShort, kHead + kCodeMarker + "abc-def", shortLink + "abc"},
+      {"code ends at underscore", convertLongToShort, kHead + kCodeMarker + "abc_def", shortLink + "abc"},
+      {"empty short url", convertLongToShort, kHead + kCodeMarker + "\"", ""},
+      {"lead byte after marker", convertLongToShort, kHead + kCodeMarker + hex("B0 A1") + "abc", ""},
+      {"marker at 10", convertLongToShort, "123456789" + kCodeMarker + "abc", ""},
+      {"marker at 11", convertLongToShort, "1234567890" + kCodeMarker + "abc", shortLink + "abc"},
+      {"first marker too early", convertLongToShort, "12" + kCodeMarker + "abc" + kHead + kCodeMarker + "xyz", ""},
+      {"other letter case", convertLongToShort, kHead + "SHORTURL\":\"abc", ""},
+      {"marker after a zero byte", convertLongToShort, kHead + std::string(1, '\0') + kCodeMarker + "abc", ""},
+      // 12 ASCII bytes, then B0 leads a character whose second byte would be the marker's "s".
+      {"marker inside a character", convertLongToShort, "0123456789ab" + hex("B0") + kCodeMarker + "abc", ""},
+      {"marker after a character", convertLongToShort, "0123456789ab" + hex("B0 B0") + kCodeMarker + "abc", shortLink + "abc"},
+      {"empty page", convertLongToShort, "", ""},
+  };
+  for (const auto& c : cases) {
+    FakeFetcher fetcher = FakeFetcher::serving(c.page);
+    const ConversionResult result = c.convert("http://share.test/x", fetcher);
+    if (c.expected.empty()) {
+      EXPECT_TRUE(std::holds_alternative<Failed>(result)) << c.name << ": " << describe(result);
+    } else {
+      EXPECT_EQ(describe(result), "Converted " + c.expected) << c.name;
+    }
+  }
+}
+
+TEST(Conversions, ShortUrlValueStartsRightAfterTheMarker) {
+  // Marker at position 11, so the share code begins at position 22.
+  const std::string page = "1234567890" + kCodeMarker + "Q" + "rest";
+  ASSERT_EQ(page.substr(21, 1), "Q");
+  FakeFetcher fetcher = FakeFetcher::serving(page);
+  EXPECT_EQ(describe(convertLongToShort("x", fetcher)), "Converted " + makeShortLink("Qrest"));
+}
+
+TEST(Conversions, BlankInputIsNotFetched) {
+  for (Convert convert : {convertShortToLong, convertLongToShort}) {
+    for (const std::string& input : {std::string(), std::string("  "), hex("A1 A1 20 A1 A1")}) {
+      FakeFetcher fetcher = FakeFetcher::serving(kHead + kCodeMarker + "abc");
+      EXPECT_TRUE(std::holds_alternative<EmptyInput>(convert(input, fetcher))) << ::testing::PrintToString(input);
+      EXPECT_TRUE(fetcher.requests().empty());
+    }
+  }
+}
+
+TEST(Conversions, NonBlankInputIsFetchedUnchanged) {
+  for (Convert convert : {convertShortToLong, convertLongToShort}) {
+    for (std::string_view input : {"\t", "\r\n", " http://h/s/abc ", "not a link"}) {
+      FakeFetcher fetcher;
+      convert(input, fetcher);
+      EXPECT_EQ(fetcher.requests(), std::vector<std::string>{std::string(input)});
+    }
+  }
+}
+
+TEST(Conversions, FailureSaysWhy) {
+  FakeFetcher refused(FetchOutcome{"", FetchFailure::ConnectFailed, 0});
+  const auto fetchFailed = std::get<Failed>(convertShortToLong("http://h/s/x", refused));
+  EXPECT_EQ(fetchFailed.cause, FailureCause::FetchFailed);
+  EXPECT_EQ(fetchFailed.fetchFailure, FetchFailure::ConnectFailed);
+
+  FakeFetcher notFound(FetchOutcome{"<html>Not Found</html>", FetchFailure::None, 404});
+  const auto missing = std::get<Failed>(convertShortToLong("http://h/s/x", notFound));
+  EXPECT_EQ(missing.cause, FailureCause::MarkerMissing);
+  EXPECT_EQ(missing.marker, kIdMarker);
+  EXPECT_EQ(missing.httpStatus, 404);
+
+  FakeFetcher noKey = FakeFetcher::serving(kHead + kIdMarker + "1\"" + kKeyMarker + "\"");
+  const auto empty = std::get<Failed>(convertShortToLong("http://h/s/x", noKey));
+  EXPECT_EQ(empty.cause, FailureCause::EmptyValue);
+  EXPECT_EQ(empty.marker, kKeyMarker);
+}
+
+TEST(Conversions, StatusAndPartialTransfersDoNotMatterWhenTheMarkersArrived) {
+  const std::string page = kHead + kCodeMarker + "abc\"";
+  for (const FetchOutcome& outcome : {FetchOutcome{page, FetchFailure::None, 404},
+                                      FetchOutcome{page, FetchFailure::TransferBroken, 200},
+                                      FetchOutcome{page, FetchFailure::BodyCapReached, 200}}) {
+    FakeFetcher fetcher(outcome);
+    EXPECT_EQ(describe(convertLongToShort("x", fetcher)), "Converted " + makeShortLink("abc"));
+  }
+}
+
+}  // namespace
+}  // namespace drovane

@@ -1,0 +1,34 @@
+// What one page fetch brought back, and why it stopped short when it did.
+#pragma once
+
+#include <string_view>
+
+#include "text/text.h"
+
+namespace drovane {
+
+enum class FetchFailure {
+  None,               // the body was read to its end
+  EmptyLink,          // nothing to fetch; nothing was sent
+  InvalidLink,        // not an absolute link, a part too long, or a control byte in it; nothing was sent
+  UnsupportedScheme,  // neither http nor https (also as a redirect target)
+  ClientUnavailable,  // the HTTP client could not be started
+  ResolveFailed,      // the host name (or the proxy's) did not resolve
+  ConnectFailed,      // the connection was refused or could not be made
+  TlsFailed,          // handshake failed or the certificate was rejected
+  TimedOut,           // connecting, waiting for data or the whole fetch took too long
+  TooManyRedirects,
+  BodyCapReached,     // the body passed the size cap; the body holds the part before it
+  TransferBroken,     // the connection broke or the answer was malformed
+};
+
+struct FetchOutcome {
+  Bytes body;  // the final answer's body as far as it was received; may be partial
+  FetchFailure failure = FetchFailure::None;
+  long status = 0;  // the final answer's HTTP status, 0 when none was received
+};
+
+// A short English phrase for messages, e.g. "connection refused".
+std::string_view describeFetchFailure(FetchFailure failure);
+
+}  // namespace drovane

@@ -1,0 +1,78 @@
+#include <gtest/gtest.h>
+
+#include <random>
+#include <string>
+
+#include "testsupport/hex.h"
+#include "testsupport/reference_find_text.h"
+#include "text/text.h"
+
+namespace drovane {
+namespace {
+
+using testing::hex;
+using testing::referenceFindText;
+
+struct FindCase {
+  const char* haystack;
+  const char* needle;
+  int expected;
+};
+
+TEST(FindText, FindsTheFirstMatchThatStartsACharacter) {
+  const FindCase cases[] = {
+      {"61 62 63", "", 1},
+      {"", "", -1},
+      {"", "61", -1},
+      {"61 62", "61 62 63", -1},  // needle longer than haystack
+      {"61 62 61 62", "61 62", 1},
+      {"41", "61", -1},        // case is significant
+      {"B0 41 41", "41", 3},   // the 41 at 2 is the second byte of B0 41
+      {"61 B0 A1", "61 B0", 1},  // a match may end inside a character
+      {"61 62 63", "63", 3},
+      {"B0 B0 B0", "B0 B0", 1},
+      {"61 B0 B0 B0", "B0 B0", 2},
+      {"B0 B0 B0 41", "B0 41", 3},  // B0 B0 | B0 41
+      {"61 B0 B0 41", "B0 41", -1},  // 61 | B0 B0 | 41
+      {"FF 61 80 61 61", "61", 5},   // 80 and FF lead too
+      {"B0", "B0", 1},
+      {"61 B0", "B0 A1", -1},  // runs past the end
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(findText(hex(c.haystack), hex(c.needle)), c.expected) << c.haystack << " / " << c.needle;
+    EXPECT_EQ(referenceFindText(hex(c.haystack), hex(c.needle)), c.expected) << "reference: " << c.haystack;
+  }
+}
+
+// The fast search skips ahead with a byte search and reasons about character
+// boundaries; compare it with the plain walk on many pages dense in lead
+// bytes, where that reasoning matters most.
+TEST(FindText, AgreesWithThePlainCharacterWalk) {
+  std::mt19937 random(20261211);
+  const char alphabet[] = {'\x41', '\x61', '\xB0', '\xA1', '\x80', '\xFF', '\x20'};
+  auto randomText = [&](std::size_t maxLength) {
+    std::string text(random() % (maxLength + 1), '\0');
+    for (char& c : text) c = alphabet[random() % sizeof alphabet];
+    return text;
+  };
+  for (int round = 0; round < 20000; ++round) {
+    const std::string haystack = randomText(24);
+    const std::string needle = randomText(3);
+    ASSERT_EQ(findText(haystack, needle), referenceFindText(haystack, needle))
+        << "haystack " << ::testing::PrintToString(haystack) << " needle " << ::testing::PrintToString(needle);
+  }
+}
+
+TEST(FindText, StaysLinearOnALongRunOfLeadBytes) {
+  // Every byte is a candidate for this needle, and only every other one starts
+  // a character; a quadratic boundary check would not finish.
+  for (const std::string prefix : {"", "x"}) {
+    const std::string page = prefix + std::string(8 << 20, '\xB0') + "\x41\x42";
+    for (const std::string needle : {"\xB0\x41", "\x41\x42", "\xB0\xB0\x41"}) {
+      EXPECT_EQ(findText(page, needle), referenceFindText(page, needle)) << prefix.size() << " " << needle.size();
+    }
+  }
+}
+
+}  // namespace
+}  // namespace drovane
