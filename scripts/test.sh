@@ -12,3 +12,6 @@ for preset in default asan; do
   cmake --build --preset "$preset"
   ctest --preset "$preset"
 done
+
+echo "== fuzzing"
+bash scripts/fuzz.sh 20
