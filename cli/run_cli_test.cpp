@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "cli/command_line.h"
+#include "testsupport/fake_fetcher.h"
 
 namespace drovane {
 namespace {
@@ -99,6 +100,16 @@ TEST(RunCliTest, OutputKeepsInputOrderUnderParallelFetches) {
   EXPECT_EQ(result.exitCode, kExitSomeFailed);
   EXPECT_EQ(result.out, expected);
   EXPECT_EQ(linesOf(result.err).size(), 100u);
+}
+
+TEST(RunCliTest, LongStandardInputBatchConvertsEveryLine) {
+  testing::FakeFetcher fetcher = testing::FakeFetcher::serving(kShortPage);
+  std::string input;
+  for (int i = 0; i < 12000; ++i) input += "http://share.test/s/" + std::to_string(i) + "\n";
+  const CliRun result = run({"s2l"}, fetcher, input);
+  EXPECT_EQ(result.exitCode, kExitAllConverted);
+  EXPECT_EQ(linesOf(result.out), std::vector<std::string>(12000, kConvertedShort));
+  EXPECT_EQ(fetcher.requests().size(), 12000u);
 }
 
 TEST(RunCliTest, ReadsStandardInputForDashAndSkipsBlankLines) {
