@@ -1,0 +1,137 @@
+// The built drovane-cli against the share-service simulator on loopback, as
+// a user or a script runs them.
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+#include <sstream>
+
+#include "convert/link_forms.h"
+#include "testsupport/simulator/child_process.h"
+#include "testsupport/simulator/sample_shares.h"
+
+namespace drovane {
+namespace {
+
+using simulator::SampleShare;
+using simulator::SampleShares;
+using testing::ProcessResult;
+using testing::RunningSimulator;
+
+constexpr std::chrono::seconds kRunLimit{60};
+
+ProcessResult runCliProcess(const std::vector<std::string>& args, std::string_view input = "") {
+  return testing::runProcess(DROVANE_CLI_PATH, args, input, kRunLimit);
+}
+
+std::vector<std::string> linesOf(const std::string& text) {
+  std::vector<std::string> lines;
+  std::istringstream in(text);
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  return lines;
+}
+
+class CliEndToEndTest : public ::testing::Test {
+ protected:
+  void startSimulator(const std::vector<std::string>& options = {}) {
+    simulator_ = RunningSimulator::start(DROVANE_SIMULATOR_PATH, options);
+    ASSERT_TRUE(simulator_) << "the simulator did not start";
+  }
+
+  void TearDown() override {
+    if (simulator_) {
+      EXPECT_EQ(simulator_->stop(), 0) << "the simulator did not stop cleanly on SIGTERM";
+    }
+  }
+
+  std::string shortLinkOf(const SampleShare& share) const { return simulator_->baseUrl() + "/s/" + std::string(share.code); }
+  std::string longLinkOf(const SampleShare& share) const {
+    return simulator_->baseUrl() + "/share/link?shareid=" + std::string(share.id) + "&uk=" + std::string(share.key);
+  }
+
+  std::optional<RunningSimulator> simulator_;
+};
+
+TEST_F(CliEndToEndTest, ConvertsEverySampleShareBothWays) {
+  startSimulator();
+  std::vector<std::string> links;
+  std::string expected;
+  for (const SampleShare& share : SampleShares) {
+    links.push_back(shortLinkOf(share));
+    links.push_back(longLinkOf(share));
+    expected += makeLongLink(share.id, share.key) + "\n" + makeShortLink(share.code) + "\n";
+  }
+  const ProcessResult result = runCliProcess(links);
+  EXPECT_EQ(result.exitCode, 0) << result.err;
+  EXPECT_EQ(result.out, expected);
+  EXPECT_EQ(result.err, "");
+}
+
+TEST_F(CliEndToEndTest, LargeGbkPageConvertsWithItsMarkersAtTheEnd) {
+  startSimulator({"--page-bytes", "3000001"});
+  const ProcessResult result = runCliProcess({"s2l", shortLinkOf(SampleShares[0]), "-"}, longLinkOf(SampleShares[1]));
+  EXPECT_EQ(result.exitCode, 1);
+  EXPECT_EQ(result.out, makeLongLink(SampleShares[0].id, SampleShares[0].key) + "\n\n");
+}
+
+// A batch from standard input through slow answers and parallel fetches: the
+// output keeps the input's order, and every failure says why on its own line.
+TEST_F(CliEndToEndTest, StandardInputBatchKeepsOrderAndExplainsFailures) {
+  startSimulator({"--delay-ms", "20"});
+  std::string input;
+  std::vector<std::string> expected;
+  for (int round = 0; round < 5; ++round) {
+    for (const SampleShare& share : SampleShares) {
+      input += longLinkOf(share) + "\r\n\n" + shortLinkOf(share) + "\n";
+      expected.push_back(R"({"outcome":"converted","link":")" + makeShortLink(share.code) + "\"}");
+      expected.push_back(R"({"outcome":"converted","link":")" + makeLongLink(share.id, share.key) + "\"}");
+    }
+    input += simulator_->baseUrl() + "/s/unknown\n";
+    expected.push_back(R"({"outcome":"failed","status":404})");
+  }
+  const ProcessResult result = runCliProcess({"--json", "-j", "8"}, input);
+  EXPECT_EQ(result.exitCode, 1);
+  const std::vector<std::string> lines = linesOf(result.out);
+  ASSERT_EQ(lines.size(), expected.size()) << result.out;
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    const nlohmann::json line = nlohmann::json::parse(lines[i]);
+    const nlohmann::json wanted = nlohmann::json::parse(expected[i]);
+    for (const auto& [field, value] : wanted.items()) {
+      EXPECT_EQ(line[field], value) << "line " << i << ": " << lines[i];
+    }
+  }
+  const std::vector<std::string> errors = linesOf(result.err);
+  ASSERT_EQ(errors.size(), 5u);
+  EXPECT_NE(errors[0].find("/s/unknown\": HTTP status 404, share-id marker"), std::string::npos) << errors[0];
+}
+
+TEST_F(CliEndToEndTest, FetchFailuresAndUsageAsTheProcessReportsThem) {
+  const struct {
+    std::vector<std::string> args;
+    int exitCode;
+    std::string out;
+    std::string errHas;
+  } cases[] = {
+      {{"http://127.0.0.1:1/s/aB3dE5fG"}, 1, "\n", "fetch failed: connection failed"},
+      {{"s2l", "ftp://127.0.0.1/s/x"}, 1, "\n", "fetch failed: "},
+      {{"http://127.0.0.1:1/about"}, 1, "\n", "cannot tell the direction"},
+      {{"-j", "0", "http://127.0.0.1:1/s/x"}, 2, "", "--help"},
+      {{"--version"}, 0, "drovane-cli " DROVANE_VERSION "\n", ""},
+  };
+  for (const auto& c : cases) {
+    const ProcessResult result = runCliProcess(c.args);
+    SCOPED_TRACE(::testing::PrintToString(c.args));
+    EXPECT_EQ(result.exitCode, c.exitCode);
+    EXPECT_EQ(result.out, c.out);
+    EXPECT_NE(result.err.find(c.errHas), std::string::npos) << result.err;
+  }
+}
+
+TEST_F(CliEndToEndTest, HelpGoesToStandardOutput) {
+  const ProcessResult result = runCliProcess({"--help"});
+  EXPECT_EQ(result.exitCode, 0);
+  EXPECT_NE(result.out.find("Usage"), std::string::npos);
+  EXPECT_EQ(result.err, "");
+}
+
+}  // namespace
+}  // namespace drovane

@@ -1,0 +1,41 @@
+// The tool's command line:
+//   drovane-cli [OPTIONS] [LINK...]        direction picked from each link
+//   drovane-cli [OPTIONS] s2l [LINK...]    short links to long
+//   drovane-cli [OPTIONS] l2s [LINK...]    long links to short
+// with --json, -j N, --help and --version. No LINK, or "-", means standard input.
+#pragma once
+
+#include <optional>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "cli/convert_link.h"
+
+namespace drovane {
+
+inline constexpr int kExitAllConverted = 0;
+inline constexpr int kExitSomeFailed = 1;
+inline constexpr int kExitUsageError = 2;
+
+inline constexpr int kDefaultJobs = 8;
+// Each fetch may hold a page of up to 64 MiB, so the pool stays small.
+inline constexpr int kMaxJobs = 32;
+
+struct CliOptions {
+  Mode mode = Mode::Auto;
+  std::vector<std::string> links;
+  bool json = false;
+  int jobs = kDefaultJobs;
+};
+
+// Options to run with, or the exit code to end with at once: 0 after --help
+// (to out) or --version (to out), kExitUsageError after a usage error (to err).
+struct ParsedCommandLine {
+  std::optional<CliOptions> options;
+  int exitCode = kExitAllConverted;
+};
+
+ParsedCommandLine parseCommandLine(int argc, const char* const* argv, std::ostream& out, std::ostream& err);
+
+}  // namespace drovane

@@ -1,0 +1,43 @@
+#include "cli/input_lines.h"
+
+#include <algorithm>
+#include <string_view>
+
+namespace drovane {
+namespace {
+
+bool isBlankLine(std::string_view line) { return line.find_first_not_of(" \t") == std::string_view::npos; }
+
+}  // namespace
+
+LineReader::LineReader(std::istream& in) : in_(*in.rdbuf()) {}
+
+std::optional<InputLine> LineReader::next() {
+  while (std::optional<InputLine> line = readLine()) {
+    if (line->tooLong || !isBlankLine(line->text)) return line;
+  }
+  return std::nullopt;
+}
+
+std::optional<InputLine> LineReader::readLine() {
+  using Traits = std::streambuf::traits_type;
+  InputLine line;
+  bool sawAnything = false;
+  for (int c = in_.sbumpc(); c != Traits::eof(); c = in_.sbumpc()) {
+    sawAnything = true;
+    if (c == '\n') break;
+    // One byte over the limit is kept so that a CR before the LF still fits.
+    if (line.text.size() <= kMaxLineBytes) {
+      line.text.push_back(Traits::to_char_type(c));
+    } else {
+      line.tooLong = true;
+    }
+  }
+  if (!sawAnything) return std::nullopt;
+  if (line.text.ends_with('\r')) line.text.pop_back();
+  if (line.text.size() > kMaxLineBytes) line.tooLong = true;
+  if (line.tooLong) line.text.resize(std::min(line.text.size(), kTooLongPrefixBytes));
+  return line;
+}
+
+}  // namespace drovane

@@ -1,0 +1,35 @@
+// Links read from a stream, one per line, with bounded memory: a line is
+// never held beyond a fixed length, however long it runs.
+#pragma once
+
+#include <cstddef>
+#include <istream>
+#include <optional>
+#include <string>
+
+namespace drovane {
+
+struct InputLine {
+  std::string text;      // the line without its end (LF or CR LF); only a prefix when tooLong
+  bool tooLong = false;  // the line ran past the reader's limit and was not kept whole
+};
+
+class LineReader {
+ public:
+  static constexpr std::size_t kMaxLineBytes = 64 * 1024;
+  // How much of an over-long line is kept, to name it in messages.
+  static constexpr std::size_t kTooLongPrefixBytes = 60;
+
+  explicit LineReader(std::istream& in);
+
+  // The next line that is not blank (only spaces and tabs), or nothing at the
+  // end of the stream. A last line without a line end counts.
+  std::optional<InputLine> next();
+
+ private:
+  std::optional<InputLine> readLine();
+
+  std::streambuf& in_;
+};
+
+}  // namespace drovane

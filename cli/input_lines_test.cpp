@@ -1,0 +1,91 @@
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <vector>
+
+#include "cli/input_lines.h"
+#include "cli/link_source.h"
+
+namespace drovane {
+namespace {
+
+constexpr std::size_t kMax = LineReader::kMaxLineBytes;
+
+std::vector<InputLine> readAll(const std::string& input) {
+  std::istringstream in(input);
+  LineReader reader(in);
+  std::vector<InputLine> lines;
+  while (std::optional<InputLine> line = reader.next()) lines.push_back(std::move(*line));
+  return lines;
+}
+
+std::vector<std::string> textsOf(const std::vector<InputLine>& lines) {
+  std::vector<std::string> texts;
+  for (const InputLine& line : lines) texts.push_back(line.text);
+  return texts;
+}
+
+TEST(LineReaderTest, SplitsLinesStripsCrAndSkipsBlankLines) {
+  using Lines = std::vector<std::string>;
+  const struct {
+    std::string input;
+    Lines expected;
+  } cases[] = {
+      {"", {}},
+      {"a\nb\n", {"a", "b"}},
+      {"a\r\nb\r\n", {"a", "b"}},
+      {"a\nb", {"a", "b"}},  // last line without a line end
+      {"\n\n \t \r\na\n\r\n", {"a"}},
+      {"a\r\r\n", {"a\r"}},  // only the one CR of the line end goes
+      {" a \n", {" a "}},   // blanks around a link are the fetch's business
+      {std::string("a\0b\n", 4), {std::string("a\0b", 3)}},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(textsOf(readAll(c.input)), c.expected) << c.input;
+  }
+}
+
+TEST(LineReaderTest, OverLongLinesAreReportedNotKept) {
+  const std::string atLimit(kMax, 'a');
+  const std::string overLimit(kMax + 1, 'b');
+  const std::string farOver(10 * kMax, 'c');
+  const std::vector<InputLine> lines =
+      readAll(atLimit + "\r\n" + overLimit + "\n" + farOver + "\r\nnext\n" + farOver);
+
+  ASSERT_EQ(lines.size(), 5u);
+  EXPECT_FALSE(lines[0].tooLong);
+  EXPECT_EQ(lines[0].text, atLimit);
+  for (int i : {1, 2, 4}) {
+    EXPECT_TRUE(lines[i].tooLong) << i;
+    EXPECT_EQ(lines[i].text.size(), LineReader::kTooLongPrefixBytes) << i;
+  }
+  EXPECT_EQ(lines[1].text[0], 'b');
+  EXPECT_FALSE(lines[3].tooLong);
+  EXPECT_EQ(lines[3].text, "next");
+}
+
+TEST(LinkSourceTest, ArgumentsComeInOrderWithDashStandingForStandardInput) {
+  std::istringstream in("x\ny\n");
+  LinkSource source({"a", "-", "b", "-"}, in);
+  EXPECT_EQ(source.knownCount(), std::nullopt);
+  std::vector<std::string> links;
+  while (std::optional<InputLine> line = source.next()) links.push_back(line->text);
+  EXPECT_EQ(links, (std::vector<std::string>{"a", "x", "y", "b"}));
+}
+
+TEST(LinkSourceTest, NoArgumentsReadsStandardInputAndBlankArgumentsStay) {
+  std::istringstream in("x\n\ny\n");
+  LinkSource fromInput({}, in);
+  EXPECT_EQ(fromInput.next()->text, "x");
+  EXPECT_EQ(fromInput.next()->text, "y");
+  EXPECT_FALSE(fromInput.next());
+
+  LinkSource fromArguments({"", "a"}, in);
+  EXPECT_EQ(fromArguments.knownCount(), 2u);
+  EXPECT_EQ(fromArguments.next()->text, "");  // given on purpose: reported as empty input
+  EXPECT_EQ(fromArguments.next()->text, "a");
+  EXPECT_FALSE(fromArguments.next());
+}
+
+}  // namespace
+}  // namespace drovane

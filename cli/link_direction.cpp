@@ -1,0 +1,34 @@
+#include "cli/link_direction.h"
+
+namespace drovane {
+namespace {
+
+constexpr std::string_view kBlanks = " \t\r\n";
+
+std::string_view trimBlanks(std::string_view text) {
+  const std::size_t first = text.find_first_not_of(kBlanks);
+  if (first == std::string_view::npos) return {};
+  return text.substr(first, text.find_last_not_of(kBlanks) - first + 1);
+}
+
+// The path of a link: what follows the host, up to the query or fragment.
+// A link without "://" is read as host and path alone.
+std::string_view pathOf(std::string_view link) {
+  const std::size_t schemeEnd = link.find("://");
+  const std::size_t hostStart = schemeEnd == std::string_view::npos ? 0 : schemeEnd + 3;
+  const std::size_t hostEnd = link.find_first_of("/?#", hostStart);
+  if (hostEnd == std::string_view::npos || link[hostEnd] != '/') return {};
+  const std::string_view rest = link.substr(hostEnd);
+  return rest.substr(0, rest.find_first_of("?#"));
+}
+
+}  // namespace
+
+std::optional<Direction> directionOfLink(std::string_view link) {
+  const std::string_view path = pathOf(trimBlanks(link));
+  if (path.starts_with("/s/")) return Direction::ShortToLong;
+  if (path == "/share/link") return Direction::LongToShort;
+  return std::nullopt;
+}
+
+}  // namespace drovane

@@ -1,0 +1,116 @@
+#include "net/curl_transfer.h"
+
+#include <algorithm>
+#include <memory>
+#include <string>
+
+#include "net/body_collector.h"
+#include "net/curl_failure.h"
+
+namespace drovane {
+namespace {
+
+constexpr const char* WebProtocols = "http,https";
+
+using EasyHandle = std::unique_ptr<CURL, decltype(&curl_easy_cleanup)>;
+
+std::size_t receiveBody(char* data, std::size_t size, std::size_t count, void* collector) {
+  const std::size_t length = size * count;
+  const bool keepGoing = static_cast<BodyCollector*>(collector)->onBodyBytes(std::string_view(data, length));
+  return keepGoing ? length : 0;  // anything short of length ends the transfer
+}
+
+std::size_t receiveHeader(char* data, std::size_t size, std::size_t count, void* collector) {
+  const std::size_t length = size * count;
+  static_cast<BodyCollector*>(collector)->onHeaderLine(std::string_view(data, length));
+  return length;
+}
+
+// Collects whether every option took, so that one check covers them all.
+class EasyOptions {
+ public:
+  explicit EasyOptions(CURL* easy) : easy_(easy) {}
+  template <typename Value>
+  void set(CURLoption option, Value value) {
+    allTook_ = curl_easy_setopt(easy_, option, value) == CURLE_OK && allTook_;
+  }
+  bool allTook() const { return allTook_; }
+
+ private:
+  CURL* easy_;
+  bool allTook_ = true;
+};
+
+void setRequest(EasyOptions& options, const LinkParts& link, const std::string& url) {
+  options.set(CURLOPT_URL, url.c_str());
+  options.set(CURLOPT_PATH_AS_IS, 1L);  // the target is already resolved as it must be sent
+  options.set(CURLOPT_HTTP_VERSION, static_cast<long>(CURL_HTTP_VERSION_1_0));
+  options.set(CURLOPT_USERAGENT, FetchUserAgent);
+  options.set(CURLOPT_PROTOCOLS_STR, WebProtocols);
+  if (!link.user.empty() || !link.password.empty()) {
+    options.set(CURLOPT_USERNAME, link.user.c_str());
+    options.set(CURLOPT_PASSWORD, link.password.c_str());
+    // More than one scheme allowed: libcurl waits for the server's
+    // challenge before it sends any credentials.
+    options.set(CURLOPT_HTTPAUTH, static_cast<long>(CURLAUTH_ANY));
+  }
+}
+
+void setAnswerHandling(EasyOptions& options, const FetchSettings& settings, BodyCollector& collector) {
+  options.set(CURLOPT_FOLLOWLOCATION, 1L);
+  options.set(CURLOPT_MAXREDIRS, settings.maxRedirects);
+  options.set(CURLOPT_REDIR_PROTOCOLS_STR, WebProtocols);
+  options.set(CURLOPT_HTTP_CONTENT_DECODING, 0L);
+  // Read to the end of the connection: Content-Length is only a hint.
+  options.set(CURLOPT_IGNORE_CONTENT_LENGTH, 1L);
+  options.set(CURLOPT_WRITEFUNCTION, &receiveBody);
+  options.set(CURLOPT_WRITEDATA, static_cast<void*>(&collector));
+  options.set(CURLOPT_HEADERFUNCTION, &receiveHeader);
+  options.set(CURLOPT_HEADERDATA, static_cast<void*>(&collector));
+}
+
+void setLimits(EasyOptions& options, const FetchSettings& settings) {
+  options.set(CURLOPT_NOSIGNAL, 1L);  // fetches run on several threads
+  options.set(CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(settings.connectTimeout.count()));
+  options.set(CURLOPT_TIMEOUT_MS, static_cast<long>(settings.totalTimeout.count()));
+  options.set(CURLOPT_LOW_SPEED_LIMIT, 1L);
+  options.set(CURLOPT_LOW_SPEED_TIME, static_cast<long>(std::max<long long>(settings.idleTimeout.count(), 1)));
+  options.set(CURLOPT_SSL_VERIFYPEER, 1L);
+  options.set(CURLOPT_SSL_VERIFYHOST, 2L);
+  if (!settings.caFile.empty()) options.set(CURLOPT_CAINFO, settings.caFile.c_str());
+}
+
+void setCookieStore(EasyOptions& options, CURLSH* cookieShare) {
+  options.set(CURLOPT_COOKIEFILE, "");  // the cookie engine on, reading no file
+  if (cookieShare != nullptr) options.set(CURLOPT_SHARE, cookieShare);
+}
+
+FetchFailure failureOf(CURLcode code, const BodyCollector& collector) {
+  if (collector.capReached()) return FetchFailure::BodyCapReached;
+  if (code != CURLE_OK) return fetchFailureFor(code);
+  return collector.arrivedShort() ? FetchFailure::TransferBroken : FetchFailure::None;
+}
+
+}  // namespace
+
+FetchOutcome runTransfer(const LinkParts& link, const FetchSettings& settings, CURLSH* cookieShare) {
+  EasyHandle easy(curl_easy_init(), &curl_easy_cleanup);
+  if (!easy) return FetchOutcome{{}, FetchFailure::ClientUnavailable, 0};
+  const std::string url = requestUrl(link);
+  BodyCollector collector(settings.bodyCap);
+  EasyOptions options(easy.get());
+  setRequest(options, link, url);
+  setAnswerHandling(options, settings, collector);
+  setLimits(options, settings);
+  setCookieStore(options, cookieShare);
+  if (!options.allTook()) return FetchOutcome{{}, FetchFailure::ClientUnavailable, 0};
+
+  const CURLcode code = curl_easy_perform(easy.get());
+  FetchOutcome outcome;
+  outcome.failure = failureOf(code, collector);
+  curl_easy_getinfo(easy.get(), CURLINFO_RESPONSE_CODE, &outcome.status);
+  outcome.body = collector.takeBody();
+  return outcome;
+}
+
+}  // namespace drovane

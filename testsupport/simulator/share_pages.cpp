@@ -1,0 +1,69 @@
+#include "testsupport/simulator/share_pages.h"
+
+#include <algorithm>
+
+namespace drovane::simulator {
+namespace {
+
+// Bytes in GBK: 文件分享, 网盘, 公开链接, and 丂 (81 40), whose second byte is an
+// ASCII "@". The near-misses of the real markers make a search work for its
+// answer the way the service's script-heavy pages do.
+constexpr std::string_view kParagraph =
+    "<p>\xCE\xC4\xBC\xFE\xB7\xD6\xCF\xED notes 0123456789 \x81\x40 yunData.SHARE_NAME = \""
+    "\xCD\xF8\xC5\xCC\"; \"shortname\":\"\xB9\xAB\xBF\xAA\xC1\xB4\xBD\xD3\"</p>\n";
+
+constexpr std::string_view kPageHead =
+    "<!DOCTYPE html>\n<html><head><meta charset=\"gbk\"><title>\xCE\xC4\xBC\xFE\xB7\xD6\xCF\xED</title></head>\n"
+    "<body>\n";
+constexpr std::string_view kPageEnd = "</script>\n</body></html>\n";
+
+SharePage paddedPage(std::string head, std::string tail, std::size_t pageBytes, const Filler& filler) {
+  SharePage page{200, std::move(head), {}, std::move(tail)};
+  const std::size_t fixedBytes = page.size();
+  if (pageBytes <= fixedBytes) return page;
+  const std::size_t room = pageBytes - fixedBytes;
+  page.filler = filler.wholeRepeats(room);
+  // Spaces make up the part of a paragraph that would not fit whole.
+  page.head.append(room - page.filler.size(), ' ');
+  return page;
+}
+
+std::string concat(std::initializer_list<std::string_view> parts) {
+  std::string joined;
+  for (std::string_view part : parts) joined.append(part);
+  return joined;
+}
+
+}  // namespace
+
+Filler::Filler(std::size_t maxBytes) {
+  const std::size_t repeats = maxBytes / kParagraph.size();
+  text_.reserve(repeats * kParagraph.size());
+  for (std::size_t i = 0; i < repeats; ++i) text_.append(kParagraph);
+}
+
+std::string_view Filler::wholeRepeats(std::size_t bytes) const {
+  const std::size_t fitting = std::min(bytes, text_.size()) / kParagraph.size() * kParagraph.size();
+  return std::string_view(text_).substr(0, fitting);
+}
+
+std::string SharePage::joined() const { return concat({head, filler, tail}); }
+
+SharePage shortLinkPage(const SampleShare& share, std::size_t pageBytes, const Filler& filler) {
+  std::string tail = concat({"<script type=\"text/javascript\">\nyunData.SHARE_ID = \"", share.id,
+                             "\";\nyunData.SHARE_UK = \"", share.key, "\";\n", kPageEnd});
+  return paddedPage(std::string(kPageHead), std::move(tail), pageBytes, filler);
+}
+
+SharePage longLinkPage(const SampleShare& share, std::size_t pageBytes, const Filler& filler) {
+  std::string tail = concat({"<script type=\"text/javascript\">\nvar shareInfo = {\"shareid\":", share.id,
+                             ",\"uk\":", share.key, ",\"shorturl\":\"", share.code, "\"};\n", kPageEnd});
+  return paddedPage(std::string(kPageHead), std::move(tail), pageBytes, filler);
+}
+
+SharePage notFoundPage() {
+  return {404, concat({kPageHead, "<h1>404</h1>\n<p>\xB7\xD6\xCF\xED\xB2\xBB\xB4\xE6\xD4\xDA</p>\n"}), {},
+          "</body></html>\n"};
+}
+
+}  // namespace drovane::simulator

@@ -1,0 +1,59 @@
+#include "testsupport/simulator/share_pages.h"
+
+#include <gtest/gtest.h>
+
+#include "convert/page_markers.h"
+
+namespace drovane::simulator {
+namespace {
+
+std::string valueAfter(const SharePage& page, std::string_view marker, CharClass charClass) {
+  const MarkerValue read = readValueAfterMarker(page.joined(), marker, charClass);
+  EXPECT_TRUE(read.found) << marker;
+  return read.value;
+}
+
+// Padding must give the size asked for and must never leave half a GBK
+// character in front of the markers, which would hide them from the search.
+TEST(SharePagesTest, PaddedPagesHaveTheWantedSizeAndTheirMarkersStillRead) {
+  const std::size_t sizes[] = {0, 300, 301, 302, 5000, 5001, (1u << 20) + 7};
+  const Filler filler((1u << 20) + 7);
+  const SampleShare& share = SampleShares[1];
+  for (std::size_t pageBytes : sizes) {
+    SCOPED_TRACE(pageBytes);
+    const SharePage shortPage = shortLinkPage(share, pageBytes, filler);
+    const SharePage longPage = longLinkPage(share, pageBytes, filler);
+    EXPECT_EQ(shortPage.size(), std::max(pageBytes, shortLinkPage(share, 0, filler).size()));
+    EXPECT_EQ(longPage.size(), std::max(pageBytes, longLinkPage(share, 0, filler).size()));
+    EXPECT_EQ(valueAfter(shortPage, ShareIdMarker, CharClass::Digit), share.id);
+    EXPECT_EQ(valueAfter(shortPage, UserKeyMarker, CharClass::Digit), share.key);
+    EXPECT_EQ(valueAfter(longPage, ShortUrlMarker, CharClass::LetterOrDigit), share.code);
+  }
+}
+
+TEST(SharePagesTest, LargePagesCarryGbkCharactersAndKeepTheMarkersNearTheEnd) {
+  const std::size_t pageBytes = 1u << 20;
+  const Filler filler(pageBytes);
+  const std::string page = shortLinkPage(SampleShares[0], pageBytes, filler).joined();
+  EXPECT_NE(page.find("\xB7\xD6\xCF\xED"), std::string::npos);
+  EXPECT_GT(page.find(ShareIdMarker), pageBytes - 200);
+}
+
+TEST(SharePagesTest, NotFoundPageIs404WithoutAnyMarker) {
+  const SharePage page = notFoundPage();
+  EXPECT_EQ(page.status, 404);
+  for (std::string_view marker : {ShareIdMarker, UserKeyMarker, ShortUrlMarker}) {
+    EXPECT_EQ(page.joined().find(marker), std::string::npos) << marker;
+  }
+}
+
+TEST(SampleSharesTest, LookupsFindOnlyExactMatches) {
+  const SampleShare& share = SampleShares[2];
+  EXPECT_EQ(findShareByCode(share.code), &share);
+  EXPECT_EQ(findShareByCode("qm2Np4Rs"), nullptr);
+  EXPECT_EQ(findShareByIdAndKey(share.id, share.key), &share);
+  EXPECT_EQ(findShareByIdAndKey(share.id, SampleShares[0].key), nullptr);
+}
+
+}  // namespace
+}  // namespace drovane::simulator

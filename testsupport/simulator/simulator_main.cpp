@@ -1,0 +1,122 @@
+// drovane-simulator: a stand-in for the share service's web server, so that
+// tests and the demo convert links with no internet. It listens on loopback
+// only, prints its base URL as the first line on standard output, and stops
+// cleanly on SIGINT or SIGTERM.
+#include <pthread.h>
+#include <signal.h>
+
+#include <CLI/CLI.hpp>
+#include <chrono>
+#include <cstddef>
+#include <iostream>
+#include <thread>
+
+#include <httplib.h>
+
+#include "testsupport/simulator/share_pages.h"
+
+namespace {
+
+using drovane::simulator::Filler;
+using drovane::simulator::SharePage;
+
+constexpr const char* kLoopback = "127.0.0.1";
+
+struct Settings {
+  int port = 0;
+  int delayMs = 0;
+  std::size_t pageBytes = 0;
+};
+
+void writePage(httplib::Response& response, SharePage page) {
+  const std::size_t size = page.size();
+  response.set_content_provider(
+      size, "text/html; charset=gbk",
+      [page = std::move(page)](std::size_t offset, std::size_t length, httplib::DataSink& sink) {
+        for (std::string_view run : {std::string_view(page.head), page.filler, std::string_view(page.tail)}) {
+          if (offset < run.size()) return sink.write(run.data() + offset, std::min(length, run.size() - offset));
+          offset -= run.size();
+        }
+        return false;
+      });
+}
+
+void answer(httplib::Response& response, SharePage page, const Settings& settings) {
+  std::this_thread::sleep_for(std::chrono::milliseconds(settings.delayMs));
+  response.status = page.status;
+  writePage(response, std::move(page));
+}
+
+void addRoutes(httplib::Server& server, const Settings& settings, const Filler& filler) {
+  using namespace drovane::simulator;
+  server.Get(R"(/s/([^/]*))", [&](const httplib::Request& request, httplib::Response& response) {
+    const SampleShare* share = findShareByCode(request.matches[1].str());
+    answer(response, share ? shortLinkPage(*share, settings.pageBytes, filler) : notFoundPage(), settings);
+  });
+  server.Get("/share/link", [&](const httplib::Request& request, httplib::Response& response) {
+    const SampleShare* share =
+        findShareByIdAndKey(request.get_param_value("shareid"), request.get_param_value("uk"));
+    answer(response, share ? longLinkPage(*share, settings.pageBytes, filler) : notFoundPage(), settings);
+  });
+  // Every other path, and any request the server itself refuses, gets the
+  // not-found page's body under the status already chosen.
+  server.set_error_handler([](const httplib::Request&, httplib::Response& response) {
+    writePage(response, notFoundPage());
+  });
+}
+
+int parseSettings(int argc, char** argv, Settings& settings) {
+  CLI::App app{"Serves share pages on 127.0.0.1 for tests and demos; prints its base URL on the first line."};
+  app.add_option("--port", settings.port, "port to listen on; 0 picks a free one")->check(CLI::Range(0, 65535));
+  app.add_option("--delay-ms", settings.delayMs, "wait this long before each answer")->check(CLI::Range(0, 60000));
+  app.add_option("--page-bytes", settings.pageBytes, "pad each share page with filler text to this size")
+      ->check(CLI::Range(std::size_t{0}, std::size_t{512} << 20));
+  try {
+    app.parse(argc, argv);
+  } catch (const CLI::ParseError& error) {
+    return app.exit(error) == 0 ? 0 : 2;
+  }
+  return -1;
+}
+
+// SIGINT and SIGTERM are blocked in every thread and taken by one waiting
+// thread, which stops the server from outside any signal handler.
+sigset_t stopSignals() {
+  sigset_t signals;
+  sigemptyset(&signals);
+  sigaddset(&signals, SIGINT);
+  sigaddset(&signals, SIGTERM);
+  return signals;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  Settings settings;
+  if (const int exitCode = parseSettings(argc, argv, settings); exitCode >= 0) return exitCode;
+
+  const sigset_t signals = stopSignals();
+  pthread_sigmask(SIG_BLOCK, &signals, nullptr);
+
+  const Filler filler(settings.pageBytes);
+  httplib::Server server;
+  server.set_keep_alive_timeout(1);
+  addRoutes(server, settings, filler);
+  const int port = settings.port == 0 ? server.bind_to_any_port(kLoopback)
+                                      : (server.bind_to_port(kLoopback, settings.port) ? settings.port : -1);
+  if (port <= 0) {
+    std::cerr << "drovane-simulator: cannot listen on " << kLoopback << ":" << settings.port << "\n";
+    return 1;
+  }
+  std::cout << "http://" << kLoopback << ":" << port << std::endl;
+
+  std::thread stopper([&] {
+    int signal = 0;
+    sigwait(&signals, &signal);
+    server.stop();
+  });
+  const bool served = server.listen_after_bind();
+  pthread_kill(stopper.native_handle(), SIGTERM);  // wakes the stopper if the server ended by itself
+  stopper.join();
+  return served ? 0 : 1;
+}
