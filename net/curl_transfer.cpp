@@ -13,6 +13,12 @@ namespace {
 constexpr const char* WebProtocols = "http,https";
 
 using EasyHandle = std::unique_ptr<CURL, decltype(&curl_easy_cleanup)>;
+using HeaderList = std::unique_ptr<curl_slist, decltype(&curl_slist_free_all)>;
+
+// Headers libcurl would add that are left out. Through a plain proxy it asks
+// for "Proxy-Connection: Keep-Alive"; since the body is read until the
+// connection closes, a proxy that kept it open would stall every fetch.
+HeaderList headersLeftOut() { return HeaderList(curl_slist_append(nullptr, "Proxy-Connection:"), &curl_slist_free_all); }
 
 std::size_t receiveBody(char* data, std::size_t size, std::size_t count, void* collector) {
   const std::size_t length = size * count;
@@ -41,8 +47,9 @@ class EasyOptions {
   bool allTook_ = true;
 };
 
-void setRequest(EasyOptions& options, const LinkParts& link, const std::string& url) {
+void setRequest(EasyOptions& options, const LinkParts& link, const std::string& url, const HeaderList& headers) {
   options.set(CURLOPT_URL, url.c_str());
+  options.set(CURLOPT_HTTPHEADER, headers.get());
   options.set(CURLOPT_PATH_AS_IS, 1L);  // the target is already resolved as it must be sent
   options.set(CURLOPT_HTTP_VERSION, static_cast<long>(CURL_HTTP_VERSION_1_0));
   options.set(CURLOPT_USERAGENT, FetchUserAgent);
@@ -97,13 +104,14 @@ FetchOutcome runTransfer(const LinkParts& link, const FetchSettings& settings, C
   EasyHandle easy(curl_easy_init(), &curl_easy_cleanup);
   if (!easy) return FetchOutcome{{}, FetchFailure::ClientUnavailable, 0};
   const std::string url = requestUrl(link);
+  const HeaderList headers = headersLeftOut();
   BodyCollector collector(settings.bodyCap);
   EasyOptions options(easy.get());
-  setRequest(options, link, url);
+  setRequest(options, link, url, headers);
   setAnswerHandling(options, settings, collector);
   setLimits(options, settings);
   setCookieStore(options, cookieShare);
-  if (!options.allTook()) return FetchOutcome{{}, FetchFailure::ClientUnavailable, 0};
+  if (!headers || !options.allTook()) return FetchOutcome{{}, FetchFailure::ClientUnavailable, 0};
 
   const CURLcode code = curl_easy_perform(easy.get());
   FetchOutcome outcome;
