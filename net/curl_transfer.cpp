@@ -1,6 +1,5 @@
 #include "net/curl_transfer.h"
 
-#include <algorithm>
 #include <memory>
 #include <string>
 
@@ -9,6 +8,8 @@
 
 namespace drovane {
 namespace {
+
+using Clock = std::chrono::steady_clock;
 
 constexpr const char* WebProtocols = "http,https";
 
@@ -20,16 +21,43 @@ using HeaderList = std::unique_ptr<curl_slist, decltype(&curl_slist_free_all)>;
 // connection closes, a proxy that kept it open would stall every fetch.
 HeaderList headersLeftOut() { return HeaderList(curl_slist_append(nullptr, "Proxy-Connection:"), &curl_slist_free_all); }
 
-std::size_t receiveBody(char* data, std::size_t size, std::size_t count, void* collector) {
+// What the callbacks of one transfer share: the body being collected and
+// when the server was last heard from. libcurl's own low-speed limit
+// averages over several seconds, so silence is timed here instead: the
+// transfer ends once nothing has arrived for the idle time, counted from
+// its start.
+struct TransferState {
+  explicit TransferState(const FetchSettings& settings)
+      : collector(settings.bodyCap), idleLimit(settings.idleTimeout) {}
+
+  BodyCollector collector;
+  Clock::duration idleLimit;
+  Clock::time_point lastHeard = Clock::now();
+  bool idledOut = false;
+};
+
+std::size_t receiveBody(char* data, std::size_t size, std::size_t count, void* state) {
+  auto& transfer = *static_cast<TransferState*>(state);
   const std::size_t length = size * count;
-  const bool keepGoing = static_cast<BodyCollector*>(collector)->onBodyBytes(std::string_view(data, length));
+  transfer.lastHeard = Clock::now();
+  const bool keepGoing = transfer.collector.onBodyBytes(std::string_view(data, length));
   return keepGoing ? length : 0;  // anything short of length ends the transfer
 }
 
-std::size_t receiveHeader(char* data, std::size_t size, std::size_t count, void* collector) {
+std::size_t receiveHeader(char* data, std::size_t size, std::size_t count, void* state) {
+  auto& transfer = *static_cast<TransferState*>(state);
   const std::size_t length = size * count;
-  static_cast<BodyCollector*>(collector)->onHeaderLine(std::string_view(data, length));
+  transfer.lastHeard = Clock::now();
+  transfer.collector.onHeaderLine(std::string_view(data, length));
   return length;
+}
+
+// Called by libcurl at least once a second while the transfer runs.
+int checkIdle(void* state, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
+  auto& transfer = *static_cast<TransferState*>(state);
+  if (Clock::now() - transfer.lastHeard < transfer.idleLimit) return 0;
+  transfer.idledOut = true;
+  return 1;
 }
 
 // Collects whether every option took, so that one check covers them all.
@@ -63,7 +91,7 @@ void setRequest(EasyOptions& options, const LinkParts& link, const std::string& 
   }
 }
 
-void setAnswerHandling(EasyOptions& options, const FetchSettings& settings, BodyCollector& collector) {
+void setAnswerHandling(EasyOptions& options, const FetchSettings& settings, TransferState& state) {
   options.set(CURLOPT_FOLLOWLOCATION, 1L);
   options.set(CURLOPT_MAXREDIRS, settings.maxRedirects);
   options.set(CURLOPT_REDIR_PROTOCOLS_STR, WebProtocols);
@@ -71,17 +99,18 @@ void setAnswerHandling(EasyOptions& options, const FetchSettings& settings, Body
   // Read to the end of the connection: Content-Length is only a hint.
   options.set(CURLOPT_IGNORE_CONTENT_LENGTH, 1L);
   options.set(CURLOPT_WRITEFUNCTION, &receiveBody);
-  options.set(CURLOPT_WRITEDATA, static_cast<void*>(&collector));
+  options.set(CURLOPT_WRITEDATA, static_cast<void*>(&state));
   options.set(CURLOPT_HEADERFUNCTION, &receiveHeader);
-  options.set(CURLOPT_HEADERDATA, static_cast<void*>(&collector));
+  options.set(CURLOPT_HEADERDATA, static_cast<void*>(&state));
 }
 
-void setLimits(EasyOptions& options, const FetchSettings& settings) {
+void setLimits(EasyOptions& options, const FetchSettings& settings, TransferState& state) {
   options.set(CURLOPT_NOSIGNAL, 1L);  // fetches run on several threads
   options.set(CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(settings.connectTimeout.count()));
   options.set(CURLOPT_TIMEOUT_MS, static_cast<long>(settings.totalTimeout.count()));
-  options.set(CURLOPT_LOW_SPEED_LIMIT, 1L);
-  options.set(CURLOPT_LOW_SPEED_TIME, static_cast<long>(std::max<long long>(settings.idleTimeout.count(), 1)));
+  options.set(CURLOPT_NOPROGRESS, 0L);
+  options.set(CURLOPT_XFERINFOFUNCTION, &checkIdle);
+  options.set(CURLOPT_XFERINFODATA, static_cast<void*>(&state));
   options.set(CURLOPT_SSL_VERIFYPEER, 1L);
   options.set(CURLOPT_SSL_VERIFYHOST, 2L);
   if (!settings.caFile.empty()) options.set(CURLOPT_CAINFO, settings.caFile.c_str());
@@ -92,10 +121,11 @@ void setCookieStore(EasyOptions& options, CURLSH* cookieShare) {
   if (cookieShare != nullptr) options.set(CURLOPT_SHARE, cookieShare);
 }
 
-FetchFailure failureOf(CURLcode code, const BodyCollector& collector) {
-  if (collector.capReached()) return FetchFailure::BodyCapReached;
+FetchFailure failureOf(CURLcode code, const TransferState& state) {
+  if (state.collector.capReached()) return FetchFailure::BodyCapReached;
+  if (state.idledOut) return FetchFailure::TimedOut;
   if (code != CURLE_OK) return fetchFailureFor(code);
-  return collector.arrivedShort() ? FetchFailure::TransferBroken : FetchFailure::None;
+  return state.collector.arrivedShort() ? FetchFailure::TransferBroken : FetchFailure::None;
 }
 
 }  // namespace
@@ -105,19 +135,19 @@ FetchOutcome runTransfer(const LinkParts& link, const FetchSettings& settings, C
   if (!easy) return FetchOutcome{{}, FetchFailure::ClientUnavailable, 0};
   const std::string url = requestUrl(link);
   const HeaderList headers = headersLeftOut();
-  BodyCollector collector(settings.bodyCap);
+  TransferState state(settings);
   EasyOptions options(easy.get());
   setRequest(options, link, url, headers);
-  setAnswerHandling(options, settings, collector);
-  setLimits(options, settings);
+  setAnswerHandling(options, settings, state);
+  setLimits(options, settings, state);
   setCookieStore(options, cookieShare);
   if (!headers || !options.allTook()) return FetchOutcome{{}, FetchFailure::ClientUnavailable, 0};
 
   const CURLcode code = curl_easy_perform(easy.get());
   FetchOutcome outcome;
-  outcome.failure = failureOf(code, collector);
+  outcome.failure = failureOf(code, state);
   curl_easy_getinfo(easy.get(), CURLINFO_RESPONSE_CODE, &outcome.status);
-  outcome.body = collector.takeBody();
+  outcome.body = state.collector.takeBody();
   return outcome;
 }
 
