@@ -195,14 +195,23 @@ Script dripped(std::string_view bytes, std::size_t pieceSize, std::chrono::milli
 }
 
 RawHttpServer::RawHttpServer(std::vector<Script> scripts, ServerOptions options)
-    : options_(std::move(options)), listener_(listenOnLoopback(options_.ipv6)), port_(boundPort(listener_)) {
+    : RawHttpServer(
+          scripts.size(), [scripts](std::size_t index, const std::string&) { return scripts[index]; },
+          std::move(options)) {}
+
+RawHttpServer::RawHttpServer(std::size_t connections, Responder responder, ServerOptions options)
+    : options_(std::move(options)),
+      connectionLimit_(connections),
+      responder_(std::move(responder)),
+      listener_(listenOnLoopback(options_.ipv6)),
+      port_(boundPort(listener_)) {
   try {
     if (options_.tls) tls_ = std::make_unique<Tls>(*options_.tls);
   } catch (...) {
     close(listener_);
     throw;
   }
-  thread_ = std::thread([this, scripts = std::move(scripts)]() mutable { serve(std::move(scripts)); });
+  thread_ = std::thread([this] { serve(); });
 }
 
 RawHttpServer::~RawHttpServer() {
@@ -232,29 +241,30 @@ std::optional<int> RawHttpServer::acceptNext(Clock::time_point deadline) {
   return std::nullopt;
 }
 
-void RawHttpServer::serve(std::vector<Script> scripts) {
+void RawHttpServer::serve() {
   blockBrokenPipeSignals();
   const Clock::time_point deadline = Clock::now() + options_.lifetime;
-  for (const Script& script : scripts) {
+  for (std::size_t index = 0; index < connectionLimit_; ++index) {
     const std::optional<int> socket = acceptNext(deadline);
     if (!socket) return;
     ++connections_;
-    serveConnection(*socket, script);
+    serveConnection(*socket, index);
   }
 }
 
-void RawHttpServer::serveConnection(int socket, const Script& script) {
+void RawHttpServer::serveConnection(int socket, std::size_t index) {
   setTimeout(socket, SO_RCVTIMEO, options_.receiveTimeout);
   setTimeout(socket, SO_SNDTIMEO, options_.receiveTimeout);
   SSL* ssl = tls_ ? tls_->handshake(socket) : nullptr;
   Connection connection(socket, ssl);
   if (tls_ && ssl == nullptr) return;
-  std::string request = readRequest(connection, options_.requestLimit);
+  const std::string request = readRequest(connection, options_.requestLimit);
+  if (request.empty()) return;  // the client left, or timed out, without a word
   {
     std::lock_guard lock(requestsMutex_);
-    requests_.push_back(std::move(request));
+    requests_.push_back(request);
   }
-  for (const Step& step : script) {
+  for (const Step& step : responder_(index, request)) {
     switch (step.kind) {
       case Step::Kind::Send:
         if (!connection.sendAll(step.bytes)) return;

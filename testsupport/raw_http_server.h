@@ -3,8 +3,9 @@
 // can check the exact request a client sends and can answer with anything:
 // odd headers, a body cut short, bytes dripped slowly, a reset connection.
 //
-// Each accepted connection gets the next script: the server reads one
-// request (up to its blank line), records it, then runs the script's steps.
+// On each accepted connection the server reads one request (up to its blank
+// line), records it, then runs a script: the next of a fixed list, or the
+// one a responder makes from the request.
 // Connections are served one after another on the server's own thread.
 // Everything is bounded: the server accepts at most as many connections as
 // it has scripts, waits for them at most `lifetime`, waits for request bytes
@@ -14,6 +15,7 @@
 #include <atomic>
 #include <chrono>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -44,6 +46,10 @@ inline Step resetConnection() { return Step{Step::Kind::Reset, {}, {}}; }
 // What the server does on one connection after it has read the request.
 using Script = std::vector<Step>;
 
+// Makes the script for the index-th connection (from 0) from its request.
+// Runs on the server's thread.
+using Responder = std::function<Script(std::size_t index, const std::string& request)>;
+
 // "HTTP/1.0 <status> <reason>\r\n" + each header line + "\r\n" + body. No
 // header is added: a test that wants Content-Length names it.
 std::string rawAnswer(int status, const std::vector<std::string>& headers, std::string_view body);
@@ -64,8 +70,11 @@ struct ServerOptions {
 
 class RawHttpServer {
  public:
-  // Throws std::runtime_error when it cannot listen or load its certificate.
+  // Serves one connection per script, in order. Throws std::runtime_error
+  // when it cannot listen or load its certificate.
   explicit RawHttpServer(std::vector<Script> scripts, ServerOptions options = {});
+  // Serves at most `connections` connections, each as responder says.
+  RawHttpServer(std::size_t connections, Responder responder, ServerOptions options = {});
   ~RawHttpServer();
   RawHttpServer(const RawHttpServer&) = delete;
   RawHttpServer& operator=(const RawHttpServer&) = delete;
@@ -73,18 +82,21 @@ class RawHttpServer {
   std::uint16_t port() const { return port_; }
   // "http://127.0.0.1:PORT" (https, [::1] as configured), without a slash.
   std::string origin() const;
-  // The raw bytes of each request received so far, in order.
+  // The raw bytes of each request received so far, in order. A connection
+  // on which no byte arrived is counted but brings no request.
   std::vector<std::string> requests() const;
   // How many connections were accepted, handshake failures included.
   int connections() const { return connections_.load(); }
 
  private:
   class Tls;
-  void serve(std::vector<Script> scripts);
-  void serveConnection(int socket, const Script& script);
+  void serve();
+  void serveConnection(int socket, std::size_t index);
   std::optional<int> acceptNext(std::chrono::steady_clock::time_point deadline);
 
   ServerOptions options_;
+  std::size_t connectionLimit_;
+  Responder responder_;
   int listener_ = -1;
   std::uint16_t port_ = 0;
   std::unique_ptr<Tls> tls_;
