@@ -1,6 +1,5 @@
 #include "net/curl_transfer.h"
 
-#include <algorithm>
 #include <memory>
 #include <string>
 
@@ -10,20 +9,55 @@
 namespace drovane {
 namespace {
 
+using Clock = std::chrono::steady_clock;
+
 constexpr const char* WebProtocols = "http,https";
 
 using EasyHandle = std::unique_ptr<CURL, decltype(&curl_easy_cleanup)>;
+using HeaderList = std::unique_ptr<curl_slist, decltype(&curl_slist_free_all)>;
 
-std::size_t receiveBody(char* data, std::size_t size, std::size_t count, void* collector) {
+// Headers libcurl would add that are left out. Through a plain proxy it asks
+// for "Proxy-Connection: Keep-Alive"; since the body is read until the
+// connection closes, a proxy that kept it open would stall every fetch.
+HeaderList headersLeftOut() { return HeaderList(curl_slist_append(nullptr, "Proxy-Connection:"), &curl_slist_free_all); }
+
+// What the callbacks of one transfer share: the body being collected and
+// when the server was last heard from. libcurl's own low-speed limit
+// averages over several seconds, so silence is timed here instead: the
+// transfer ends once nothing has arrived for the idle time, counted from
+// its start.
+struct TransferState {
+  explicit TransferState(const FetchSettings& settings)
+      : collector(settings.bodyCap), idleLimit(settings.idleTimeout) {}
+
+  BodyCollector collector;
+  Clock::duration idleLimit;
+  Clock::time_point lastHeard = Clock::now();
+  bool idledOut = false;
+};
+
+std::size_t receiveBody(char* data, std::size_t size, std::size_t count, void* state) {
+  auto& transfer = *static_cast<TransferState*>(state);
   const std::size_t length = size * count;
-  const bool keepGoing = static_cast<BodyCollector*>(collector)->onBodyBytes(std::string_view(data, length));
+  transfer.lastHeard = Clock::now();
+  const bool keepGoing = transfer.collector.onBodyBytes(std::string_view(data, length));
   return keepGoing ? length : 0;  // anything short of length ends the transfer
 }
 
-std::size_t receiveHeader(char* data, std::size_t size, std::size_t count, void* collector) {
+std::size_t receiveHeader(char* data, std::size_t size, std::size_t count, void* state) {
+  auto& transfer = *static_cast<TransferState*>(state);
   const std::size_t length = size * count;
-  static_cast<BodyCollector*>(collector)->onHeaderLine(std::string_view(data, length));
+  transfer.lastHeard = Clock::now();
+  transfer.collector.onHeaderLine(std::string_view(data, length));
   return length;
+}
+
+// Called by libcurl at least once a second while the transfer runs.
+int checkIdle(void* state, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
+  auto& transfer = *static_cast<TransferState*>(state);
+  if (Clock::now() - transfer.lastHeard < transfer.idleLimit) return 0;
+  transfer.idledOut = true;
+  return 1;
 }
 
 // Collects whether every option took, so that one check covers them all.
@@ -41,8 +75,9 @@ class EasyOptions {
   bool allTook_ = true;
 };
 
-void setRequest(EasyOptions& options, const LinkParts& link, const std::string& url) {
+void setRequest(EasyOptions& options, const LinkParts& link, const std::string& url, const HeaderList& headers) {
   options.set(CURLOPT_URL, url.c_str());
+  options.set(CURLOPT_HTTPHEADER, headers.get());
   options.set(CURLOPT_PATH_AS_IS, 1L);  // the target is already resolved as it must be sent
   options.set(CURLOPT_HTTP_VERSION, static_cast<long>(CURL_HTTP_VERSION_1_0));
   options.set(CURLOPT_USERAGENT, FetchUserAgent);
@@ -56,7 +91,7 @@ void setRequest(EasyOptions& options, const LinkParts& link, const std::string& 
   }
 }
 
-void setAnswerHandling(EasyOptions& options, const FetchSettings& settings, BodyCollector& collector) {
+void setAnswerHandling(EasyOptions& options, const FetchSettings& settings, TransferState& state) {
   options.set(CURLOPT_FOLLOWLOCATION, 1L);
   options.set(CURLOPT_MAXREDIRS, settings.maxRedirects);
   options.set(CURLOPT_REDIR_PROTOCOLS_STR, WebProtocols);
@@ -64,17 +99,18 @@ void setAnswerHandling(EasyOptions& options, const FetchSettings& settings, Body
   // Read to the end of the connection: Content-Length is only a hint.
   options.set(CURLOPT_IGNORE_CONTENT_LENGTH, 1L);
   options.set(CURLOPT_WRITEFUNCTION, &receiveBody);
-  options.set(CURLOPT_WRITEDATA, static_cast<void*>(&collector));
+  options.set(CURLOPT_WRITEDATA, static_cast<void*>(&state));
   options.set(CURLOPT_HEADERFUNCTION, &receiveHeader);
-  options.set(CURLOPT_HEADERDATA, static_cast<void*>(&collector));
+  options.set(CURLOPT_HEADERDATA, static_cast<void*>(&state));
 }
 
-void setLimits(EasyOptions& options, const FetchSettings& settings) {
+void setLimits(EasyOptions& options, const FetchSettings& settings, TransferState& state) {
   options.set(CURLOPT_NOSIGNAL, 1L);  // fetches run on several threads
   options.set(CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(settings.connectTimeout.count()));
   options.set(CURLOPT_TIMEOUT_MS, static_cast<long>(settings.totalTimeout.count()));
-  options.set(CURLOPT_LOW_SPEED_LIMIT, 1L);
-  options.set(CURLOPT_LOW_SPEED_TIME, static_cast<long>(std::max<long long>(settings.idleTimeout.count(), 1)));
+  options.set(CURLOPT_NOPROGRESS, 0L);
+  options.set(CURLOPT_XFERINFOFUNCTION, &checkIdle);
+  options.set(CURLOPT_XFERINFODATA, static_cast<void*>(&state));
   options.set(CURLOPT_SSL_VERIFYPEER, 1L);
   options.set(CURLOPT_SSL_VERIFYHOST, 2L);
   if (!settings.caFile.empty()) options.set(CURLOPT_CAINFO, settings.caFile.c_str());
@@ -85,10 +121,11 @@ void setCookieStore(EasyOptions& options, CURLSH* cookieShare) {
   if (cookieShare != nullptr) options.set(CURLOPT_SHARE, cookieShare);
 }
 
-FetchFailure failureOf(CURLcode code, const BodyCollector& collector) {
-  if (collector.capReached()) return FetchFailure::BodyCapReached;
+FetchFailure failureOf(CURLcode code, const TransferState& state) {
+  if (state.collector.capReached()) return FetchFailure::BodyCapReached;
+  if (state.idledOut) return FetchFailure::TimedOut;
   if (code != CURLE_OK) return fetchFailureFor(code);
-  return collector.arrivedShort() ? FetchFailure::TransferBroken : FetchFailure::None;
+  return state.collector.arrivedShort() ? FetchFailure::TransferBroken : FetchFailure::None;
 }
 
 }  // namespace
@@ -97,19 +134,20 @@ FetchOutcome runTransfer(const LinkParts& link, const FetchSettings& settings, C
   EasyHandle easy(curl_easy_init(), &curl_easy_cleanup);
   if (!easy) return FetchOutcome{{}, FetchFailure::ClientUnavailable, 0};
   const std::string url = requestUrl(link);
-  BodyCollector collector(settings.bodyCap);
+  const HeaderList headers = headersLeftOut();
+  TransferState state(settings);
   EasyOptions options(easy.get());
-  setRequest(options, link, url);
-  setAnswerHandling(options, settings, collector);
-  setLimits(options, settings);
+  setRequest(options, link, url, headers);
+  setAnswerHandling(options, settings, state);
+  setLimits(options, settings, state);
   setCookieStore(options, cookieShare);
-  if (!options.allTook()) return FetchOutcome{{}, FetchFailure::ClientUnavailable, 0};
+  if (!headers || !options.allTook()) return FetchOutcome{{}, FetchFailure::ClientUnavailable, 0};
 
   const CURLcode code = curl_easy_perform(easy.get());
   FetchOutcome outcome;
-  outcome.failure = failureOf(code, collector);
+  outcome.failure = failureOf(code, state);
   curl_easy_getinfo(easy.get(), CURLINFO_RESPONSE_CODE, &outcome.status);
-  outcome.body = collector.takeBody();
+  outcome.body = state.collector.takeBody();
   return outcome;
 }
 

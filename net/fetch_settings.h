@@ -10,8 +10,9 @@ namespace drovane {
 
 struct FetchSettings {
   std::chrono::milliseconds connectTimeout{30'000};
-  // A transfer that receives nothing for this long is ended (whole seconds).
-  std::chrono::seconds idleTimeout{30};
+  // A transfer that receives nothing for this long is ended, checked about
+  // once a second.
+  std::chrono::milliseconds idleTimeout{30'000};
   std::chrono::milliseconds totalTimeout{5 * 60'000};
   // The body is cut here and the fetch reports BodyCapReached, so a server
   // cannot make the program hold an endless page in memory.

@@ -1,0 +1,221 @@
+// How the fetcher treats what a server answers: any status, any length,
+// redirects, broken and slow transfers, and the body cap.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <string>
+#include <vector>
+
+#include "net/wire_test.h"
+
+namespace drovane::testing {
+namespace {
+
+using ::testing::ElementsAre;
+using ::testing::IsEmpty;
+using namespace std::chrono_literals;
+
+// Bytes that show where a cut falls: every position holds a different
+// pattern than its neighbours.
+std::string patterned(std::size_t size) {
+  std::string bytes(size, '\0');
+  for (std::size_t i = 0; i < size; ++i) bytes[i] = static_cast<char>(i % 251);
+  return bytes;
+}
+
+std::string withLength(std::string_view body) { return "Content-Length: " + std::to_string(body.size()); }
+
+struct AnswerCase {
+  std::string name;
+  Script script;
+  std::string body;
+  FetchFailure failure;
+  long status;
+};
+
+class Answer : public WireTest, public ::testing::WithParamInterface<AnswerCase> {};
+
+TEST_P(Answer, GivesTheBodyAsItCame) {
+  RawHttpServer server({GetParam().script});
+  const FetchOutcome outcome = fetch(server.origin() + "/page");
+  EXPECT_EQ(outcome.failure, GetParam().failure);
+  EXPECT_EQ(outcome.status, GetParam().status);
+  EXPECT_EQ(outcome.body.size(), GetParam().body.size());
+  EXPECT_TRUE(outcome.body == GetParam().body);
+}
+
+using enum FetchFailure;
+
+const std::string Html = "<html><body>gone</body></html>";
+const std::string Gzipped("\x1f\x8b\x08\x00\x00\x00\x00\x00\x00\x03\xcb\x48\x05\x00", 14);
+const std::string Binary("a\0b\xff\r\n\0", 7);
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, Answer,
+    ::testing::Values(
+        AnswerCase{"NotFoundBody", replyWith(rawAnswer(404, {withLength(Html)}, Html)), Html, None, 404},
+        AnswerCase{"ServerErrorBody", replyWith(rawAnswer(500, {}, Html)), Html, None, 500},
+        AnswerCase{"ContentLength5", replyWith(rawAnswer(200, {"Content-Length: 5"}, "hello")), "hello", None, 200},
+        AnswerCase{"ContentLength200000", replyWith(rawAnswer(200, {"Content-Length: 200000"}, patterned(200'000))),
+                   patterned(200'000), None, 200},
+        AnswerCase{"NoContentLength", replyWith(rawAnswer(200, {}, patterned(30'000))), patterned(30'000), None, 200},
+        AnswerCase{"LengthSmallerThanBody", replyWith(rawAnswer(200, {"Content-Length: 5"}, patterned(20'000))),
+                   patterned(20'000), None, 200},
+        AnswerCase{"LengthLargerThanBody", replyWith(rawAnswer(200, {"Content-Length: 100"}, patterned(50))),
+                   patterned(50), TransferBroken, 200},
+        AnswerCase{"LengthNotANumber", replyWith(rawAnswer(200, {"Content-Length: lots"}, "body")), "body", None, 200},
+        AnswerCase{"EmptyBody", replyWith(rawAnswer(200, {"Content-Length: 0"}, "")), "", None, 200},
+        AnswerCase{"EmptyBodyNoLength", replyWith(rawAnswer(200, {}, "")), "", None, 200},
+        AnswerCase{"CutAfter3000Of10000",
+                   Script{sendBytes(rawAnswer(200, {"Content-Length: 10000"}, patterned(3'000))), closeConnection()},
+                   patterned(3'000), TransferBroken, 200},
+        AnswerCase{"ResetAfter3000",
+                   Script{sendBytes(rawAnswer(200, {}, patterned(3'000))), pauseFor(300ms), resetConnection()},
+                   patterned(3'000), TransferBroken, 200},
+        AnswerCase{"Dripped", dripped(rawAnswer(200, {}, patterned(2'000)), 150, 2ms), patterned(2'000), None, 200},
+        AnswerCase{"CompressedNotDecoded", replyWith(rawAnswer(200, {"Content-Encoding: gzip"}, Gzipped)), Gzipped,
+                   None, 200},
+        AnswerCase{"BinaryUnchanged", replyWith(rawAnswer(200, {withLength(Binary)}, Binary)), Binary, None, 200},
+        AnswerCase{"NoAnswerAtAll", Script{closeConnection()}, "", TransferBroken, 0}),
+    [](const auto& info) { return info.param.name; });
+
+Script redirectTo(const std::string& location) {
+  return replyWith(rawAnswer(302, {"Location: " + location, "Content-Length: 5"}, "moved"));
+}
+
+std::vector<Script> redirectChain(int redirects) {
+  std::vector<Script> scripts;
+  for (int i = 1; i <= redirects; ++i) scripts.push_back(redirectTo("/hop" + std::to_string(i)));
+  scripts.push_back(replyWith(rawAnswer(200, {}, "arrived")));
+  return scripts;
+}
+
+class Redirect : public WireTest {};
+
+TEST_F(Redirect, GivesTheBodyOfTheLastAnswer) {
+  RawHttpServer target({replyWith(rawAnswer(200, {}, "final page"))});
+  RawHttpServer server({redirectTo(target.origin() + "/final?x=1")});
+  const FetchOutcome outcome = fetch(server.origin() + "/s/1abc");
+  EXPECT_EQ(outcome.body, "final page");
+  EXPECT_EQ(outcome.failure, FetchFailure::None);
+  EXPECT_EQ(outcome.status, 200);
+  ASSERT_EQ(target.requests().size(), 1u);
+  EXPECT_EQ(requestLine(target.requests()[0]), "GET /final?x=1 HTTP/1.0");
+  EXPECT_THAT(headersNamed(target.requests()[0], "Referer"), IsEmpty());
+}
+
+TEST_F(Redirect, FollowsTenInARow) {
+  RawHttpServer server(redirectChain(10));
+  EXPECT_EQ(fetch(server.origin() + "/").body, "arrived");
+  EXPECT_EQ(server.connections(), 11);
+}
+
+TEST_F(Redirect, StopsAtTheEleventh) {
+  RawHttpServer server(redirectChain(11));
+  const FetchOutcome outcome = fetch(server.origin() + "/");
+  EXPECT_EQ(outcome.failure, FetchFailure::TooManyRedirects);
+  EXPECT_THAT(outcome.body, IsEmpty());
+  EXPECT_EQ(server.connections(), 11);
+}
+
+TEST_F(Redirect, OnlyToHttpOrHttps) {
+  RawHttpServer elsewhere({replyWith(rawAnswer(200, {}, "should not be asked"))});
+  for (const std::string& location : {"ftp://127.0.0.1:" + std::to_string(elsewhere.port()) + "/",
+                                      std::string("file:///etc/passwd")}) {
+    RawHttpServer server({redirectTo(location)});
+    const FetchOutcome outcome = fetch(server.origin() + "/");
+    EXPECT_EQ(outcome.failure, FetchFailure::UnsupportedScheme) << location;
+    EXPECT_THAT(outcome.body, IsEmpty()) << location;
+  }
+  EXPECT_EQ(elsewhere.connections(), 0);
+}
+
+class BodyCap : public WireTest {
+ protected:
+  BodyCap() { settings.bodyCap = 1'000; }
+};
+
+TEST_F(BodyCap, EndsTheTransferWithExactlyTheFirstBytes) {
+  RawHttpServer server({replyWith(rawAnswer(200, {}, patterned(50'000)))});
+  const FetchOutcome outcome = fetch(server.origin() + "/");
+  EXPECT_EQ(outcome.failure, FetchFailure::BodyCapReached);
+  EXPECT_TRUE(outcome.body == patterned(1'000));
+}
+
+TEST_F(BodyCap, LetsABodyOfExactlyTheCapThrough) {
+  RawHttpServer server({replyWith(rawAnswer(200, {"Content-Length: 1000"}, patterned(1'000)))});
+  const FetchOutcome outcome = fetch(server.origin() + "/");
+  EXPECT_EQ(outcome.failure, FetchFailure::None);
+  EXPECT_TRUE(outcome.body == patterned(1'000));
+}
+
+class SlowServer : public WireTest {};
+
+struct SilenceCase {
+  std::string name;
+  Script script;
+  std::string body;
+};
+
+class Silence : public WireTest, public ::testing::WithParamInterface<SilenceCase> {};
+
+TEST_P(Silence, TooLongEndsTheFetchWithWhatArrived) {
+  settings.idleTimeout = 1s;
+  RawHttpServer server({GetParam().script});
+  const FetchOutcome outcome = fetch(server.origin() + "/");
+  EXPECT_EQ(outcome.failure, FetchFailure::TimedOut);
+  EXPECT_EQ(outcome.body, GetParam().body);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, Silence,
+    ::testing::Values(SilenceCase{"NoAnswer", Script{pauseFor(20s)}, ""},
+                      SilenceCase{"HalfAHeader", Script{sendBytes("HTTP/1.0 200 OK\r\nServer: x"), pauseFor(20s)}, ""},
+                      SilenceCase{"PartOfTheBody",
+                                  Script{sendBytes(rawAnswer(200, {}, "first part")), pauseFor(20s), sendBytes("late")},
+                                  "first part"}),
+    [](const auto& info) { return info.param.name; });
+
+TEST_F(SlowServer, TakingTooLongInAllEndsTheFetchWithWhatArrived) {
+  settings.totalTimeout = 1500ms;
+  RawHttpServer server({dripped(rawAnswer(200, {}, std::string(100, 'x')), 1, 50ms)});
+  const FetchOutcome outcome = fetch(server.origin() + "/");
+  EXPECT_EQ(outcome.failure, FetchFailure::TimedOut);
+  EXPECT_FALSE(outcome.body.empty());
+  EXPECT_LT(outcome.body.size(), 100u);
+}
+
+// A port that is bound but not listening refuses connections; holding it
+// keeps the system from handing it to anyone else meanwhile.
+class RefusingPort {
+ public:
+  RefusingPort() : socket_(::socket(AF_INET, SOCK_STREAM, 0)) {
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t length = sizeof address;
+    bind(socket_, reinterpret_cast<sockaddr*>(&address), length);
+    getsockname(socket_, reinterpret_cast<sockaddr*>(&address), &length);
+    port_ = ntohs(address.sin_port);
+  }
+  ~RefusingPort() { close(socket_); }
+  int port() const { return port_; }
+
+ private:
+  int socket_;
+  int port_ = 0;
+};
+
+TEST_F(SlowServer, RefusedConnectionIsReportedAsSuch) {
+  RefusingPort refusing;
+  const FetchOutcome outcome = fetch("http://127.0.0.1:" + std::to_string(refusing.port()) + "/");
+  EXPECT_EQ(outcome.failure, FetchFailure::ConnectFailed);
+  EXPECT_THAT(outcome.body, IsEmpty());
+  EXPECT_EQ(outcome.status, 0);
+}
+
+}  // namespace
+}  // namespace drovane::testing

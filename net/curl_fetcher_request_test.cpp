@@ -1,0 +1,177 @@
+// What the fetcher puts on the wire, checked byte for byte at a loopback
+// server: the request line, the header set, and links that must send
+// nothing at all.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "net/curl_transfer.h"
+#include "net/wire_test.h"
+
+namespace drovane::testing {
+namespace {
+
+using ::testing::ElementsAre;
+using ::testing::IsEmpty;
+
+const std::string UserAgentLine = std::string("User-Agent: ") + FetchUserAgent;
+
+std::string okAnswer() { return rawAnswer(200, {"Content-Length: 2"}, "ok"); }
+
+class Request : public WireTest {};
+
+TEST_F(Request, IsAPlainHttp10GetWithHostUserAgentAndOneAccept) {
+  RawHttpServer server({replyWith(okAnswer())});
+  const FetchOutcome outcome = fetch(server.origin() + "/s/1abc");
+  EXPECT_EQ(outcome.body, "ok");
+  EXPECT_EQ(outcome.failure, FetchFailure::None);
+  EXPECT_EQ(outcome.status, 200);
+  // A non-default port is named in Host; nothing else is sent: no
+  // Accept-Encoding, no Referer, no Expect, no body.
+  EXPECT_THAT(server.requests(), ElementsAre("GET /s/1abc HTTP/1.0\r\n"
+                                             "Host: 127.0.0.1:" + std::to_string(server.port()) + "\r\n" +
+                                             UserAgentLine + "\r\n"
+                                             "Accept: */*\r\n"
+                                             "\r\n"));
+}
+
+struct TargetCase {
+  std::string name;
+  std::string before;  // text in front of the link
+  std::string after;   // text after scheme://host:port
+  std::string target;  // the request line's target
+};
+
+class RequestTarget : public WireTest, public ::testing::WithParamInterface<TargetCase> {};
+
+TEST_P(RequestTarget, IsThePathAndQueryAsWritten) {
+  RawHttpServer server({replyWith(okAnswer())});
+  fetch(GetParam().before + server.origin() + GetParam().after);
+  ASSERT_EQ(server.requests().size(), 1u);
+  EXPECT_EQ(requestLine(server.requests()[0]), "GET " + GetParam().target + " HTTP/1.0");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, RequestTarget,
+    ::testing::Values(
+        TargetCase{"NoPath", "", "", "/"},
+        TargetCase{"QueryWithoutPath", "", "?a=1", "/?a=1"},
+        TargetCase{"FragmentCut", "", "/s/1abc#part", "/s/1abc"},
+        TargetCase{"QueryUnchanged", "", "/share/link?shareid=123&uk=456", "/share/link?shareid=123&uk=456"},
+        TargetCase{"EscapesUnchanged", "", "/a%20b%2F%zz?q=%41%2e", "/a%20b%2F%zz?q=%41%2e"},
+        TargetCase{"SpaceAndHighBytesEscaped", "", "/a b/\xB0\xA1?k=\xC4\xE3", "/a%20b/%B0%A1?k=%C4%E3"},
+        TargetCase{"DotSegmentsResolved", "", "/a/./b/../c", "/a/c"},
+        TargetCase{"BlanksAroundDropped", " \t", "/p \r\n", "/p"},
+        TargetCase{"Target2047", "", "/" + std::string(2046, 't'), "/" + std::string(2046, 't')}),
+    [](const auto& info) { return info.param.name; });
+
+struct SilentCase {
+  std::string name;
+  std::string link;  // HOSTPORT stands for the server's 127.0.0.1:port
+  FetchFailure failure;
+};
+
+std::string linkTo(const RawHttpServer& server, std::string link) {
+  const std::size_t at = link.find("HOSTPORT");
+  if (at != std::string::npos) link.replace(at, 8, "127.0.0.1:" + std::to_string(server.port()));
+  return link;
+}
+
+class NothingSent : public WireTest, public ::testing::WithParamInterface<SilentCase> {};
+
+TEST_P(NothingSent, WhenTheLinkIsRefused) {
+  RawHttpServer server({replyWith(okAnswer())});
+  const FetchOutcome outcome = fetch(linkTo(server, GetParam().link));
+  EXPECT_EQ(outcome.failure, GetParam().failure);
+  EXPECT_THAT(outcome.body, IsEmpty());
+  EXPECT_EQ(outcome.status, 0);
+  EXPECT_EQ(server.connections(), 0);
+}
+
+using enum FetchFailure;
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, NothingSent,
+    ::testing::Values(SilentCase{"Empty", "", EmptyLink},
+                      SilentCase{"Blanks", " \t\r\n", EmptyLink},
+                      SilentCase{"NoScheme", "HOSTPORT/s/1abc", InvalidLink},
+                      SilentCase{"FtpScheme", "ftp://HOSTPORT/", UnsupportedScheme},
+                      SilentCase{"CrLfInPath", "http://HOSTPORT/a\r\nX-Injected: 1", InvalidLink},
+                      SilentCase{"LfInQuery", "http://HOSTPORT/a?b\nc", InvalidLink},
+                      SilentCase{"NulInPath", std::string("http://HOSTPORT/a\0b", 19), InvalidLink},
+                      SilentCase{"Target2048", "http://HOSTPORT/" + std::string(2047, 't'), InvalidLink},
+                      SilentCase{"FragmentCountsToo",
+                                 "http://HOSTPORT/" + std::string(2040, 't') + "#" + std::string(6, 'f'), InvalidLink}),
+    [](const auto& info) { return info.param.name; });
+
+// A loopback server stands in as the proxy that http_proxy names; only it
+// "resolves" share.test, so a request that skipped the proxy would fail.
+class ThroughProxy : public WireTest {
+ protected:
+  explicit ThroughProxy(int answers = 1) : proxy(std::vector<Script>(answers, replyWith(okAnswer()))) {
+    environment.set("http_proxy", proxy.origin());
+  }
+
+  RawHttpServer proxy;
+};
+
+TEST_F(ThroughProxy, SendsTheAbsoluteLinkAndTheSameHeaders) {
+  const FetchOutcome outcome = fetch("http://share.test/s/1abc?x=1#part");
+  EXPECT_EQ(outcome.body, "ok");
+  // No Proxy-Connection: Keep-Alive either, since the body is read until
+  // the connection closes.
+  EXPECT_THAT(proxy.requests(), ElementsAre("GET http://share.test/s/1abc?x=1 HTTP/1.0\r\n"
+                                            "Host: share.test\r\n" +
+                                            UserAgentLine + "\r\n"
+                                            "Accept: */*\r\n"
+                                            "\r\n"));
+}
+
+struct HostCase {
+  std::string name;
+  std::string link;
+  std::string hostLine;  // empty: nothing may be sent
+};
+
+std::string hostOfLength(std::size_t length) {
+  std::string host;
+  for (char label = 'a'; host.size() < length; ++label) {
+    if (!host.empty()) host += '.';
+    host += std::string(std::min<std::size_t>(63, length - host.size()), label);
+  }
+  return host;
+}
+
+class HostHeader : public ThroughProxy, public ::testing::WithParamInterface<HostCase> {};
+
+TEST_P(HostHeader, NamesThePortOnlyWhenItIsNotTheDefault) {
+  const FetchOutcome outcome = fetch(GetParam().link);
+  if (GetParam().hostLine.empty()) {
+    EXPECT_EQ(outcome.failure, FetchFailure::InvalidLink);
+    EXPECT_EQ(proxy.connections(), 0);
+    return;
+  }
+  ASSERT_EQ(proxy.requests().size(), 1u);
+  EXPECT_THAT(headersNamed(proxy.requests()[0], "Host"), ElementsAre(GetParam().hostLine));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, HostHeader,
+    ::testing::Values(HostCase{"DefaultPort", "http://share.test/", "Host: share.test"},
+                      HostCase{"DefaultPortWritten", "http://share.test:80/", "Host: share.test"},
+                      HostCase{"OtherPort", "http://share.test:8080/", "Host: share.test:8080"},
+                      HostCase{"Host255", "http://" + hostOfLength(255) + "/", "Host: " + hostOfLength(255)},
+                      HostCase{"Host256", "http://" + hostOfLength(256) + "/", ""}),
+    [](const auto& info) { return info.param.name; });
+
+TEST_F(ThroughProxy, IsSkippedForHostsInNoProxy) {
+  RawHttpServer direct({replyWith(rawAnswer(200, {}, "direct"))});
+  environment.set("no_proxy", "127.0.0.1");
+  EXPECT_EQ(fetch(direct.origin() + "/").body, "direct");
+  EXPECT_EQ(proxy.connections(), 0);
+}
+
+}  // namespace
+}  // namespace drovane::testing

@@ -1,0 +1,23 @@
+// The certificates that make_test_certs.sh makes at build time, for tests
+// that serve TLS on loopback.
+#pragma once
+
+#include <string>
+
+namespace drovane::testing {
+
+struct TlsIdentity {
+  std::string certificateFile;  // PEM
+  std::string keyFile;          // PEM
+};
+
+// The test authority; a client told to trust it accepts trustedServer().
+std::string testAuthorityFile();
+// For 127.0.0.1, ::1 and localhost, signed by the test authority.
+TlsIdentity trustedServer();
+// Signed by the test authority, but only for the name wrong.test.
+TlsIdentity wrongHostServer();
+// For 127.0.0.1, ::1 and localhost, signed by an authority nobody trusts.
+TlsIdentity untrustedServer();
+
+}  // namespace drovane::testing
