@@ -61,4 +61,30 @@ void copyLongLink(WindowServices& window, Clipboard& clipboard) {
 
 void showHelp(WindowServices& window) { window.showMessageBox(HelpText); }
 
+const ConversionRoute* conversionRouteOf(ButtonCommand command) {
+  switch (command) {
+    case ButtonCommand::ShortToLong:
+      return &ShortToLongRoute;
+    case ButtonCommand::LongToShort:
+      return &LongToShortRoute;
+    default:
+      return nullptr;
+  }
+}
+
+void runButtonCommand(ButtonCommand command, WindowServices& window, Clipboard& clipboard, PageFetcher& fetcher) {
+  switch (command) {
+    case ButtonCommand::ShortToLong:
+      return shortToLong(window, fetcher);
+    case ButtonCommand::LongToShort:
+      return longToShort(window, fetcher);
+    case ButtonCommand::CopyShortLink:
+      return copyShortLink(window, clipboard);
+    case ButtonCommand::CopyLongLink:
+      return copyLongLink(window, clipboard);
+    case ButtonCommand::ShowHelp:
+      return showHelp(window);
+  }
+}
+
 }  // namespace drovane

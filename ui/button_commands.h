@@ -30,6 +30,12 @@ void copyLongLink(WindowServices& window, Clipboard& clipboard);
 // Shows HelpText in a message box.
 void showHelp(WindowServices& window);
 
+// The five commands by name, for frontends that dispatch a button's click.
+enum class ButtonCommand { ShortToLong, CopyLongLink, LongToShort, CopyShortLink, ShowHelp };
+
+// Runs command to its end on this thread.
+void runButtonCommand(ButtonCommand command, WindowServices& window, Clipboard& clipboard, PageFetcher& fetcher);
+
 // A conversion command taken apart, for frontends that fetch off their
 // window's thread: read `input` on the window's thread, run `convert` on any
 // thread, then hand the result to showConversionResult on the window's thread.
@@ -42,6 +48,9 @@ struct ConversionRoute {
 
 extern const ConversionRoute ShortToLongRoute;
 extern const ConversionRoute LongToShortRoute;
+
+// The route of a conversion command; nullptr for the other commands.
+const ConversionRoute* conversionRouteOf(ButtonCommand command);
 
 // Shows what a conversion of route gave: the link or ConversionFailedText in
 // the output box, or the blank prompt in a message box. Never touches the

@@ -4,7 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include <functional>
 #include <string>
 #include <vector>
 
@@ -36,33 +35,26 @@ const std::string kConvertedShort = makeShortLink("Zx9Yw8Vu");
 
 enum class Page { Converts, Fails };
 
-struct Tools {
-  FakeWindow& window;
-  FakeClipboard& clipboard;
-  FakeFetcher& fetcher;
-};
-using Command = std::function<void(Tools&)>;
-
-const Command kShortToLong = [](Tools& t) { shortToLong(t.window, t.fetcher); };
-const Command kLongToShort = [](Tools& t) { longToShort(t.window, t.fetcher); };
-const Command kCopyShortLink = [](Tools& t) { copyShortLink(t.window, t.clipboard); };
-const Command kCopyLongLink = [](Tools& t) { copyLongLink(t.window, t.clipboard); };
-const Command kShowHelp = [](Tools& t) { showHelp(t.window); };
+using Command = ButtonCommand;
+constexpr Command kShortToLong = ButtonCommand::ShortToLong;
+constexpr Command kLongToShort = ButtonCommand::LongToShort;
+constexpr Command kCopyShortLink = ButtonCommand::CopyShortLink;
+constexpr Command kCopyLongLink = ButtonCommand::CopyLongLink;
+constexpr Command kShowHelp = ButtonCommand::ShowHelp;
 
 struct CommandRun {
   ScreenState screen;
   std::vector<std::string> requests;
 };
 
-CommandRun run(const Command& command, const std::string& shortBox, const std::string& longBox, Page page) {
+CommandRun run(Command command, const std::string& shortBox, const std::string& longBox, Page page) {
   CommandRun result;
   result.screen = {shortBox, longBox, kCaption, {}, kEarlierClipboard};
   FakeWindow window(result.screen);
   FakeClipboard clipboard(result.screen);
   FakeFetcher fetcher = page == Page::Converts ? FakeFetcher::serving(kPage)
                                                : FakeFetcher(FetchOutcome{"", FetchFailure::ConnectFailed, 0});
-  Tools tools{window, clipboard, fetcher};
-  command(tools);
+  runButtonCommand(command, window, clipboard, fetcher);
   EXPECT_FALSE(clipboard.isOpen()) << "the clipboard was left open";
   result.requests = fetcher.requests();
   return result;
@@ -154,8 +146,7 @@ TEST(ButtonCommands, FailedCopyReportsFailureAndKeepsTheClipboard) {
     clipboard.refuseOpen = c.refuseOpen;
     clipboard.refuseReplace = !c.refuseOpen;
     FakeFetcher fetcher;
-    Tools tools{window, clipboard, fetcher};
-    c.command(tools);
+    runButtonCommand(c.command, window, clipboard, fetcher);
     EXPECT_EQ(screen, (ScreenState{kShortLink, kLongLink, c.caption, {}, kEarlierClipboard}));
     EXPECT_FALSE(clipboard.isOpen());
   }
