@@ -7,6 +7,8 @@
 
 #include <QClipboard>
 #include <QCursor>
+#include <QFile>
+#include <QScreen>
 #include <QImage>
 #include <QTemporaryDir>
 #include <cstdlib>
@@ -125,6 +127,33 @@ TEST(WindowProgramDeathTest, ClosingDuringAFetchEndsAtOnceWithZero) {
         });
         runWindowProgram(fetcher, {});
         std::exit(42);
+      },
+      ::testing::ExitedWithCode(0), "");
+}
+
+// On a screen smaller than the window, the centring formula gives negative
+// coordinates, and the window is placed there, partly off the screen. (Qt's
+// offscreen platform nudges such a window back by its frame once shown, so
+// the placement is checked as the window asks for it.)
+TEST(WindowProgramDeathTest, IsPlacedCentredOnAScreenSmallerThanTheWindow) {
+  QTemporaryDir directory;
+  ASSERT_TRUE(directory.isValid());
+  const QString config = directory.filePath("screens.json");
+  QFile file(config);
+  ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+  file.write(R"({"screens": [{"name": "small", "x": 0, "y": 0, "width": 400, "height": 100,
+                 "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1}]})");
+  file.close();
+  testing::ScopedEnvironment environment;
+  environment.set("QT_QPA_PLATFORM", "offscreen:configfile=" + config.toStdString());
+  EXPECT_EXIT(
+      {
+        CurlFetcher fetcher;
+        QtClipboard clipboard;
+        const MainWindow window(fetcher, clipboard);
+        const bool centred = QGuiApplication::primaryScreen()->size() == QSize(400, 100) &&
+                             window.frameGeometry() == QRect(-40, -38, 481, 177);
+        std::exit(centred ? 0 : 1);
       },
       ::testing::ExitedWithCode(0), "");
 }
