@@ -28,14 +28,14 @@ namespace drovane {
 namespace {
 
 using testing::findControl;
+using testing::kCopyLongId;
+using testing::kHelpId;
+using testing::kLongBoxId;
+using testing::kShortBoxId;
+using testing::kShortToLongId;
 using testing::MessageBoxAnswerer;
 using testing::waitUntil;
 
-constexpr int kShortBox = 0x16010031;
-constexpr int kLongBox = 0x16010032;
-constexpr int kShortToLong = 0x16010033;
-constexpr int kCopyLong = 0x16010034;
-constexpr int kHelp = 0x1601006A;
 constexpr std::chrono::seconds kProcessLimit{60};
 
 // Counts the paint events a widget receives.
@@ -67,12 +67,12 @@ TEST(WindowProgram, ConvertsAgainstTheSimulatorWhileStayingResponsive) {
   MainWindow window(fetcher, clipboard);
   window.show();
   ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
-  auto* shortBox = findControl<QLineEdit>(window, kShortBox);
-  auto* longBox = findControl<QLineEdit>(window, kLongBox);
+  auto* shortBox = findControl<QLineEdit>(window, kShortBoxId);
+  auto* longBox = findControl<QLineEdit>(window, kLongBoxId);
   shortBox->clear();
   QTest::keyClicks(shortBox, QString::fromStdString(simulator->baseUrl() + "/s/" + std::string(share.code)));
 
-  QTest::mouseClick(findControl<QPushButton>(window, kShortToLong), Qt::LeftButton);
+  QTest::mouseClick(findControl<QPushButton>(window, kShortToLongId), Qt::LeftButton);
   ASSERT_TRUE(window.conversionRunning());
   ASSERT_NE(QApplication::overrideCursor(), nullptr);
   EXPECT_EQ(QApplication::overrideCursor()->shape(), Qt::WaitCursor);
@@ -81,8 +81,8 @@ TEST(WindowProgram, ConvertsAgainstTheSimulatorWhileStayingResponsive) {
   EXPECT_TRUE(waitUntil([&] { return paints.count() > 0; }, 1000)) << "the window did not paint during the fetch";
   {
     MessageBoxAnswerer answerer;
-    QTest::mouseClick(findControl<QPushButton>(window, kCopyLong), Qt::LeftButton);
-    QTest::mouseClick(findControl<QPushButton>(window, kHelp), Qt::LeftButton);
+    QTest::mouseClick(findControl<QPushButton>(window, kCopyLongId), Qt::LeftButton);
+    QTest::mouseClick(findControl<QPushButton>(window, kHelpId), Qt::LeftButton);
     QTest::qWait(50);
     EXPECT_TRUE(answerer.seen().empty()) << "a command ran during the fetch";
   }
@@ -121,7 +121,7 @@ TEST(WindowProgramDeathTest, ClosingDuringAFetchEndsAtOnceWithZero) {
         QTimer::singleShot(50, [&] {
           auto* window = qobject_cast<MainWindow*>(QApplication::activeWindow());
           window->writeBoxText(EditBox::ShortLink, "http://127.0.0.1:" + std::to_string(silent.port()) + "/s/x");
-          QTest::mouseClick(findControl<QPushButton>(*window, kShortToLong), Qt::LeftButton);
+          QTest::mouseClick(findControl<QPushButton>(*window, kShortToLongId), Qt::LeftButton);
           if (!window->conversionRunning()) std::exit(3);
           pressSoon(Qt::Key_Escape, 200);
         });
