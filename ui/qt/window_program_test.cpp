@@ -95,6 +95,11 @@ TEST(WindowProgram, ConvertsAgainstTheSimulatorWhileStayingResponsive) {
   EXPECT_EQ(simulator->stop(), 0);
 }
 
+// The death tests' children end with std::_Exit: their QApplication belongs
+// to the test's main() and is never torn down there, so a leak check at exit
+// would only report the font caches it still holds. The built program's own
+// exit is checked, leak check included, by the process tests below.
+
 // The next time the event loop turns, presses key at whatever has the focus.
 void pressSoon(Qt::Key key, int delayMs = 0) {
   QTimer::singleShot(delayMs, [key] { QTest::keyClick(QApplication::focusWidget(), key); });
@@ -105,7 +110,7 @@ TEST(WindowProgramDeathTest, EscapeEndsTheProgramWithZero) {
       {
         CurlFetcher fetcher;
         pressSoon(Qt::Key_Escape, 50);
-        std::exit(runWindowProgram(fetcher, {}));
+        std::_Exit(runWindowProgram(fetcher, {}));
       },
       ::testing::ExitedWithCode(0), "");
 }
@@ -122,11 +127,11 @@ TEST(WindowProgramDeathTest, ClosingDuringAFetchEndsAtOnceWithZero) {
           auto* window = qobject_cast<MainWindow*>(QApplication::activeWindow());
           window->writeBoxText(EditBox::ShortLink, "http://127.0.0.1:" + std::to_string(silent.port()) + "/s/x");
           QTest::mouseClick(findControl<QPushButton>(*window, kShortToLongId), Qt::LeftButton);
-          if (!window->conversionRunning()) std::exit(3);
+          if (!window->conversionRunning()) std::_Exit(3);
           pressSoon(Qt::Key_Escape, 200);
         });
         runWindowProgram(fetcher, {});
-        std::exit(42);
+        std::_Exit(42);
       },
       ::testing::ExitedWithCode(0), "");
 }
@@ -153,7 +158,7 @@ TEST(WindowProgramDeathTest, IsPlacedCentredOnAScreenSmallerThanTheWindow) {
         const MainWindow window(fetcher, clipboard);
         const bool centred = QGuiApplication::primaryScreen()->size() == QSize(400, 100) &&
                              window.frameGeometry() == QRect(-40, -38, 481, 177);
-        std::exit(centred ? 0 : 1);
+        std::_Exit(centred ? 0 : 1);
       },
       ::testing::ExitedWithCode(0), "");
 }
@@ -169,7 +174,7 @@ TEST(WindowProgramDeathTest, StartupFailureShowsAnErrorBoxAndEndsWithMinusOne) {
                               answerer.seen()[0].title == QString::fromUtf8(u8"错误") &&
                               answerer.seen()[0].icon == QMessageBox::Critical &&
                               answerer.seen()[0].buttons == QMessageBox::Ok;
-        std::exit(boxRight ? code : 3);
+        std::_Exit(boxRight ? code : 3);
       },
       ::testing::ExitedWithCode(255), "");
 }
