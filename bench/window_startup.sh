@@ -20,10 +20,16 @@ drovane, baseline = sys.argv[1], sys.argv[2]
 runs = int(os.environ["DROVANE_BENCH_RUNS"])
 
 def first_paint_seconds(program):
+    """Wall time to the first paint (and exit), and the CPU time it took."""
     start = time.perf_counter()
-    subprocess.run([program, "--close-after-first-paint"], check=True,
-                   stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, timeout=60)
-    return time.perf_counter() - start
+    child = subprocess.Popen([program, "--close-after-first-paint"],
+                             stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    _, status, usage = os.wait4(child.pid, 0)
+    wall = time.perf_counter() - start
+    child.returncode = os.waitstatus_to_exitcode(status)
+    if child.returncode != 0:
+        sys.exit(f"{program} ended with {child.returncode}")
+    return wall, usage.ru_utime + usage.ru_stime
 
 def resident_kib(program):
     child = subprocess.Popen([program], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
@@ -44,9 +50,17 @@ for _ in range(runs):  # interleaved, so that drift hits both alike
     for program in (drovane, baseline):
         times[program].append(first_paint_seconds(program))
 
-d, b = statistics.median(times[drovane]), statistics.median(times[baseline])
-print(f"first paint, median of {runs}: drovane {d * 1000:.1f} ms, empty Qt window {b * 1000:.1f} ms, "
-      f"ratio {d / b:.2f} (goal <= 1.30)")
+def report(label, pick, index):
+    d = pick(t[index] for t in times[drovane])
+    b = pick(t[index] for t in times[baseline])
+    print(f"{label}: drovane {d * 1000:.1f} ms, empty Qt window {b * 1000:.1f} ms, ratio {d / b:.2f}")
+
+# The machine may be busy with other work: the fastest run shows what the
+# program needs, the median what a user typically waits.
+report(f"first paint, wall time, median of {runs}", statistics.median, 0)
+report(f"first paint, wall time, fastest of {runs}", min, 0)
+report(f"first paint, CPU time, median of {runs}", statistics.median, 1)
+print("goal: wall-time ratio <= 1.30")
 rd, rb = resident_kib(drovane), resident_kib(baseline)
 print(f"memory at rest (RSS): drovane {rd / 1024:.1f} MiB, empty Qt window {rb / 1024:.1f} MiB, ratio {rd / rb:.2f}")
 PY

@@ -179,6 +179,24 @@ TEST(WindowProgramDeathTest, StartupFailureShowsAnErrorBoxAndEndsWithMinusOne) {
       ::testing::ExitedWithCode(255), "");
 }
 
+TEST(WindowProgramOptions, ReadsTheDeveloperOptionsAndIgnoresEverythingElse) {
+  const struct {
+    QStringList arguments;
+    QString screenshot;
+    bool closeAfterFirstPaint;
+  } cases[] = {
+      {{"drovane"}, "", false},
+      {{"drovane", "--screenshot", "a.png"}, "a.png", false},
+      {{"drovane", "--close-after-first-paint"}, "", true},
+      {{"drovane", "--unknown", "file:///x", "-h", "--close-after-first-paint"}, "", true},
+  };
+  for (const auto& c : cases) {
+    const WindowProgramOptions options = parseWindowProgramOptions(c.arguments);
+    EXPECT_EQ(options.screenshotPath, c.screenshot) << c.arguments.join(' ').toStdString();
+    EXPECT_EQ(options.closeAfterFirstPaint, c.closeAfterFirstPaint) << c.arguments.join(' ').toStdString();
+  }
+}
+
 // The size of the window's client area on this platform, frame taken off.
 QSize clientAreaSize() {
   CurlFetcher fetcher;
