@@ -84,6 +84,8 @@ INSTANTIATE_TEST_SUITE_P(
         HostileCase{"LineOf1MiB", answerThenClose(200, {headerLine(1024 * 1024)}, "body"), "", TransferBroken, 200},
         HostileCase{"ManyLinesOverAMebibyte", answerThenClose(200, manyHeaderLines(1100, 1000), "body"), "",
                     TransferBroken, 200},
+        HostileCase{"EndlessInterimAnswers",
+                    Script{sendRepeated("HTTP/1.1 100 Continue\r\n\r\n", 100'000'000)}, "", TransferBroken, 100},
         HostileCase{"NulInAHeader", replyWith(rawAnswer(200, {std::string("X-Odd: a\0b", 10)}, "body")), "",
                     TransferBroken, 200}),
     [](const auto& info) { return info.param.name; });

@@ -3,6 +3,7 @@
 // only, prints its base URL as the first line on standard output, and stops
 // cleanly on SIGINT or SIGTERM.
 #include <pthread.h>
+#include <sys/socket.h>
 #include <signal.h>
 
 #include <CLI/CLI.hpp>
@@ -26,6 +27,11 @@ constexpr const char* kLoopback = "127.0.0.1";
 // runs up to -j at once). cpp-httplib's default follows the core count,
 // which on a small machine is 8, and would let delays queue up behind it.
 constexpr std::size_t kServerThreads = 64;
+// cpp-httplib listens with a queue of 5 connections waiting to be accepted,
+// which overflows when a batch keeps 8 or more in flight on a busy machine;
+// every connection dropped there waits a second or more for TCP to try
+// again. Listening once more on the bound socket makes the queue longer.
+constexpr int kListenBacklog = 256;
 
 struct Settings {
   int port = 0;
@@ -105,6 +111,11 @@ int main(int argc, char** argv) {
 
   const Filler filler(settings.pageBytes);
   httplib::Server server;
+  int listening = -1;
+  server.set_socket_options([&listening](socket_t socket) {
+    httplib::default_socket_options(socket);
+    listening = socket;
+  });
   server.new_task_queue = [] { return new httplib::ThreadPool(kServerThreads); };
   server.set_keep_alive_timeout(1);
   addRoutes(server, settings, filler);
@@ -114,6 +125,7 @@ int main(int argc, char** argv) {
     std::cerr << "drovane-simulator: cannot listen on " << kLoopback << ":" << settings.port << "\n";
     return 1;
   }
+  listen(listening, kListenBacklog);
   std::cout << "http://" << kLoopback << ":" << port << std::endl;
 
   std::thread stopper([&] {
