@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "net/content_length.h"
+
 namespace drovane {
 namespace {
 
@@ -82,6 +84,21 @@ TEST(Collecting, TakesRoomFromTheAnnouncedLengthWithinTheCap) {
   capped.onHeaderLine("Content-Length: 200000\r\n");
   capped.onBodyBytes("a");
   EXPECT_LT(capped.takeBody().capacity(), 1000u);
+}
+
+TEST(Collecting, GrowsPastTheFirstChunkToTheAnnouncedLengthInOneStep) {
+  const std::string firstChunk(LargestChunk, 'a');
+  BodyCollector large(1'000'000);
+  large.onHeaderLine("Content-Length: 300000\r\n");
+  large.onBodyBytes(firstChunk);
+  large.onBodyBytes("b");
+  EXPECT_GE(large.takeBody().capacity(), 300'000u);
+
+  BodyCollector capped(150'000);
+  capped.onHeaderLine("Content-Length: 99999999999\r\n");
+  capped.onBodyBytes(firstChunk);
+  capped.onBodyBytes("b");
+  EXPECT_LT(capped.takeBody().capacity(), 2 * 150'000u);
 }
 
 }  // namespace
