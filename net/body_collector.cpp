@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "net/content_length.h"
+#include "net/huge_pages.h"
 
 namespace drovane {
 namespace {
@@ -63,6 +64,7 @@ void BodyCollector::makeRoomFor(std::size_t more) {
   const std::optional<std::uint64_t> announced = announcedLength(contentLengthText());
   if (announced && *announced > body_.capacity()) {
     body_.reserve(static_cast<std::size_t>(std::min<std::uint64_t>(*announced, cap_)));
+    adviseHugePages(body_.data(), body_.capacity());
   }
 }
 
