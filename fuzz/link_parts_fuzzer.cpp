@@ -54,7 +54,19 @@ bool hasDotSegment(std::string_view path) {
   return false;
 }
 
-void checkAccepted(const LinkParts& parts) {
+// What follows the authority in the link as written: path, query and fragment.
+std::string_view writtenTarget(std::string_view written) {
+  const std::size_t authorityStart = written.find("://") + 3;
+  const std::size_t authorityEnd = written.find_first_of("/?#", authorityStart);
+  return authorityEnd == std::string_view::npos ? std::string_view{} : written.substr(authorityEnd);
+}
+
+void checkAccepted(std::string_view written, const LinkParts& parts) {
+  const std::string_view target = writtenTarget(written);
+  check(target.size() < drovane::TargetLimit);
+  const std::size_t hash = target.find('#');
+  check(parts.fragment == (hash == std::string_view::npos ? std::string_view{} : target.substr(hash + 1)));
+
   check(parts.scheme == "http" || parts.scheme == "https");
   check(!parts.host.empty() && parts.host.size() < drovane::HostLimit && isWireSafe(parts.host));
   check(parts.user.size() < drovane::CredentialLimit && !hasControlByte(parts.user));
@@ -86,7 +98,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (written.empty()) check(prepared.failure == FetchFailure::EmptyLink);
   if (hasControlByte(written)) check(prepared.failure != FetchFailure::None);
   if (prepared.failure == FetchFailure::None) {
-    checkAccepted(prepared.parts);
+    checkAccepted(written, prepared.parts);
   } else {
     check(prepared.parts == LinkParts{});
   }
