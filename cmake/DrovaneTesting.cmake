@@ -1,0 +1,11 @@
+# How a GoogleTest program becomes CTest tests. On Linux every test case is
+# a CTest test of its own. In the Windows build each program runs as one
+# CTest test under Wine, since starting a Wine process per test case would
+# cost more than the tests themselves.
+function(drovane_add_gtest target)
+  if(WIN32)
+    add_test(NAME ${target} COMMAND ${target})
+  else()
+    gtest_discover_tests(${target} ${ARGN})
+  endif()
+endfunction()
