@@ -11,7 +11,7 @@
 # missed. Usage: scripts/bench.sh [repetitions for 1] [links for 2]
 set -euo pipefail
 cd "$(dirname "$0")/.."
-repetitions="${1:-7}"
+repetitions="${1:-11}"
 links="${2:-1000}"
 
 page_bytes=$((16 << 20))
@@ -35,7 +35,7 @@ trap cleanup EXIT
 
 # Starts a simulator with the given options; its base URL lands in $base.
 start_simulator() {
-  local urlfile="$work/url.$#.$RANDOM"
+  local urlfile="$work/simulator${#simulators[@]}.url"
   build/testsupport/simulator/drovane-simulator --port 0 "$@" >"$urlfile" &
   simulators+=($!)
   for _ in $(seq 100); do [ -s "$urlfile" ] && break; sleep 0.1; done
