@@ -9,3 +9,9 @@ function(drovane_add_gtest target)
     gtest_discover_tests(${target} ${ARGN})
   endif()
 endfunction()
+
+# A Linux test program that runs programs of the Windows build under Wine.
+# Labelled so that the Windows test script can run these alone.
+function(drovane_add_wine_test target)
+  gtest_discover_tests(${target} PROPERTIES LABELS wine ${ARGN})
+endfunction()

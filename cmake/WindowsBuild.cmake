@@ -18,3 +18,18 @@ macro(drovane_add_googletest_from_source)
   set(BUILD_GMOCK ON CACHE BOOL "" FORCE)
   add_subdirectory(${DROVANE_GOOGLETEST_SOURCE} ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM_ALL SYSTEM)
 endmacro()
+
+# CLI11 and nlohmann-json are headers only, packaged for Linux under
+# /usr/include. That folder cannot be searched as a whole (its C library
+# headers would take the place of mingw's), so the two libraries' own folders
+# are linked into one of the build's and offered as the targets that
+# find_package gives on Linux.
+set(DROVANE_HEADER_LIBRARIES ${CMAKE_BINARY_DIR}/header-libraries)
+file(MAKE_DIRECTORY ${DROVANE_HEADER_LIBRARIES})
+foreach(folder CLI nlohmann)
+  file(CREATE_LINK /usr/include/${folder} ${DROVANE_HEADER_LIBRARIES}/${folder} SYMBOLIC)
+endforeach()
+add_library(CLI11::CLI11 INTERFACE IMPORTED)
+target_include_directories(CLI11::CLI11 SYSTEM INTERFACE ${DROVANE_HEADER_LIBRARIES})
+add_library(nlohmann_json::nlohmann_json INTERFACE IMPORTED)
+target_include_directories(nlohmann_json::nlohmann_json SYSTEM INTERFACE ${DROVANE_HEADER_LIBRARIES})

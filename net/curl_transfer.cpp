@@ -7,6 +7,7 @@
 
 #include "net/body_collector.h"
 #include "net/connection_watch.h"
+#include "net/content_length.h"
 #include "net/curl_failure.h"
 
 namespace drovane {
@@ -103,6 +104,9 @@ void setAnswerHandling(EasyOptions& options, const FetchSettings& settings, Tran
   options.set(CURLOPT_MAXREDIRS, settings.maxRedirects);
   options.set(CURLOPT_REDIR_PROTOCOLS_STR, WebProtocols);
   options.set(CURLOPT_HTTP_CONTENT_DECODING, 0L);
+  // Reads of up to the largest chunk: libcurl's 16 KiB default takes six
+  // times the system calls and callbacks on a large page.
+  options.set(CURLOPT_BUFFERSIZE, static_cast<long>(LargestChunk));
   // Read to the end of the connection: Content-Length is only a hint.
   options.set(CURLOPT_IGNORE_CONTENT_LENGTH, 1L);
   options.set(CURLOPT_WRITEFUNCTION, &receiveBody);

@@ -9,8 +9,10 @@ FetchFailure fetchFailureFor(DWORD error) {
     case ERROR_INTERNET_NAME_NOT_RESOLVED:
       return FetchFailure::ResolveFailed;
     case ERROR_INTERNET_CANNOT_CONNECT:
+    case WSAECONNREFUSED:
       return FetchFailure::ConnectFailed;
     case ERROR_INTERNET_TIMEOUT:
+    case WSAETIMEDOUT:  // some WinINets pass the socket's own code on
       return FetchFailure::TimedOut;
     case ERROR_INTERNET_INVALID_CA:
     case ERROR_INTERNET_SEC_CERT_CN_INVALID:

@@ -8,22 +8,6 @@
 #include "net/wininet_request.h"
 
 namespace drovane {
-namespace {
-
-void setTimeout(HINTERNET root, DWORD option, std::chrono::milliseconds timeout) {
-  DWORD milliseconds = static_cast<DWORD>(timeout.count());
-  InternetSetOptionA(root, option, &milliseconds, sizeof milliseconds);
-}
-
-// WinINet's time-outs are per wait: connecting, and each send or receive.
-// The whole fetch's limit is kept by the read loop.
-void setTimeouts(HINTERNET root, const FetchSettings& settings) {
-  setTimeout(root, INTERNET_OPTION_CONNECT_TIMEOUT, settings.connectTimeout);
-  setTimeout(root, INTERNET_OPTION_SEND_TIMEOUT, settings.idleTimeout);
-  setTimeout(root, INTERNET_OPTION_RECEIVE_TIMEOUT, settings.idleTimeout);
-}
-
-}  // namespace
 
 WinInetFetcher::WinInetFetcher(FetchSettings settings) : settings_(std::move(settings)) {}
 
@@ -31,7 +15,7 @@ HINTERNET WinInetFetcher::root() {
   std::lock_guard lock(rootMutex_);
   if (!root_) {
     root_.reset(InternetOpenA(FetchUserAgent, INTERNET_OPEN_TYPE_DIRECT, nullptr, nullptr, 0));
-    if (root_) setTimeouts(root_.get(), settings_);
+    if (root_) setTransferTimeouts(root_.get(), settings_);
   }
   return root_.get();
 }

@@ -1,5 +1,6 @@
 #include "net/wininet_request.h"
 
+#include <algorithm>
 #include <chrono>
 #include <optional>
 #include <string>
@@ -32,6 +33,11 @@ void useSystemProxy(HINTERNET root, HINTERNET connection) {
   InternetSetOptionA(connection, INTERNET_OPTION_PROXY_PASSWORD, empty, sizeof empty);
 }
 
+void setTimeout(HINTERNET handle, DWORD option, std::chrono::milliseconds timeout) {
+  DWORD milliseconds = static_cast<DWORD>(timeout.count());
+  InternetSetOptionA(handle, option, &milliseconds, sizeof milliseconds);
+}
+
 // The answer's Content-Length as text; nullopt when it is missing or does
 // not fit the 32-byte buffer.
 std::optional<std::string> contentLengthText(HINTERNET request) {
@@ -48,6 +54,18 @@ long statusCode(HINTERNET request) {
   return static_cast<long>(status);
 }
 
+// One read of up to a chunk, of only as many bytes as have arrived.
+// InternetReadFile on its own waits until the whole chunk is there, and a
+// connection that breaks meanwhile takes the bytes that had arrived with it;
+// asking first how many are there keeps every byte received.
+bool readAvailable(HINTERNET request, std::string& chunk, DWORD& count) {
+  DWORD available = 0;
+  if (!InternetQueryDataAvailable(request, &available, 0, 0)) return false;
+  const DWORD wanted = std::min(available, static_cast<DWORD>(chunk.size()));
+  count = 0;
+  return wanted == 0 || InternetReadFile(request, chunk.data(), wanted, &count);
+}
+
 // Reads the body chunk by chunk until the end, a failed read, the cap or
 // the whole fetch's time limit; what arrived is kept in every case.
 void readBody(HINTERNET request, const FetchSettings& settings, FetchOutcome& outcome) {
@@ -58,7 +76,7 @@ void readBody(HINTERNET request, const FetchSettings& settings, FetchOutcome& ou
   const Clock::time_point deadline = Clock::now() + settings.totalTimeout;
   while (outcome.failure == FetchFailure::None) {
     DWORD count = 0;
-    if (!InternetReadFile(request, chunk.data(), static_cast<DWORD>(chunk.size()), &count)) {
+    if (!readAvailable(request, chunk, count)) {
       outcome.failure = fetchFailureFor(GetLastError());
     } else if (count == 0) {
       break;
@@ -68,11 +86,22 @@ void readBody(HINTERNET request, const FetchSettings& settings, FetchOutcome& ou
       outcome.failure = FetchFailure::TimedOut;
     }
   }
-  if (outcome.failure == FetchFailure::None && collector.arrivedShort()) outcome.failure = FetchFailure::TransferBroken;
+  // No status line at all, or fewer bytes than announced: the answer is
+  // broken, whatever bytes came.
+  const bool broken = outcome.status == 0 || collector.arrivedShort();
+  if (outcome.failure == FetchFailure::None && broken) outcome.failure = FetchFailure::TransferBroken;
   outcome.body = collector.takeBody();
 }
 
 }  // namespace
+
+// Set on the root handle and on each request, since not every WinINet hands
+// the root handle's settings down to its requests.
+void setTransferTimeouts(HINTERNET handle, const FetchSettings& settings) {
+  setTimeout(handle, INTERNET_OPTION_CONNECT_TIMEOUT, settings.connectTimeout);
+  setTimeout(handle, INTERNET_OPTION_SEND_TIMEOUT, settings.idleTimeout);
+  setTimeout(handle, INTERNET_OPTION_RECEIVE_TIMEOUT, settings.idleTimeout);
+}
 
 FetchOutcome runRequest(HINTERNET root, const CrackedLink& link, const FetchSettings& settings) {
   const InternetHandle connection(InternetConnectA(root, link.host.c_str(), link.port, link.user.c_str(),
@@ -83,6 +112,7 @@ FetchOutcome runRequest(HINTERNET root, const CrackedLink& link, const FetchSett
   const InternetHandle request(
       HttpOpenRequestA(connection.get(), "GET", link.target.c_str(), "HTTP/1.0", nullptr, nullptr, flags, 0));
   if (!request) return failedWithLastError();
+  setTransferTimeouts(request.get(), settings);
   if (!HttpSendRequestA(request.get(), AcceptHeader, sizeof AcceptHeader - 1, nullptr, 0)) return failedWithLastError();
   FetchOutcome outcome;
   outcome.status = statusCode(request.get());

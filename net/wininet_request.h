@@ -13,6 +13,10 @@
 
 namespace drovane {
 
+// Sets the waits of settings on a WinINet handle: connecting, and each send
+// or receive. The whole fetch's limit is kept by the read loop.
+void setTransferTimeouts(HINTERNET handle, const FetchSettings& settings);
+
 FetchOutcome runRequest(HINTERNET root, const CrackedLink& link, const FetchSettings& settings);
 
 }  // namespace drovane

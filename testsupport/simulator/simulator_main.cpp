@@ -13,6 +13,7 @@
 #include <thread>
 
 #include <httplib.h>
+#include <sys/socket.h>
 
 #include "testsupport/simulator/share_pages.h"
 
@@ -76,6 +77,21 @@ void addRoutes(httplib::Server& server, const Settings& settings, const Filler& 
   });
 }
 
+// The port the server is bound to, or -1. The listening socket is taken from
+// the socket-options hook, the only place cpp-httplib shows it, and given the
+// longer queue: listening again on a bound socket only changes its backlog.
+int bindLoopback(httplib::Server& server, int wantedPort) {
+  int listeningSocket = -1;
+  server.set_socket_options([&listeningSocket](socket_t sock) {
+    httplib::default_socket_options(sock);
+    listeningSocket = sock;
+  });
+  const int port = wantedPort == 0 ? server.bind_to_any_port(kLoopback)
+                                   : (server.bind_to_port(kLoopback, wantedPort) ? wantedPort : -1);
+  if (port > 0 && listeningSocket >= 0) ::listen(listeningSocket, kListenBacklog);
+  return port;
+}
+
 int parseSettings(int argc, char** argv, Settings& settings) {
   CLI::App app{"Serves share pages on 127.0.0.1 for tests and demos; prints its base URL on the first line."};
   app.add_option("--port", settings.port, "port to listen on; 0 picks a free one")->check(CLI::Range(0, 65535));
@@ -111,21 +127,14 @@ int main(int argc, char** argv) {
 
   const Filler filler(settings.pageBytes);
   httplib::Server server;
-  int listening = -1;
-  server.set_socket_options([&listening](socket_t socket) {
-    httplib::default_socket_options(socket);
-    listening = socket;
-  });
   server.new_task_queue = [] { return new httplib::ThreadPool(kServerThreads); };
   server.set_keep_alive_timeout(1);
   addRoutes(server, settings, filler);
-  const int port = settings.port == 0 ? server.bind_to_any_port(kLoopback)
-                                      : (server.bind_to_port(kLoopback, settings.port) ? settings.port : -1);
+  const int port = bindLoopback(server, settings.port);
   if (port <= 0) {
     std::cerr << "drovane-simulator: cannot listen on " << kLoopback << ":" << settings.port << "\n";
     return 1;
   }
-  listen(listening, kListenBacklog);
   std::cout << "http://" << kLoopback << ":" << port << std::endl;
 
   std::thread stopper([&] {
