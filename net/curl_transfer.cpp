@@ -152,11 +152,13 @@ FetchFailure failureOf(CURLcode code, const TransferState& state, long status) {
 }  // namespace
 
 FetchOutcome runTransfer(const LinkParts& link, const FetchSettings& settings, CURLSH* cookieShare) {
+  // Made before the handle, so that it outlives the sockets the handle
+  // may still close when it is cleaned up.
+  TransferState state(settings);
   EasyHandle easy(curl_easy_init(), &curl_easy_cleanup);
   if (!easy) return FetchOutcome{{}, FetchFailure::ClientUnavailable, 0};
   const std::string url = requestUrl(link);
   const HeaderList headers = headersLeftOut();
-  TransferState state(settings);
   EasyOptions options(easy.get());
   setRequest(options, link, url, headers);
   setAnswerHandling(options, settings, state);
