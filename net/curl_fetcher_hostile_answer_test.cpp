@@ -1,7 +1,6 @@
 // Servers that answer badly on purpose: broken framing, lying lengths,
 // floods of header or body bytes, and bytes dripped slowly. Each must end
 // the fetch with its documented outcome and a bounded body.
-#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <string>
@@ -12,7 +11,6 @@
 namespace drovane::testing {
 namespace {
 
-using ::testing::IsEmpty;
 using namespace std::chrono_literals;
 
 struct HostileCase {
@@ -47,7 +45,7 @@ INSTANTIATE_TEST_SUITE_P(
         HostileCase{"StopsInTheStatusLine", Script{sendBytes("HTTP/1.0 20"), closeConnection()}, "", TransferBroken, 0},
         HostileCase{"StopsMidHeader", Script{sendBytes("HTTP/1.0 200 OK\r\nContent-Le"), closeConnection()}, "",
                     TransferBroken, 200},
-        HostileCase{"StopsBeforeTheBlankLine", Script{sendBytes("HTTP/1.0 200 OK\r\nServer: x\r\n"), resetConnection()},
+        HostileCase{"StopsBeforeTheBlankLine", Script{sendBytes("HTTP/1.0 200 OK\r\nServer: x\r\n"), closeConnection()},
                     "", TransferBroken, 200},
         HostileCase{"NotHttpAtAll", replyWith("SSH-2.0-OpenSSH\r\n\r\nbody"), "", TransferBroken, 0},
         HostileCase{"NegativeLength", replyWith(rawAnswer(200, {"Content-Length: -5"}, "body")), "body", None, 200},
