@@ -29,7 +29,8 @@ HeaderList headersLeftOut() { return HeaderList(curl_slist_append(nullptr, "Prox
 // when the server was last heard from. libcurl's own low-speed limit
 // averages over several seconds, so silence is timed here instead: the
 // transfer ends once nothing has arrived for the idle time, counted from
-// its start.
+// its start. Arrivals are the bytes the callbacks are given and, inside a
+// header line libcurl still holds, those the connection watch sees.
 struct TransferState {
   explicit TransferState(const FetchSettings& settings)
       : collector(settings.bodyCap), idleLimit(settings.idleTimeout) {}
