@@ -88,6 +88,7 @@ INSTANTIATE_TEST_SUITE_P(
     Table, RedirectTarget,
     ::testing::Values(LocationCase{"Space", "/a b", "GET /a%20b HTTP/1.0"},
                       LocationCase{"HighBytes", "/\xB0\xA1?k=\xC4\xE3", "GET /%b0%a1?k=%c4%e3 HTTP/1.0"},
+                      LocationCase{"Empty", "", ""},
                       LocationCase{"ControlByte", "/a\x01" "b", ""},
                       LocationCase{"DelByte", "/a\x7F" "b", ""},
                       // The server's own path: sent as it wrote it.
@@ -95,6 +96,19 @@ INSTANTIATE_TEST_SUITE_P(
                       LocationCase{"VeryLong", "/" + std::string(60'000, 'l'), "GET /" + std::string(60'000, 'l') +
                                                                                    " HTTP/1.0"}),
     [](const auto& info) { return info.param.name; });
+
+// A redirect does not lower the bar: the place it points to must pass the
+// same certificate checks, and the redirect's own body is not the page.
+TEST_F(HostileRedirect, ToAnUntrustedCertificateFails) {
+  ServerOptions untrusted;
+  untrusted.tls = untrustedServer();
+  RawHttpServer target({ok()}, untrusted);
+  RawHttpServer server({redirectTo(target.origin() + "/")});
+  const FetchOutcome outcome = fetch(server.origin() + "/");
+  EXPECT_EQ(outcome.failure, FetchFailure::TlsFailed);
+  EXPECT_THAT(outcome.body, IsEmpty());
+  EXPECT_THAT(target.requests(), IsEmpty());
+}
 
 // 127.0.0.2, a host that counts as remote: plain http to it is not trusted
 // with Secure cookies.
