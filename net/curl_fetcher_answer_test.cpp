@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "net/answer_cases.h"
 #include "net/wire_test.h"
 
 namespace drovane::testing {
@@ -17,24 +18,6 @@ namespace {
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
 using namespace std::chrono_literals;
-
-// Bytes that show where a cut falls: every position holds a different
-// pattern than its neighbours.
-std::string patterned(std::size_t size) {
-  std::string bytes(size, '\0');
-  for (std::size_t i = 0; i < size; ++i) bytes[i] = static_cast<char>(i % 251);
-  return bytes;
-}
-
-std::string withLength(std::string_view body) { return "Content-Length: " + std::to_string(body.size()); }
-
-struct AnswerCase {
-  std::string name;
-  Script script;
-  std::string body;
-  FetchFailure failure;
-  long status;
-};
 
 class Answer : public WireTest, public ::testing::WithParamInterface<AnswerCase> {};
 
@@ -49,38 +32,8 @@ TEST_P(Answer, GivesTheBodyAsItCame) {
 
 using enum FetchFailure;
 
-const std::string Html = "<html><body>gone</body></html>";
-const std::string Gzipped("\x1f\x8b\x08\x00\x00\x00\x00\x00\x00\x03\xcb\x48\x05\x00", 14);
-const std::string Binary("a\0b\xff\r\n\0", 7);
-
-INSTANTIATE_TEST_SUITE_P(
-    Table, Answer,
-    ::testing::Values(
-        AnswerCase{"NotFoundBody", replyWith(rawAnswer(404, {withLength(Html)}, Html)), Html, None, 404},
-        AnswerCase{"ServerErrorBody", replyWith(rawAnswer(500, {}, Html)), Html, None, 500},
-        AnswerCase{"ContentLength5", replyWith(rawAnswer(200, {"Content-Length: 5"}, "hello")), "hello", None, 200},
-        AnswerCase{"ContentLength200000", replyWith(rawAnswer(200, {"Content-Length: 200000"}, patterned(200'000))),
-                   patterned(200'000), None, 200},
-        AnswerCase{"NoContentLength", replyWith(rawAnswer(200, {}, patterned(30'000))), patterned(30'000), None, 200},
-        AnswerCase{"LengthSmallerThanBody", replyWith(rawAnswer(200, {"Content-Length: 5"}, patterned(20'000))),
-                   patterned(20'000), None, 200},
-        AnswerCase{"LengthLargerThanBody", replyWith(rawAnswer(200, {"Content-Length: 100"}, patterned(50))),
-                   patterned(50), TransferBroken, 200},
-        AnswerCase{"LengthNotANumber", replyWith(rawAnswer(200, {"Content-Length: lots"}, "body")), "body", None, 200},
-        AnswerCase{"EmptyBody", replyWith(rawAnswer(200, {"Content-Length: 0"}, "")), "", None, 200},
-        AnswerCase{"EmptyBodyNoLength", replyWith(rawAnswer(200, {}, "")), "", None, 200},
-        AnswerCase{"CutAfter3000Of10000",
-                   Script{sendBytes(rawAnswer(200, {"Content-Length: 10000"}, patterned(3'000))), closeConnection()},
-                   patterned(3'000), TransferBroken, 200},
-        AnswerCase{"ResetAfter3000",
-                   Script{sendBytes(rawAnswer(200, {}, patterned(3'000))), pauseFor(300ms), resetConnection()},
-                   patterned(3'000), TransferBroken, 200},
-        AnswerCase{"Dripped", dripped(rawAnswer(200, {}, patterned(2'000)), 150, 2ms), patterned(2'000), None, 200},
-        AnswerCase{"CompressedNotDecoded", replyWith(rawAnswer(200, {"Content-Encoding: gzip"}, Gzipped)), Gzipped,
-                   None, 200},
-        AnswerCase{"BinaryUnchanged", replyWith(rawAnswer(200, {withLength(Binary)}, Binary)), Binary, None, 200},
-        AnswerCase{"NoAnswerAtAll", Script{closeConnection()}, "", TransferBroken, 0}),
-    [](const auto& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(Table, Answer, ::testing::ValuesIn(answerCases()),
+                         [](const auto& info) { return info.param.name; });
 
 Script redirectTo(const std::string& location) {
   return replyWith(rawAnswer(302, {"Location: " + location, "Content-Length: 5"}, "moved"));

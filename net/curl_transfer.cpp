@@ -4,6 +4,7 @@
 #include <string>
 
 #include "net/body_collector.h"
+#include "net/content_length.h"
 #include "net/curl_failure.h"
 
 namespace drovane {
@@ -96,6 +97,9 @@ void setAnswerHandling(EasyOptions& options, const FetchSettings& settings, Tran
   options.set(CURLOPT_MAXREDIRS, settings.maxRedirects);
   options.set(CURLOPT_REDIR_PROTOCOLS_STR, WebProtocols);
   options.set(CURLOPT_HTTP_CONTENT_DECODING, 0L);
+  // Reads of up to the largest chunk: libcurl's 16 KiB default takes six
+  // times the system calls and callbacks on a large page.
+  options.set(CURLOPT_BUFFERSIZE, static_cast<long>(LargestChunk));
   // Read to the end of the connection: Content-Length is only a hint.
   options.set(CURLOPT_IGNORE_CONTENT_LENGTH, 1L);
   options.set(CURLOPT_WRITEFUNCTION, &receiveBody);
@@ -121,11 +125,17 @@ void setCookieStore(EasyOptions& options, CURLSH* cookieShare) {
   if (cookieShare != nullptr) options.set(CURLOPT_SHARE, cookieShare);
 }
 
-FetchFailure failureOf(CURLcode code, const TransferState& state) {
+bool isRedirect(long status) { return status >= 300 && status < 400; }
+
+FetchFailure failureOf(CURLcode code, const TransferState& state, long status) {
   if (state.collector.capReached()) return FetchFailure::BodyCapReached;
   if (state.idledOut) return FetchFailure::TimedOut;
+  // The link's own scheme was checked before, so libcurl's "unsupported
+  // protocol" means a redirect elsewhere, or an answer that is no HTTP at all.
+  if (code == CURLE_UNSUPPORTED_PROTOCOL && !isRedirect(status)) return FetchFailure::TransferBroken;
   if (code != CURLE_OK) return fetchFailureFor(code);
-  return state.collector.arrivedShort() ? FetchFailure::TransferBroken : FetchFailure::None;
+  const bool whole = state.collector.headEnded() && !state.collector.arrivedShort();
+  return whole ? FetchFailure::None : FetchFailure::TransferBroken;
 }
 
 }  // namespace
@@ -145,8 +155,8 @@ FetchOutcome runTransfer(const LinkParts& link, const FetchSettings& settings, C
 
   const CURLcode code = curl_easy_perform(easy.get());
   FetchOutcome outcome;
-  outcome.failure = failureOf(code, state);
   curl_easy_getinfo(easy.get(), CURLINFO_RESPONSE_CODE, &outcome.status);
+  outcome.failure = failureOf(code, state, outcome.status);
   outcome.body = state.collector.takeBody();
   return outcome;
 }

@@ -6,10 +6,9 @@
 #include "net/fetch_outcome.h"
 #include "net/fetch_settings.h"
 #include "net/link_parts.h"
+#include "net/user_agent.h"
 
 namespace drovane {
-
-inline constexpr const char* FetchUserAgent = "Mozilla/4.0 (compatible; MSIE 6.0; Windows NT 5.0)";
 
 // The request goes out as HTTP/1.0 with Host, User-Agent and one
 // "Accept: */*", plus the cookies the shared store holds and, only after a

@@ -1,13 +1,6 @@
 #include "net/fetch_page.h"
 
-#include "net/curl_fetcher.h"
-
 namespace drovane {
-
-PageFetcher& processFetcher() {
-  static CurlFetcher fetcher;
-  return fetcher;
-}
 
 Bytes fetchPage(std::string_view url) { return processFetcher().fetch(url).body; }
 

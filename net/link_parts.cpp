@@ -210,7 +210,10 @@ PreparedLink prepareLink(std::string_view link) {
 
 std::string requestUrl(const LinkParts& parts) {
   std::string url = parts.scheme + "://" + parts.host;
-  if (parts.port != defaultPort(parts.scheme)) url += ":" + std::to_string(parts.port);
+  if (parts.port != defaultPort(parts.scheme)) {
+    url += ':';
+    url += std::to_string(parts.port);
+  }
   return url + parts.target;
 }
 

@@ -1,4 +1,4 @@
-// Test helper: bytes written as hex pairs ("61 B0 A1"), so that test tables
+// Test helpers: bytes written as hex pairs ("61 B0 A1"), so that test tables
 // show exactly which bytes a case is about.
 #pragma once
 
@@ -24,6 +24,20 @@ inline std::string hex(std::string_view pairs) {
     }
   }
   return bytes;
+}
+
+// The other way round: every byte as two upper-case hex digits, no spaces.
+// Carries any bytes, NUL and line ends included, through a command line.
+inline std::string toHex(std::string_view bytes) {
+  static constexpr char Digits[] = "0123456789ABCDEF";
+  std::string pairs;
+  pairs.reserve(bytes.size() * 2);
+  for (char c : bytes) {
+    const auto byte = static_cast<unsigned char>(c);
+    pairs += Digits[byte >> 4];
+    pairs += Digits[byte & 0x0F];
+  }
+  return pairs;
 }
 
 }  // namespace drovane::testing

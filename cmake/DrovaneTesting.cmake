@@ -1,0 +1,17 @@
+# How a GoogleTest program becomes CTest tests. On Linux every test case is
+# a CTest test of its own. In the Windows build each program runs as one
+# CTest test under Wine, since starting a Wine process per test case would
+# cost more than the tests themselves.
+function(drovane_add_gtest target)
+  if(WIN32)
+    add_test(NAME ${target} COMMAND ${target})
+  else()
+    gtest_discover_tests(${target} ${ARGN})
+  endif()
+endfunction()
+
+# A Linux test program that runs programs of the Windows build under Wine.
+# Labelled so that the Windows test script can run these alone.
+function(drovane_add_wine_test target)
+  gtest_discover_tests(${target} PROPERTIES LABELS wine ${ARGN})
+endfunction()

@@ -1,0 +1,22 @@
+#!/usr/bin/env bash
+# Installs what building the Windows programs and testing them under Wine
+# needs on Debian 12, on top of install-deps.sh: the mingw-w64 cross
+# compiler, GoogleTest's sources (built for Windows), Wine, and Xvfb with
+# ImageMagick for the window tests and the screenshot.
+# Safe to run again: apt-get skips what is already there.
+set -euo pipefail
+
+packages=(
+  g++-mingw-w64-x86-64 binutils-mingw-w64-x86-64
+  googletest
+  wine wine64
+  xvfb xauth imagemagick
+)
+
+if [ "$(id -u)" -ne 0 ]; then
+  echo "install-windows-deps.sh: run as root (it uses apt-get)" >&2
+  exit 1
+fi
+export DEBIAN_FRONTEND=noninteractive
+apt-get update -qq
+apt-get install -y -qq --no-install-recommends "${packages[@]}" >/dev/null
