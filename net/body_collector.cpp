@@ -34,11 +34,14 @@ void BodyCollector::startAnswer() {
   sawContentLength_ = false;
   contentLength_.clear();
   reserved_ = false;
+  headEnded_ = false;
 }
 
 void BodyCollector::onHeaderLine(std::string_view line) {
   if (line.starts_with("HTTP/")) {
     startAnswer();
+  } else if (line == "\r\n" || line == "\n") {
+    headEnded_ = true;
   } else if (startsWithIgnoringCase(line, ContentLengthName)) {
     const std::string_view value = trimmedValue(line.substr(ContentLengthName.size()));
     sawContentLength_ = true;

@@ -29,6 +29,10 @@ class BodyCollector {
   bool onBodyBytes(std::string_view bytes);
 
   bool capReached() const { return capReached_; }
+  // True once the last answer's head has ended with its blank line. A
+  // server that hangs up inside the head gave no answer, whatever the HTTP
+  // client makes of it.
+  bool headEnded() const { return headEnded_; }
   // True when the last answer announced more bytes than arrived.
   bool arrivedShort() const;
   Bytes takeBody() { return std::move(body_); }
@@ -41,6 +45,7 @@ class BodyCollector {
   bool sawContentLength_ = false;
   std::string contentLength_;  // at most ContentLengthTextLimit bytes of it
   bool reserved_ = false;
+  bool headEnded_ = false;
   bool capReached_ = false;
 };
 

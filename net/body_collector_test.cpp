@@ -72,6 +72,20 @@ INSTANTIATE_TEST_SUITE_P(
         CollectCase{"OtherHeadersIgnored", 100, {header("X-Content-Length: 50"), body("ok")}, "ok", false, false}),
     [](const auto& info) { return info.param.name; });
 
+TEST(Collecting, TellsWhenTheLastAnswersHeadEnded) {
+  BodyCollector collector(100);
+  EXPECT_FALSE(collector.headEnded());
+  collector.onHeaderLine("HTTP/1.0 302 Found\r\n");
+  collector.onHeaderLine("Location: /next\r\n");
+  EXPECT_FALSE(collector.headEnded());
+  collector.onHeaderLine("\r\n");
+  EXPECT_TRUE(collector.headEnded());
+  collector.onHeaderLine("HTTP/1.0 200 OK\r\n");
+  EXPECT_FALSE(collector.headEnded());
+  collector.onHeaderLine("\n");
+  EXPECT_TRUE(collector.headEnded());
+}
+
 TEST(Collecting, TakesRoomFromTheAnnouncedLengthWithinTheCap) {
   BodyCollector small(100);
   small.onHeaderLine("Content-Length: 5\r\n");

@@ -87,6 +87,33 @@ INSTANTIATE_TEST_SUITE_P(
                                     "Authorization: Digest username=\"user\""}),
     [](const auto& info) { return info.param.name; });
 
+struct UserInfoCase {
+  std::string name;
+  std::string userInfo;       // as written in the link, before the host
+  std::string authorization;  // the Basic answer to the challenge
+};
+
+class UserInfo : public WireTest, public ::testing::WithParamInterface<UserInfoCase> {};
+
+// The link is split at its last '@'; user name and password go out as
+// written, escapes and all, and never change which host is asked.
+TEST_P(UserInfo, IsSplitOffTheHostAndSentAsWritten) {
+  RawHttpServer server({replyWith(rawAnswer(401, {"WWW-Authenticate: Basic realm=\"share\""}, "who?")), ok()});
+  const FetchOutcome outcome = fetch("http://" + GetParam().userInfo + "@127.0.0.1:" + std::to_string(server.port()) + "/");
+  EXPECT_EQ(outcome.body, "ok");
+  ASSERT_THAT(server.requests(), SizeIs(2));
+  EXPECT_THAT(headersNamed(server.requests()[1], "Host"), ElementsAre(StartsWith("Host: 127.0.0.1:")));
+  EXPECT_THAT(headersNamed(server.requests()[1], "Authorization"), ElementsAre(GetParam().authorization));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, UserInfo,
+    ::testing::Values(UserInfoCase{"EscapedAtAndColon", "us%40er:pa%3Ass", "Authorization: Basic dXMlNDBlcjpwYSUzQXNz"},
+                      UserInfoCase{"RawAtAndColon", "a@b:c:d", "Authorization: Basic YUBiOmM6ZA=="},
+                      UserInfoCase{"BytesAbove127", "\xB0\xA1:\xC4\xE3", "Authorization: Basic sKE6xOM="},
+                      UserInfoCase{"EmptyPassword", "user:", "Authorization: Basic dXNlcjo="}),
+    [](const auto& info) { return info.param.name; });
+
 TEST_F(Credentials, AreNotSentWithoutAChallenge) {
   RawHttpServer server({ok()});
   fetch("http://user:secret@127.0.0.1:" + std::to_string(server.port()) + "/");

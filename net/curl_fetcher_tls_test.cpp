@@ -69,6 +69,7 @@ TEST_P(RefusedCertificate, FailsTheFetchWithNothingSent) {
 INSTANTIATE_TEST_SUITE_P(Table, RefusedCertificate,
                          ::testing::Values(RefusedCase{"WrongHost", wrongHostServer(), true},
                                            RefusedCase{"Untrusted", untrustedServer(), true},
+                                           RefusedCase{"Expired", expiredServer(), true},
                                            RefusedCase{"TestAuthorityNotNamed", trustedServer(), false}),
                          [](const auto& info) { return info.param.name; });
 

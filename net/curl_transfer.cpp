@@ -121,11 +121,17 @@ void setCookieStore(EasyOptions& options, CURLSH* cookieShare) {
   if (cookieShare != nullptr) options.set(CURLOPT_SHARE, cookieShare);
 }
 
-FetchFailure failureOf(CURLcode code, const TransferState& state) {
+bool isRedirect(long status) { return status >= 300 && status < 400; }
+
+FetchFailure failureOf(CURLcode code, const TransferState& state, long status) {
   if (state.collector.capReached()) return FetchFailure::BodyCapReached;
   if (state.idledOut) return FetchFailure::TimedOut;
+  // The link's own scheme was checked before, so libcurl's "unsupported
+  // protocol" means a redirect elsewhere, or an answer that is no HTTP at all.
+  if (code == CURLE_UNSUPPORTED_PROTOCOL && !isRedirect(status)) return FetchFailure::TransferBroken;
   if (code != CURLE_OK) return fetchFailureFor(code);
-  return state.collector.arrivedShort() ? FetchFailure::TransferBroken : FetchFailure::None;
+  const bool whole = state.collector.headEnded() && !state.collector.arrivedShort();
+  return whole ? FetchFailure::None : FetchFailure::TransferBroken;
 }
 
 }  // namespace
@@ -145,8 +151,8 @@ FetchOutcome runTransfer(const LinkParts& link, const FetchSettings& settings, C
 
   const CURLcode code = curl_easy_perform(easy.get());
   FetchOutcome outcome;
-  outcome.failure = failureOf(code, state);
   curl_easy_getinfo(easy.get(), CURLINFO_RESPONSE_CODE, &outcome.status);
+  outcome.failure = failureOf(code, state, outcome.status);
   outcome.body = state.collector.takeBody();
   return outcome;
 }

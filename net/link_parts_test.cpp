@@ -59,6 +59,8 @@ INSTANTIATE_TEST_SUITE_P(
         AcceptedCase{"http://h:65535/", http("h", "/", 65535)},
         AcceptedCase{"http://[::1]:8080/", http("[::1]", "/", 8080)},
         AcceptedCase{"http://[2001:db8::7]/", http("[2001:db8::7]", "/")},
+        AcceptedCase{"http://[::ffff:127.0.0.1]/", http("[::ffff:127.0.0.1]", "/")},
+        AcceptedCase{"http://us%40er:pa%3Ass@h/", withCredentials(http("h", "/"), "us%40er", "pa%3Ass")},
         AcceptedCase{"http://u:p@h/", withCredentials(http("h", "/"), "u", "p")},
         AcceptedCase{"http://u@h/", withCredentials(http("h", "/"), "u", "")},
         AcceptedCase{"http://u:p:q@h/", withCredentials(http("h", "/"), "u", "p:q")},
@@ -113,6 +115,7 @@ INSTANTIATE_TEST_SUITE_P(
         RefusedCase{"http://h:99999999999999999999999/", InvalidLink},
         // Bad hosts.
         RefusedCase{"http://[::1/", InvalidLink}, RefusedCase{"http://[zz::1]/", InvalidLink},
+        RefusedCase{"http://[fe80::1%25lo]/", InvalidLink}, RefusedCase{"http://[::1]]/", InvalidLink},
         RefusedCase{"http://[127.0.0.1]/", InvalidLink}, RefusedCase{"http://[::1]x/", InvalidLink},
         RefusedCase{"http://h h/", InvalidLink}, RefusedCase{"http://\xB0\xA1.com/", InvalidLink},
         RefusedCase{"http://h%41/", InvalidLink},

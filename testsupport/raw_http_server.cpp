@@ -33,8 +33,10 @@ void setTimeout(int socket, int option, std::chrono::milliseconds timeout) {
   setsockopt(socket, SOL_SOCKET, option, &value, sizeof value);
 }
 
-// Bound to the loopback address on a port the system picks.
-int listenOnLoopback(bool ipv6) {
+constexpr in_addr_t OtherIpv4Loopback = 0x7F000002;  // 127.0.0.2
+
+// Bound to a loopback address on a port the system picks.
+int listenOnLoopback(bool ipv6, bool otherIpv4) {
   const int listener = socket(ipv6 ? AF_INET6 : AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
   if (listener < 0) fail("socket");
   const int on = 1;
@@ -49,7 +51,7 @@ int listenOnLoopback(bool ipv6) {
   } else {
     auto& v4 = reinterpret_cast<sockaddr_in&>(address);
     v4.sin_family = AF_INET;
-    v4.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    v4.sin_addr.s_addr = htonl(otherIpv4 ? OtherIpv4Loopback : INADDR_LOOPBACK);
     length = sizeof v4;
   }
   if (bind(listener, reinterpret_cast<sockaddr*>(&address), length) != 0 || listen(listener, 16) != 0) {
@@ -203,7 +205,7 @@ RawHttpServer::RawHttpServer(std::size_t connections, Responder responder, Serve
     : options_(std::move(options)),
       connectionLimit_(connections),
       responder_(std::move(responder)),
-      listener_(listenOnLoopback(options_.ipv6)),
+      listener_(listenOnLoopback(options_.ipv6, options_.otherIpv4Loopback)),
       port_(boundPort(listener_)) {
   try {
     if (options_.tls) tls_ = std::make_unique<Tls>(*options_.tls);
@@ -221,7 +223,7 @@ RawHttpServer::~RawHttpServer() {
 }
 
 std::string RawHttpServer::origin() const {
-  const std::string host = options_.ipv6 ? "[::1]" : "127.0.0.1";
+  const std::string host = options_.ipv6 ? "[::1]" : options_.otherIpv4Loopback ? "127.0.0.2" : "127.0.0.1";
   return std::string(options_.tls ? "https" : "http") + "://" + host + ":" + std::to_string(port_);
 }
 
@@ -267,7 +269,9 @@ void RawHttpServer::serveConnection(int socket, std::size_t index) {
   for (const Step& step : responder_(index, request)) {
     switch (step.kind) {
       case Step::Kind::Send:
-        if (!connection.sendAll(step.bytes)) return;
+        for (std::size_t i = 0; i < step.times; ++i) {
+          if (stopping_ || !connection.sendAll(step.bytes)) return;
+        }
         break;
       case Step::Kind::Pause:
         for (Clock::time_point end = Clock::now() + step.pause; !stopping_ && Clock::now() < end;) {

@@ -33,9 +33,15 @@ struct Step {
   Kind kind = Kind::Send;
   std::string bytes;                   // Send
   std::chrono::milliseconds pause{0};  // Pause
+  std::size_t times = 1;               // Send: how often the bytes go out in a row
 };
 
 inline Step sendBytes(std::string bytes) { return Step{Step::Kind::Send, std::move(bytes), {}}; }
+// The same bytes sent `times` times, without holding them more than once:
+// a body far larger than memory, cut short only by a client that hangs up.
+inline Step sendRepeated(std::string bytes, std::size_t times) {
+  return Step{Step::Kind::Send, std::move(bytes), {}, times};
+}
 inline Step pauseFor(std::chrono::milliseconds pause) { return Step{Step::Kind::Pause, {}, pause}; }
 // An orderly close (FIN) now, skipping any later steps. A script that runs
 // out of steps closes this way too.
@@ -63,6 +69,10 @@ Script dripped(std::string_view bytes, std::size_t pieceSize, std::chrono::milli
 struct ServerOptions {
   std::optional<TlsIdentity> tls;  // serve TLS with this certificate
   bool ipv6 = false;               // listen on [::1] instead of 127.0.0.1
+  // Listen on 127.0.0.2 instead: still loopback, but no name HTTP clients
+  // trust as this machine's own (libcurl treats plain http to 127.0.0.1 and
+  // localhost as secure and sends Secure cookies there).
+  bool otherIpv4Loopback = false;
   std::chrono::milliseconds lifetime{15'000};
   std::chrono::milliseconds receiveTimeout{5'000};
   std::size_t requestLimit = 64 * 1024;  // bytes recorded per request
@@ -80,7 +90,8 @@ class RawHttpServer {
   RawHttpServer& operator=(const RawHttpServer&) = delete;
 
   std::uint16_t port() const { return port_; }
-  // "http://127.0.0.1:PORT" (https, [::1] as configured), without a slash.
+  // "http://127.0.0.1:PORT" (https, [::1], 127.0.0.2 as configured),
+  // without a slash.
   std::string origin() const;
   // The raw bytes of each request received so far, in order. A connection
   // on which no byte arrived is counted but brings no request.

@@ -14,5 +14,6 @@ std::string testAuthorityFile() { return std::string(DROVANE_TEST_CERT_DIR) + "/
 TlsIdentity trustedServer() { return identity("server"); }
 TlsIdentity wrongHostServer() { return identity("wronghost"); }
 TlsIdentity untrustedServer() { return identity("untrusted"); }
+TlsIdentity expiredServer() { return identity("expired"); }
 
 }  // namespace drovane::testing

@@ -13,11 +13,14 @@ struct TlsIdentity {
 
 // The test authority; a client told to trust it accepts trustedServer().
 std::string testAuthorityFile();
-// For 127.0.0.1, ::1 and localhost, signed by the test authority.
+// For 127.0.0.1, 127.0.0.2, ::1 and localhost, signed by the test authority.
 TlsIdentity trustedServer();
 // Signed by the test authority, but only for the name wrong.test.
 TlsIdentity wrongHostServer();
 // For 127.0.0.1, ::1 and localhost, signed by an authority nobody trusts.
 TlsIdentity untrustedServer();
+// For 127.0.0.1, ::1 and localhost, signed by the test authority, but
+// valid only in January 2020.
+TlsIdentity expiredServer();
 
 }  // namespace drovane::testing

@@ -21,6 +21,11 @@ using drovane::simulator::Filler;
 using drovane::simulator::SharePage;
 
 constexpr const char* kLoopback = "127.0.0.1";
+// Each answer holds a thread for the whole --delay-ms, so the pool must be
+// larger than the number of requests a client keeps in flight (drovane-cli
+// runs up to -j at once). cpp-httplib's default follows the core count,
+// which on a small machine is 8, and would let delays queue up behind it.
+constexpr std::size_t kServerThreads = 64;
 
 struct Settings {
   int port = 0;
@@ -100,6 +105,7 @@ int main(int argc, char** argv) {
 
   const Filler filler(settings.pageBytes);
   httplib::Server server;
+  server.new_task_queue = [] { return new httplib::ThreadPool(kServerThreads); };
   server.set_keep_alive_timeout(1);
   addRoutes(server, settings, filler);
   const int port = settings.port == 0 ? server.bind_to_any_port(kLoopback)

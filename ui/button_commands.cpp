@@ -1,0 +1,90 @@
+#include "ui/button_commands.h"
+
+#include <type_traits>
+#include <variant>
+
+#include "convert/conversions.h"
+#include "ui/command_texts.h"
+
+namespace drovane {
+
+const ConversionRoute ShortToLongRoute{EditBox::ShortLink, EditBox::LongLink, AskForShortLinkText, convertShortToLong};
+const ConversionRoute LongToShortRoute{EditBox::LongLink, EditBox::ShortLink, AskForLongLinkText, convertLongToShort};
+
+namespace {
+
+void runConversion(WindowServices& window, PageFetcher& fetcher, const ConversionRoute& route) {
+  const Text input = window.readBoxText(route.input);
+  showConversionResult(window, route, route.convert(input, fetcher));
+}
+
+struct CopyCaptions {
+  std::string_view copied;
+  std::string_view failed;
+};
+
+void copyBox(WindowServices& window, Clipboard& clipboard, EditBox box, const CopyCaptions& captions) {
+  const Text text = window.readBoxText(box);
+  if (isEmptyText(text)) return;
+  const bool copied = setClipboardText(clipboard, text);
+  window.setWindowCaption(copied ? captions.copied : captions.failed);
+}
+
+}  // namespace
+
+void showConversionResult(WindowServices& window, const ConversionRoute& route, const ConversionResult& result) {
+  std::visit(
+      [&](const auto& outcome) {
+        using Outcome = std::decay_t<decltype(outcome)>;
+        if constexpr (std::is_same_v<Outcome, EmptyInput>) {
+          window.showMessageBox(route.blankPrompt);
+        } else if constexpr (std::is_same_v<Outcome, Failed>) {
+          window.writeBoxText(route.output, ConversionFailedText);
+        } else {
+          window.writeBoxText(route.output, outcome.link);
+        }
+      },
+      result);
+}
+
+void shortToLong(WindowServices& window, PageFetcher& fetcher) { runConversion(window, fetcher, ShortToLongRoute); }
+
+void longToShort(WindowServices& window, PageFetcher& fetcher) { runConversion(window, fetcher, LongToShortRoute); }
+
+void copyShortLink(WindowServices& window, Clipboard& clipboard) {
+  copyBox(window, clipboard, EditBox::ShortLink, {ShortLinkCopiedText, ShortLinkCopyFailedText});
+}
+
+void copyLongLink(WindowServices& window, Clipboard& clipboard) {
+  copyBox(window, clipboard, EditBox::LongLink, {LongLinkCopiedText, LongLinkCopyFailedText});
+}
+
+void showHelp(WindowServices& window) { window.showMessageBox(HelpText); }
+
+const ConversionRoute* conversionRouteOf(ButtonCommand command) {
+  switch (command) {
+    case ButtonCommand::ShortToLong:
+      return &ShortToLongRoute;
+    case ButtonCommand::LongToShort:
+      return &LongToShortRoute;
+    default:
+      return nullptr;
+  }
+}
+
+void runButtonCommand(ButtonCommand command, WindowServices& window, Clipboard& clipboard, PageFetcher& fetcher) {
+  switch (command) {
+    case ButtonCommand::ShortToLong:
+      return shortToLong(window, fetcher);
+    case ButtonCommand::LongToShort:
+      return longToShort(window, fetcher);
+    case ButtonCommand::CopyShortLink:
+      return copyShortLink(window, clipboard);
+    case ButtonCommand::CopyLongLink:
+      return copyLongLink(window, clipboard);
+    case ButtonCommand::ShowHelp:
+      return showHelp(window);
+  }
+}
+
+}  // namespace drovane

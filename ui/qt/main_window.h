@@ -1,0 +1,63 @@
+// MainWindow on Qt Widgets: the fixed layout of window_layout.h, the keyboard
+// of the original (Tab order that wraps, Esc closes, Enter and F1 do
+// nothing), and the WindowServices that the button commands act through.
+//
+// A conversion fetches on another thread (BackgroundConversion): meanwhile
+// the window paints and shows a busy cursor, but runs no other command.
+#pragma once
+
+#include <QWidget>
+#include <array>
+
+#include "net/page_fetcher.h"
+#include "ui/clipboard.h"
+#include "ui/qt/background_conversion.h"
+#include "ui/window_layout.h"
+#include "ui/window_services.h"
+
+class QLineEdit;
+
+namespace drovane {
+
+// The object name of the control with the given identifier, so that tests
+// and tools can find it: "control_16010031".
+QString controlObjectName(int id);
+
+class MainWindow : public QWidget, public WindowServices {
+  Q_OBJECT
+
+ public:
+  // fetcher and clipboard must outlive the window, and fetcher every
+  // conversion the window started (see BackgroundConversion).
+  MainWindow(PageFetcher& fetcher, Clipboard& clipboard);
+  ~MainWindow() override;
+
+  Text readBoxText(EditBox box) override;
+  void writeBoxText(EditBox box, std::string_view text) override;
+  void setWindowCaption(std::string_view text) override;
+  void showMessageBox(std::string_view text) override;
+
+  // True while a conversion fetches its page.
+  bool conversionRunning() const { return conversion_.running(); }
+
+ protected:
+  void keyPressEvent(QKeyEvent* event) override;
+  void showEvent(QShowEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
+  void moveEvent(QMoveEvent* event) override;
+
+ private:
+  void createControls();
+  void runCommand(ButtonCommand command);
+  void startConversion(const ConversionRoute& route);
+  void placeOnPrimaryScreen();
+  void keepOuterSize();
+  QLineEdit* lineEdit(EditBox box) const;
+
+  PageFetcher& fetcher_;
+  Clipboard& clipboard_;
+  BackgroundConversion conversion_;
+  std::array<QLineEdit*, 2> editBoxes_{};
+};
+
+}  // namespace drovane

@@ -1,0 +1,17 @@
+#include "ui/qt/qt_text.h"
+
+#include "ui/gbk_text.h"
+
+namespace drovane {
+
+QString fromGbk(std::string_view gbk) {
+  const std::string utf8 = utf8FromGbk(gbk);
+  return QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
+}
+
+Text toGbk(const QString& text) {
+  const QByteArray utf8 = text.toUtf8();
+  return gbkFromUtf8(std::string_view(utf8.constData(), static_cast<std::size_t>(utf8.size())));
+}
+
+}  // namespace drovane

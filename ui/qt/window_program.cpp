@@ -1,0 +1,105 @@
+#include "ui/qt/window_program.h"
+
+#include <QCommandLineParser>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QScreen>
+#include <QTimer>
+#include <QWindow>
+#include <cstdio>
+#include <cstdlib>
+#include <functional>
+#include <iostream>
+#include <optional>
+
+#include "ui/gbk_text.h"
+#include "ui/qt/main_window.h"
+#include "ui/qt/message_boxes.h"
+#include "ui/qt/qt_clipboard.h"
+
+namespace drovane {
+namespace {
+
+// Presses Esc in the window as a user would, so that developer runs end by
+// the same road as a user's.
+void pressEscape(QWidget& window) {
+  QWidget* target = QApplication::focusWidget() ? QApplication::focusWidget() : &window;
+  QCoreApplication::postEvent(target, new QKeyEvent(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier));
+}
+
+// Runs action once, on the loop's next turn after the window's first paint.
+class AfterFirstPaint : public QObject {
+ public:
+  AfterFirstPaint(QWidget& window, std::function<void()> action) : action_(std::move(action)) {
+    window.installEventFilter(this);
+  }
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::Paint) {
+      watched->removeEventFilter(this);
+      QTimer::singleShot(0, this, action_);
+    }
+    return false;
+  }
+
+ private:
+  std::function<void()> action_;
+};
+
+void saveScreenshot(QWidget& window, const QString& path) {
+  if (!window.grab().save(path, "PNG")) {
+    std::cerr << "drovane: cannot save the screenshot to " << path.toStdString() << "\n";
+    QCoreApplication::exit(1);
+    return;
+  }
+  pressEscape(window);
+}
+
+bool windowSystemReady() { return QGuiApplication::primaryScreen() != nullptr && gbkConversionAvailable(); }
+
+bool windowMade(MainWindow& window) {
+  window.winId();
+  return window.windowHandle() != nullptr && window.windowHandle()->handle() != nullptr;
+}
+
+}  // namespace
+
+WindowProgramOptions parseWindowProgramOptions(const QApplication& app) {
+  QCommandLineParser parser;
+  const QCommandLineOption screenshot("screenshot", "Save the painted window to <file>, then close it.", "file");
+  const QCommandLineOption closeAfterPaint("close-after-first-paint", "Close the window once it has painted.");
+  parser.addOptions({screenshot, closeAfterPaint});
+  parser.addHelpOption();
+  parser.process(app);
+  return {parser.value(screenshot), parser.isSet(closeAfterPaint)};
+}
+
+int failStartup() {
+  showStartupFailureBox();
+  return -1;
+}
+
+int runWindowProgram(PageFetcher& fetcher, const WindowProgramOptions& options) {
+  if (!windowSystemReady()) return failStartup();
+  QtClipboard clipboard;
+  MainWindow window(fetcher, clipboard);
+  if (!windowMade(window)) return failStartup();
+
+  std::optional<AfterFirstPaint> developerRun;
+  if (!options.screenshotPath.isEmpty()) {
+    developerRun.emplace(window, [&] { saveScreenshot(window, options.screenshotPath); });
+  } else if (options.closeAfterFirstPaint) {
+    developerRun.emplace(window, [&] { pressEscape(window); });
+  }
+
+  window.show();
+  const int exitCode = QApplication::exec();
+  if (window.conversionRunning()) {
+    std::fflush(nullptr);
+    std::_Exit(exitCode);
+  }
+  return exitCode;
+}
+
+}  // namespace drovane

@@ -1,0 +1,65 @@
+// Helpers for driving MainWindow in tests: finding its controls, answering
+// the modal message boxes it shows, and waiting for the event loop.
+#pragma once
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+#include <functional>
+#include <vector>
+
+#include "ui/qt/main_window.h"
+
+namespace drovane::testing {
+
+template <typename Control>
+Control* findControl(const QWidget& window, int id) {
+  return window.findChild<Control*>(controlObjectName(id));
+}
+
+// What a test sees of a message box before it presses OK.
+struct SeenMessageBox {
+  QString title;
+  QString text;
+  QMessageBox::Icon icon = QMessageBox::NoIcon;
+  QMessageBox::StandardButtons buttons;
+  Qt::WindowModality modality = Qt::NonModal;
+  bool parentless = false;
+  Qt::TextFormat format = Qt::AutoText;
+};
+
+// While it lives, notes every modal message box that opens and presses its
+// OK button, so that a command showing one returns to the test.
+class MessageBoxAnswerer {
+ public:
+  MessageBoxAnswerer() {
+    timer_.setInterval(5);
+    QObject::connect(&timer_, &QTimer::timeout, [this] { answer(); });
+    timer_.start();
+  }
+
+  const std::vector<SeenMessageBox>& seen() const { return seen_; }
+
+ private:
+  void answer() {
+    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    if (box == nullptr || !box->isVisible()) return;
+    seen_.push_back({box->windowTitle(), box->text(), box->icon(), box->standardButtons(), box->windowModality(),
+                     box->parentWidget() == nullptr, box->textFormat()});
+    box->button(QMessageBox::Ok)->click();
+  }
+
+  QTimer timer_;
+  std::vector<SeenMessageBox> seen_;
+};
+
+// Runs the event loop until done() holds, at most timeout; true if it did.
+inline bool waitUntil(const std::function<bool()>& done, int timeoutMs = 10'000) {
+  return QTest::qWaitFor(done, timeoutMs);
+}
+
+}  // namespace drovane::testing
