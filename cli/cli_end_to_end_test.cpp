@@ -141,6 +141,7 @@ TEST_F(CliEndToEndTest, TenThousandLinksGetOneLineEachInOrder) {
   EXPECT_TRUE(mismatch.first == lines.end()) << "line " << (mismatch.first - lines.begin()) << ": \""
                                              << *mismatch.first << "\" instead of \"" << *mismatch.second << '"';
   EXPECT_EQ(linesOf(result.err).size(), failures);
+  EXPECT_EQ(result.err.find('\x01'), std::string::npos) << "a control byte reached the terminal unescaped";
 }
 
 TEST_F(CliEndToEndTest, FetchFailuresAndUsageAsTheProcessReportsThem) {

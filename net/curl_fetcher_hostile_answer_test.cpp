@@ -140,14 +140,11 @@ const std::string Header = rawAnswer(200, {}, "");
 INSTANTIATE_TEST_SUITE_P(
     Table, Drip,
     ::testing::Values(
-        // Every byte comes within the idle time: the body is read whole.
+        // Every byte comes within the idle time, so the answer is read
+        // whole, also when one header line takes longer than that.
         DripCase{"BodyByteEvery600ms", withPrefix({sendBytes(Header)}, dripped("abcd", 1, 600ms)), None, "abcd"},
-        // Idle time is counted from the last whole header line or body
-        // bytes, so a header line dripped for longer ends the fetch early,
-        // as the total would later: nothing of its body is kept.
-        DripCase{"HeaderLineOverTheIdleTime",
-                 withPrefix(dripped("HTTP/1.0 200 OK\r\nX-Slow: abcdefgh", 1, 150ms), {sendBytes("\r\n\r\nbody")}),
-                 TimedOut, ""}),
+        DripCase{"HeaderByteEvery100ms", withPrefix(dripped("HTTP/1.0 200 OK\r\n", 1, 100ms), {sendBytes("\r\nbody")}),
+                 None, "body"}),
     [](const auto& info) { return info.param.name; });
 
 }  // namespace

@@ -1,9 +1,12 @@
 #include "net/curl_transfer.h"
 
+#include <algorithm>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "net/body_collector.h"
+#include "net/connection_watch.h"
 #include "net/content_length.h"
 #include "net/curl_failure.h"
 
@@ -32,6 +35,7 @@ struct TransferState {
       : collector(settings.bodyCap), idleLimit(settings.idleTimeout) {}
 
   BodyCollector collector;
+  ConnectionWatch connections;
   Clock::duration idleLimit;
   Clock::time_point lastHeard = Clock::now();
   bool idledOut = false;
@@ -56,6 +60,9 @@ std::size_t receiveHeader(char* data, std::size_t size, std::size_t count, void*
 // Called by libcurl at least once a second while the transfer runs.
 int checkIdle(void* state, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
   auto& transfer = *static_cast<TransferState*>(state);
+  if (const std::optional<Clock::time_point> received = transfer.connections.lastReceived()) {
+    transfer.lastHeard = std::max(transfer.lastHeard, *received);
+  }
   if (Clock::now() - transfer.lastHeard < transfer.idleLimit) return 0;
   transfer.idledOut = true;
   return 1;
@@ -115,6 +122,10 @@ void setLimits(EasyOptions& options, const FetchSettings& settings, TransferStat
   options.set(CURLOPT_NOPROGRESS, 0L);
   options.set(CURLOPT_XFERINFOFUNCTION, &checkIdle);
   options.set(CURLOPT_XFERINFODATA, static_cast<void*>(&state));
+  options.set(CURLOPT_SOCKOPTFUNCTION, &ConnectionWatch::onSocketOpened);
+  options.set(CURLOPT_SOCKOPTDATA, static_cast<void*>(&state.connections));
+  options.set(CURLOPT_CLOSESOCKETFUNCTION, &ConnectionWatch::onSocketClosing);
+  options.set(CURLOPT_CLOSESOCKETDATA, static_cast<void*>(&state.connections));
   options.set(CURLOPT_SSL_VERIFYPEER, 1L);
   options.set(CURLOPT_SSL_VERIFYHOST, 2L);
   if (!settings.caFile.empty()) options.set(CURLOPT_CAINFO, settings.caFile.c_str());
