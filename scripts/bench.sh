@@ -100,7 +100,9 @@ read -r batch_time batch_rss <<<"$batch"
 converted="$(grep -c . "$work/out" || true)"
 [ "$converted" -eq "$links" ] || { echo "bench.sh: only $converted of $links links converted" >&2; exit 1; }
 # shellcheck disable=SC2016  # the loop's variables belong to the inner shell
-loop="$(measure bash -c 'while read -r link; do curl -s -o /dev/null "$link"; done' <"$work/links")"
+loop="$(measure bash -c 'failed=0
+  while read -r link; do curl -s -o /dev/null "$link" || { failed=$((failed + 1)); echo "curl: $link: exit $?" >&2; }; done
+  [ "$failed" -eq 0 ]' <"$work/links")"
 read -r loop_time loop_rss <<<"$loop"
 printf 'drovane-cli -j %d %.2f s, peak RSS %d KiB; curl loop %.2f s, peak RSS %d KiB\n' \
   "$jobs" "$batch_time" "$batch_rss" "$loop_time" "$loop_rss"

@@ -9,7 +9,7 @@ set -euo pipefail
 packages=(
   g++-mingw-w64-x86-64 binutils-mingw-w64-x86-64
   googletest
-  wine wine64
+  wine wine64 fonts-wine fonts-liberation
   xvfb xauth imagemagick
 )
 

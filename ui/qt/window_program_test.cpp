@@ -12,6 +12,7 @@
 #include <QImage>
 #include <QTemporaryDir>
 #include <cstdlib>
+#include <functional>
 
 #include "convert/link_forms.h"
 #include "net/curl_fetcher.h"
@@ -100,16 +101,27 @@ TEST(WindowProgram, ConvertsAgainstTheSimulatorWhileStayingResponsive) {
 // would only report the font caches it still holds. The built program's own
 // exit is checked, leak check included, by the process tests below.
 
-// The next time the event loop turns, presses key at whatever has the focus.
-void pressSoon(Qt::Key key, int delayMs = 0) {
-  QTimer::singleShot(delayMs, [key] { QTest::keyClick(QApplication::focusWidget(), key); });
+// Once the program's window is up and active, runs action on it.
+void whenWindowActive(std::function<void(MainWindow&)> action) {
+  auto* poll = new QTimer(QCoreApplication::instance());
+  poll->setInterval(10);
+  QObject::connect(poll, &QTimer::timeout, [poll, action = std::move(action)] {
+    auto* window = qobject_cast<MainWindow*>(QApplication::activeWindow());
+    if (window == nullptr || QApplication::focusWidget() == nullptr) return;
+    poll->stop();
+    poll->deleteLater();
+    action(*window);
+  });
+  poll->start();
 }
+
+void pressEscape() { QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape); }
 
 TEST(WindowProgramDeathTest, EscapeEndsTheProgramWithZero) {
   EXPECT_EXIT(
       {
         CurlFetcher fetcher;
-        pressSoon(Qt::Key_Escape, 50);
+        whenWindowActive([](MainWindow&) { pressEscape(); });
         std::_Exit(runWindowProgram(fetcher, {}));
       },
       ::testing::ExitedWithCode(0), "");
@@ -123,12 +135,11 @@ TEST(WindowProgramDeathTest, ClosingDuringAFetchEndsAtOnceWithZero) {
       {
         testing::RawHttpServer silent({testing::Script{testing::pauseFor(std::chrono::seconds(20))}});
         CurlFetcher fetcher;
-        QTimer::singleShot(50, [&] {
-          auto* window = qobject_cast<MainWindow*>(QApplication::activeWindow());
-          window->writeBoxText(EditBox::ShortLink, "http://127.0.0.1:" + std::to_string(silent.port()) + "/s/x");
-          QTest::mouseClick(findControl<QPushButton>(*window, kShortToLongId), Qt::LeftButton);
-          if (!window->conversionRunning()) std::_Exit(3);
-          pressSoon(Qt::Key_Escape, 200);
+        whenWindowActive([&](MainWindow& window) {
+          window.writeBoxText(EditBox::ShortLink, "http://127.0.0.1:" + std::to_string(silent.port()) + "/s/x");
+          QTest::mouseClick(findControl<QPushButton>(window, kShortToLongId), Qt::LeftButton);
+          if (!window.conversionRunning()) std::_Exit(3);
+          pressEscape();
         });
         runWindowProgram(fetcher, {});
         std::_Exit(42);

@@ -1,0 +1,22 @@
+// drovane.exe: the link converter's window on Windows.
+#include <windows.h>
+
+#include <string>
+
+#include "net/fetch_page.h"
+#include "ui/win32/main_window.h"
+#include "ui/window_layout.h"
+
+int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
+  const std::unique_ptr<drovane::MainWindow> window = drovane::MainWindow::create(instance, drovane::processFetcher());
+  if (!window) {
+    MessageBoxA(nullptr, std::string(drovane::StartupFailureText).c_str(),
+                std::string(drovane::StartupFailureCaption).c_str(), MB_OK | MB_ICONERROR);
+    return -1;
+  }
+  const int code = window->run();
+  // A page still being fetched is abandoned: the process ends now, without
+  // waiting for the fetch's thread.
+  if (window->converting()) ExitProcess(static_cast<UINT>(code));
+  return code;
+}

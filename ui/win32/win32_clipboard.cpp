@@ -1,0 +1,41 @@
+#include "ui/win32/win32_clipboard.h"
+
+#include <windows.h>
+
+#include <cstring>
+
+namespace drovane {
+namespace {
+
+// A movable, zero-filled block with text and its terminating zero byte;
+// nullptr when the memory cannot be had.
+HGLOBAL textBlock(std::string_view text) {
+  HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, text.size() + 1);
+  if (block == nullptr) return nullptr;
+  void* bytes = GlobalLock(block);
+  if (bytes == nullptr) {
+    GlobalFree(block);
+    return nullptr;
+  }
+  std::memcpy(bytes, text.data(), text.size());
+  GlobalUnlock(block);
+  return block;
+}
+
+}  // namespace
+
+bool Win32Clipboard::open() { return OpenClipboard(nullptr) != FALSE; }
+
+bool Win32Clipboard::replaceText(std::string_view text) {
+  HGLOBAL block = textBlock(text);
+  if (block == nullptr) return false;
+  if (!EmptyClipboard() || SetClipboardData(CF_TEXT, block) == nullptr) {
+    GlobalFree(block);  // the clipboard did not take it
+    return false;
+  }
+  return true;  // the clipboard owns the block now
+}
+
+void Win32Clipboard::close() { CloseClipboard(); }
+
+}  // namespace drovane
