@@ -27,7 +27,8 @@ TEST(WindowUnderWine, LaysOutConvertsCopiesAndClosesOnEsc) {
   ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "needs an X display, e.g. Xvfb (scripts/test-windows.sh starts one)";
   ScopedEnvironment environment;
   environment.clearProxies();
-  std::optional<RunningSimulator> simulator = RunningSimulator::start(DROVANE_SIMULATOR_PATH);
+  // Late answers, so that the driver can check the window while it fetches.
+  std::optional<RunningSimulator> simulator = RunningSimulator::start(DROVANE_SIMULATOR_PATH, {"--delay-ms", "1500"});
   ASSERT_TRUE(simulator) << "the simulator did not start";
   const auto& first = SampleShares[0];
   const auto& second = SampleShares[1];
