@@ -176,6 +176,21 @@ void checkTabOrder(HWND main) {
   }
 }
 
+// Enter would press a default button, but there is none; F1 opens no help.
+void checkKeysThatDoNothing(HWND main) {
+  HWND first = GetDlgItem(main, EditBoxes[0].id);
+  const std::string before = textOf(first);
+  for (WPARAM key : {VK_RETURN, VK_F1}) {
+    PostMessageA(first, WM_KEYDOWN, key, 0);
+    PostMessageA(first, WM_KEYUP, key, 0);
+  }
+  std::this_thread::sleep_for(500ms);
+  check(FindWindowA(nullptr, std::string(MessageBoxCaption).c_str()) == nullptr, "Enter and F1 show nothing");
+  check(focusOf(main) == first, "Enter and F1 leave the focus where it was");
+  checkText(textOf(first), before, "Enter and F1 change no text");
+  checkText(textOf(main), InitialWindowCaption, "Enter and F1 change no caption");
+}
+
 HWND messageBox(HWND main) {
   const std::string caption(MessageBoxCaption);
   HWND found = nullptr;
@@ -268,6 +283,7 @@ int drive(const std::string& program, char** links) {
   checkWindow(main);
   checkControls(main);
   checkTabOrder(main);
+  checkKeysThatDoNothing(main);
   checkBusyWhileConverting(main, links[0], links[1]);
   checkConversion(main, EditBox::ShortLink, links[0], links[1], buttonFor(ButtonCommand::ShortToLong));
   checkConversion(main, EditBox::LongLink, links[2], links[3], buttonFor(ButtonCommand::LongToShort));
