@@ -1,0 +1,36 @@
+// A PageFetcher whose client lives in a shared module (fetch_module.h), opened
+// by the first fetch of a valid link. Loading libcurl with the two dozen
+// libraries it needs is a good part of a window's start-up, although most
+// starts fetch nothing for a while; so the window pays for it on its first
+// conversion instead.
+//
+// A link that fails the checks gives its failure without the module being
+// opened. When the module cannot be opened, the fetch fails with
+// ClientUnavailable and the next fetch tries again.
+#pragma once
+
+#include <mutex>
+#include <string>
+#include <string_view>
+
+#include "net/page_fetcher.h"
+
+namespace drovane {
+
+class ModuleFetcher : public PageFetcher {
+ public:
+  // moduleName is given to dlopen as it is: a bare file name is looked for
+  // along the program's run path.
+  explicit ModuleFetcher(std::string moduleName);
+
+  FetchOutcome fetch(std::string_view url) override;
+
+ private:
+  PageFetcher* moduleFetcher();
+
+  const std::string moduleName_;
+  std::mutex loadMutex_;
+  PageFetcher* moduleFetcher_ = nullptr;
+};
+
+}  // namespace drovane
