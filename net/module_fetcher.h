@@ -19,18 +19,23 @@ namespace drovane {
 
 class ModuleFetcher : public PageFetcher {
  public:
-  // moduleName is given to dlopen as it is: a bare file name is looked for
-  // along the program's run path.
-  explicit ModuleFetcher(std::string moduleName);
+  // modulePath is given to dlopen as it is.
+  explicit ModuleFetcher(std::string modulePath);
 
   FetchOutcome fetch(std::string_view url) override;
 
  private:
   PageFetcher* moduleFetcher();
 
-  const std::string moduleName_;
+  const std::string modulePath_;
   std::mutex loadMutex_;
   PageFetcher* moduleFetcher_ = nullptr;
 };
+
+// The path of a module that lies at relativePath from the running program's
+// folder; empty when that folder cannot be found. Found from
+// the program rather than along its run path, which dlopen does not follow
+// when a sanitizer's runtime stands in for it.
+std::string besideProgram(std::string_view relativePath);
 
 }  // namespace drovane

@@ -6,6 +6,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "testsupport/raw_http_server.h"
 #include "testsupport/request_text.h"
 #include "testsupport/scoped_environment.h"
@@ -46,6 +48,11 @@ TEST_F(ModuleFetcherTest, ReportsAModuleItCannotOpenOnEveryValidLink) {
   }
 }
 
+TEST_F(ModuleFetcherTest, ReportsAnUnknownModulePath) {
+  ModuleFetcher fetcher("");
+  EXPECT_EQ(fetcher.fetch("http://127.0.0.1:9/page").failure, FetchFailure::ClientUnavailable);
+}
+
 TEST_F(ModuleFetcherTest, JudgesBadLinksWithoutTheModule) {
   struct Case {
     const char* link;
@@ -58,6 +65,12 @@ TEST_F(ModuleFetcherTest, JudgesBadLinksWithoutTheModule) {
   };
   ModuleFetcher fetcher("/nonexistent/libdrovane_no_such_module.so");
   for (const Case& c : cases) EXPECT_EQ(fetcher.fetch(c.link).failure, c.failure) << c.link;
+}
+
+TEST(BesideProgram, ResolvesFromTheRunningProgramsFolder) {
+  const std::filesystem::path folder = std::filesystem::read_symlink("/proc/self/exe").parent_path();
+  EXPECT_EQ(besideProgram("module.so"), (folder / "module.so").string());
+  EXPECT_EQ(besideProgram("../lib/drovane/module.so"), (folder.parent_path() / "lib/drovane/module.so").string());
 }
 
 }  // namespace

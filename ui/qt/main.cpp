@@ -10,6 +10,6 @@ int main(int argc, char** argv) {
   QApplication::setDesktopFileName("drovane");
   const drovane::WindowProgramOptions options = drovane::parseWindowProgramOptions(QApplication::arguments());
   // libcurl is loaded by the first conversion: the window shows without it.
-  drovane::ModuleFetcher fetcher(DROVANE_CURL_FETCH_MODULE);
+  drovane::ModuleFetcher fetcher(drovane::besideProgram(DROVANE_CURL_FETCH_MODULE));
   return drovane::runWindowProgram(fetcher, options);
 }
