@@ -33,9 +33,9 @@ class ModuleFetcher : public PageFetcher {
 };
 
 // The path of a module that lies at relativePath from the running program's
-// folder; empty when that folder cannot be found. Found from
-// the program rather than along its run path, which dlopen does not follow
-// when a sanitizer's runtime stands in for it.
+// folder; empty when that folder cannot be found. Modules are found from the
+// program rather than along its run path, which dlopen does not follow when
+// a sanitizer's runtime stands in for it.
 std::string besideProgram(std::string_view relativePath);
 
 }  // namespace drovane
