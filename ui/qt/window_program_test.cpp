@@ -15,7 +15,7 @@
 #include <functional>
 
 #include "convert/link_forms.h"
-#include "net/curl_fetcher.h"
+#include "net/module_fetcher.h"
 #include "testsupport/raw_http_server.h"
 #include "testsupport/scoped_environment.h"
 #include "testsupport/simulator/child_process.h"
@@ -63,7 +63,7 @@ TEST(WindowProgram, ConvertsAgainstTheSimulatorWhileStayingResponsive) {
   auto simulator = testing::RunningSimulator::start(DROVANE_SIMULATOR_PATH, {"--delay-ms", "1500"});
   ASSERT_TRUE(simulator);
   const simulator::SampleShare& share = simulator::SampleShares[1];
-  CurlFetcher fetcher;
+  ModuleFetcher fetcher(besideProgram(DROVANE_CURL_FETCH_MODULE));
   QtClipboard clipboard;
   MainWindow window(fetcher, clipboard);
   window.show();
@@ -120,7 +120,7 @@ void pressEscape() { QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape
 TEST(WindowProgramDeathTest, EscapeEndsTheProgramWithZero) {
   EXPECT_EXIT(
       {
-        CurlFetcher fetcher;
+        ModuleFetcher fetcher(besideProgram(DROVANE_CURL_FETCH_MODULE));
         whenWindowActive([](MainWindow&) { pressEscape(); });
         std::_Exit(runWindowProgram(fetcher, {}));
       },
@@ -134,7 +134,7 @@ TEST(WindowProgramDeathTest, ClosingDuringAFetchEndsAtOnceWithZero) {
   EXPECT_EXIT(
       {
         testing::RawHttpServer silent({testing::Script{testing::pauseFor(std::chrono::seconds(20))}});
-        CurlFetcher fetcher;
+        ModuleFetcher fetcher(besideProgram(DROVANE_CURL_FETCH_MODULE));
         whenWindowActive([&](MainWindow& window) {
           window.writeBoxText(EditBox::ShortLink, "http://127.0.0.1:" + std::to_string(silent.port()) + "/s/x");
           QTest::mouseClick(findControl<QPushButton>(window, kShortToLongId), Qt::LeftButton);
@@ -164,7 +164,7 @@ TEST(WindowProgramDeathTest, IsPlacedCentredOnAScreenSmallerThanTheWindow) {
   environment.set("QT_QPA_PLATFORM", "offscreen:configfile=" + config.toStdString());
   EXPECT_EXIT(
       {
-        CurlFetcher fetcher;
+        ModuleFetcher fetcher(besideProgram(DROVANE_CURL_FETCH_MODULE));
         QtClipboard clipboard;
         const MainWindow window(fetcher, clipboard);
         const bool centred = QGuiApplication::primaryScreen()->size() == QSize(400, 100) &&
@@ -210,7 +210,7 @@ TEST(WindowProgramOptions, ReadsTheDeveloperOptionsAndIgnoresEverythingElse) {
 
 // The size of the window's client area on this platform, frame taken off.
 QSize clientAreaSize() {
-  CurlFetcher fetcher;
+  ModuleFetcher fetcher(besideProgram(DROVANE_CURL_FETCH_MODULE));
   QtClipboard clipboard;
   MainWindow window(fetcher, clipboard);
   window.show();
