@@ -12,25 +12,15 @@
 // backward look never goes behind the last boundary already established, which
 // keeps the whole search linear even on pages made only of lead bytes.
 #include <cstdint>
-#include <cstring>
 #include <limits>
 
+#include "text/byte_search.h"
 #include "text/text.h"
 
 namespace drovane {
 namespace {
 
 constexpr std::size_t kSearchLimit = std::numeric_limits<std::int32_t>::max();
-
-// Offset of the first occurrence of needle in haystack at or after from, or npos.
-std::size_t findBytes(std::string_view haystack, std::string_view needle, std::size_t from) {
-#if defined(__GLIBC__)
-  const void* hit = memmem(haystack.data() + from, haystack.size() - from, needle.data(), needle.size());
-  return hit ? static_cast<std::size_t>(static_cast<const char*>(hit) - haystack.data()) : std::string_view::npos;
-#else
-  return haystack.find(needle, from);
-#endif
-}
 
 // The start of the character that holds byte `at`, given that `known` (<= at)
 // is a character start.
