@@ -8,7 +8,7 @@
 namespace drovane {
 namespace {
 
-// The block search reads sixteen starts at once and leaves the last few bytes
+// The block search reads thirty-two starts at once and leaves the last few bytes
 // to the plain search; place needles of many lengths at every offset around
 // those seams, behind near-misses that share the needle's first and last byte.
 TEST(FindBytes, AgreesWithStringFindAroundBlockSeams) {
