@@ -66,7 +66,7 @@ void BodyCollector::makeRoomFor(std::size_t more) {
   if (body_.size() + more <= body_.capacity()) return;
   const std::optional<std::uint64_t> announced = announcedLength(contentLengthText());
   if (announced && *announced > body_.capacity()) {
-    body_.reserve(static_cast<std::size_t>(std::min<std::uint64_t>(*announced, cap_)));
+    body_.reserve(sizeFillingHugePages(static_cast<std::size_t>(std::min<std::uint64_t>(*announced, cap_))));
     adviseHugePages(body_.data(), body_.capacity());
   }
 }
