@@ -3,7 +3,6 @@
 #include <atomic>
 #include <condition_variable>
 #include <mutex>
-#include <semaphore>
 #include <system_error>
 #include <thread>
 #include <utility>
@@ -16,10 +15,37 @@ namespace {
 // every worker busy while one link takes long, few enough to bound memory.
 constexpr std::size_t kPendingPerWorker = 4;
 
+// A counting semaphore on a mutex and a condition variable. The standard
+// library's std::counting_semaphore of GCC 12 can miss a wake-up where the
+// system has no futex (the Windows build), and the batch then hangs for good.
+class SlotCount {
+ public:
+  explicit SlotCount(std::size_t slots) : free_(slots) {}
+
+  void acquire() {
+    std::unique_lock lock(mutex_);
+    freed_.wait(lock, [&] { return free_ > 0; });
+    --free_;
+  }
+
+  void release() {
+    {
+      std::lock_guard lock(mutex_);
+      ++free_;
+    }
+    freed_.notify_one();
+  }
+
+ private:
+  std::mutex mutex_;
+  std::condition_variable freed_;
+  std::size_t free_;
+};
+
 class OrderedBatch {
  public:
   OrderedBatch(const BatchSteps& steps, std::size_t workers)
-      : steps_(steps), pending_(workers * kPendingPerWorker), freeSlots_(static_cast<std::ptrdiff_t>(pending_.size())) {}
+      : steps_(steps), pending_(workers * kPendingPerWorker), freeSlots_(pending_.size()) {}
 
   // Takes links and converts them until the source runs dry.
   void work() {
@@ -95,7 +121,7 @@ class OrderedBatch {
 
   // A worker holds a slot from taking a link until its report is emitted, so
   // no report can overwrite one that is still waiting in the ring.
-  std::counting_semaphore<> freeSlots_;
+  SlotCount freeSlots_;
 };
 
 std::vector<std::jthread> startWorkers(OrderedBatch& batch, int count) {

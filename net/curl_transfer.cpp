@@ -29,7 +29,8 @@ HeaderList headersLeftOut() { return HeaderList(curl_slist_append(nullptr, "Prox
 // when the server was last heard from. libcurl's own low-speed limit
 // averages over several seconds, so silence is timed here instead: the
 // transfer ends once nothing has arrived for the idle time, counted from
-// its start.
+// its start. Arrivals are the bytes the callbacks are given and, inside a
+// header line libcurl still holds, those the connection watch sees.
 struct TransferState {
   explicit TransferState(const FetchSettings& settings)
       : collector(settings.bodyCap), idleLimit(settings.idleTimeout) {}
@@ -152,11 +153,13 @@ FetchFailure failureOf(CURLcode code, const TransferState& state, long status) {
 }  // namespace
 
 FetchOutcome runTransfer(const LinkParts& link, const FetchSettings& settings, CURLSH* cookieShare) {
+  // Made before the handle, so that it outlives the sockets the handle
+  // may still close when it is cleaned up.
+  TransferState state(settings);
   EasyHandle easy(curl_easy_init(), &curl_easy_cleanup);
   if (!easy) return FetchOutcome{{}, FetchFailure::ClientUnavailable, 0};
   const std::string url = requestUrl(link);
   const HeaderList headers = headersLeftOut();
-  TransferState state(settings);
   EasyOptions options(easy.get());
   setRequest(options, link, url, headers);
   setAnswerHandling(options, settings, state);

@@ -1,7 +1,7 @@
 // A test program that drives drovane.exe from outside, as a user would,
 // through the messages any Windows program can send another one. Run under
 // Wine and Xvfb by window_wine_test on Linux, which starts the share-service
-// simulator and hands over the links:
+// simulator, answering each request a moment late, and hands over the links:
 //
 //   window_driver DROVANE_EXE SHORT_LINK LONG_OF_IT LONG_LINK SHORT_OF_IT
 //
@@ -213,6 +213,7 @@ void checkConversion(HWND main, EditBox from, std::string_view input, std::strin
   HWND source = GetDlgItem(main, EditBoxes[static_cast<std::size_t>(from)].id);
   HWND target = GetDlgItem(main, EditBoxes[1 - static_cast<std::size_t>(from)].id);
   SendMessageA(source, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(std::string(input).c_str()));
+  SendMessageA(target, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(""));
   SendMessageA(GetDlgItem(main, button), BM_CLICK, 0, 0);
   const bool converted = waitFor([&] { return textOf(target) == expected; });
   checkText(textOf(target), expected, "conversion by button " + std::to_string(button));
@@ -220,18 +221,31 @@ void checkConversion(HWND main, EditBox from, std::string_view input, std::strin
   checkText(textOf(source), input, "input box kept");
 }
 
-void checkCopy(HWND main, int button, EditBox box, std::string_view caption) {
-  const std::string text = textOf(GetDlgItem(main, EditBoxes[static_cast<std::size_t>(box)].id));
-  SendMessageA(GetDlgItem(main, button), BM_CLICK, 0, 0);
-  checkText(textOf(main), caption, "caption after copy by " + std::to_string(button));
-  checkText(clipboardText(), text, "clipboard after copy by " + std::to_string(button));
-}
-
 int buttonFor(ButtonCommand command) {
   for (const ButtonLayout& button : Buttons) {
     if (button.command == command) return button.id;
   }
   return 0;
+}
+
+// While a conversion fetches (the simulator answers late), the window keeps
+// answering messages and runs no other command.
+void checkBusyWhileConverting(HWND main, std::string_view input, std::string_view expected) {
+  HWND source = GetDlgItem(main, EditBoxes[0].id);
+  HWND target = GetDlgItem(main, EditBoxes[1].id);
+  SendMessageA(source, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(std::string(input).c_str()));
+  SendMessageA(GetDlgItem(main, buttonFor(ButtonCommand::ShortToLong)), BM_CLICK, 0, 0);
+  check(SendMessageTimeoutA(main, WM_NULL, 0, 0, SMTO_ABORTIFHUNG, 500, nullptr) != 0, "window answers while fetching");
+  SendMessageA(GetDlgItem(main, buttonFor(ButtonCommand::CopyShortLink)), BM_CLICK, 0, 0);
+  checkText(textOf(main), InitialWindowCaption, "no copy while a conversion fetches");
+  check(waitFor([&] { return textOf(target) == expected; }), "the conversion ends all the same");
+}
+
+void checkCopy(HWND main, int button, EditBox box, std::string_view caption) {
+  const std::string text = textOf(GetDlgItem(main, EditBoxes[static_cast<std::size_t>(box)].id));
+  SendMessageA(GetDlgItem(main, button), BM_CLICK, 0, 0);
+  checkText(textOf(main), caption, "caption after copy by " + std::to_string(button));
+  checkText(clipboardText(), text, "clipboard after copy by " + std::to_string(button));
 }
 
 int drive(const std::string& program, char** links) {
@@ -254,6 +268,7 @@ int drive(const std::string& program, char** links) {
   checkWindow(main);
   checkControls(main);
   checkTabOrder(main);
+  checkBusyWhileConverting(main, links[0], links[1]);
   checkConversion(main, EditBox::ShortLink, links[0], links[1], buttonFor(ButtonCommand::ShortToLong));
   checkConversion(main, EditBox::LongLink, links[2], links[3], buttonFor(ButtonCommand::LongToShort));
   checkCopy(main, buttonFor(ButtonCommand::CopyShortLink), EditBox::ShortLink, ShortLinkCopiedText);

@@ -1,0 +1,46 @@
+// drovane.exe of the Windows build under Wine on the X display the test
+// script started (Xvfb), driven from outside by window_driver.exe, with the
+// share-service simulator on loopback answering its conversions.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <string>
+
+#include "convert/link_forms.h"
+#include "testsupport/scoped_environment.h"
+#include "testsupport/simulator/child_process.h"
+#include "testsupport/simulator/sample_shares.h"
+
+namespace drovane::testing {
+namespace {
+
+using simulator::SampleShares;
+
+// Wine shows the Linux file system as drive Z:.
+std::string windowsPath(std::string path) {
+  std::replace(path.begin(), path.end(), '/', '\\');
+  return "Z:" + path;
+}
+
+TEST(WindowUnderWine, LaysOutConvertsCopiesAndClosesOnEsc) {
+  ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "needs an X display, e.g. Xvfb (scripts/test-windows.sh starts one)";
+  ScopedEnvironment environment;
+  environment.clearProxies();
+  // Late answers, so that the driver can check the window while it fetches.
+  std::optional<RunningSimulator> simulator = RunningSimulator::start(DROVANE_SIMULATOR_PATH, {"--delay-ms", "1500"});
+  ASSERT_TRUE(simulator) << "the simulator did not start";
+  const auto& first = SampleShares[0];
+  const auto& second = SampleShares[1];
+  const ProcessResult run = runProcess(
+      DROVANE_WINE_RUN,
+      {DROVANE_WINDOW_DRIVER, windowsPath(DROVANE_WINDOW_EXE), simulator->baseUrl() + "/s/" + std::string(first.code),
+       makeLongLink(first.id, first.key),
+       simulator->baseUrl() + "/share/link?shareid=" + std::string(second.id) + "&uk=" + std::string(second.key),
+       makeShortLink(second.code)},
+      "", std::chrono::seconds(240));
+  EXPECT_EQ(run.exitCode, 0) << run.out << run.err;
+}
+
+}  // namespace
+}  // namespace drovane::testing
