@@ -100,7 +100,7 @@ int main(int argc, char** argv) {
   benchmark::RunSpecifiedBenchmarks(&reporter);
   benchmark::Shutdown();
 
-  std::cout << "\nthroughput ratios (a conversion scans the whole page once per marker):" << std::endl;
+  std::cout << "\nthroughput ratios (a conversion scans the whole page once for all its markers):" << std::endl;
   const bool metGoal = reporter.printRatio("BM_findText", "BM_memmem", kFindTextGoal);
   reporter.printRatio("BM_convertShortToLong", "BM_memmem");
   reporter.printRatio("BM_convertLongToShort", "BM_memmem");

@@ -1,6 +1,6 @@
 #include "convert/conversions.h"
 
-#include <utility>
+#include <vector>
 
 #include "convert/link_forms.h"
 #include "convert/page_markers.h"
@@ -10,20 +10,9 @@ namespace {
 
 bool isBlank(std::string_view input) { return isEmptyText(stripAllSpaces(input)); }
 
-struct FetchedPage {
-  Text text;
-  FetchFailure failure;
-  long status;
-};
-
-FetchedPage fetchPageText(std::string_view input, PageFetcher& fetcher) {
-  FetchOutcome outcome = fetcher.fetch(input);
-  return {bytesToText(std::move(outcome.body)), outcome.failure, outcome.status};
-}
-
 // Why a value could not be read: a missing marker on a page that did not
 // arrive whole is blamed on the fetch, since that is what the user must fix.
-Failed failureFor(const FetchedPage& page, std::string_view marker, const MarkerValue& read) {
+Failed failureFor(const FetchOutcome& page, std::string_view marker, const MarkerValue& read) {
   Failed failed;
   failed.fetchFailure = page.failure;
   failed.httpStatus = page.status;
@@ -43,18 +32,21 @@ Failed failureFor(const FetchedPage& page, std::string_view marker, const Marker
 
 ConversionResult convertLongToShort(std::string_view input, PageFetcher& fetcher) {
   if (isBlank(input)) return EmptyInput{};
-  const FetchedPage page = fetchPageText(input, fetcher);
-  const MarkerValue code = readValueAfterMarker(page.text, ShortUrlMarker, CharClass::LetterOrDigit);
+  const FetchOutcome page = fetcher.fetch(input);
+  const MarkerValue code =
+      readValuesAfterMarkers(page.body, {{ShortUrlMarker, CharClass::LetterOrDigit}}).front();
   if (code.value.empty()) return failureFor(page, ShortUrlMarker, code);
   return Converted{makeShortLink(code.value)};
 }
 
 ConversionResult convertShortToLong(std::string_view input, PageFetcher& fetcher) {
   if (isBlank(input)) return EmptyInput{};
-  const FetchedPage page = fetchPageText(input, fetcher);
-  const MarkerValue shareId = readValueAfterMarker(page.text, ShareIdMarker, CharClass::Digit);
+  const FetchOutcome page = fetcher.fetch(input);
+  const std::vector<MarkerValue> values =
+      readValuesAfterMarkers(page.body, {{ShareIdMarker, CharClass::Digit}, {UserKeyMarker, CharClass::Digit}});
+  const MarkerValue& shareId = values[0];
   if (shareId.value.empty()) return failureFor(page, ShareIdMarker, shareId);
-  const MarkerValue userKey = readValueAfterMarker(page.text, UserKeyMarker, CharClass::Digit);
+  const MarkerValue& userKey = values[1];
   if (userKey.value.empty()) return failureFor(page, UserKeyMarker, userKey);
   return Converted{makeLongLink(shareId.value, userKey.value)};
 }

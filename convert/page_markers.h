@@ -2,7 +2,9 @@
 // conversions read, and the reading of those values.
 #pragma once
 
+#include <initializer_list>
 #include <string_view>
+#include <vector>
 
 #include "text/text.h"
 
@@ -22,13 +24,19 @@ enum class CharClass {
 // class; 0 when the byte there does not or start lies outside the page.
 int scanRun(std::string_view page, int start, CharClass charClass);
 
-// The value after the first occurrence of marker in page: the run of bytes of
-// the class that directly follows it. Only the first occurrence is looked at,
-// and it counts only when it starts after the page's tenth byte.
+// The value after the first occurrence of marker in a page's text: the run
+// of bytes of the class that directly follows it. Only the first occurrence is
+// looked at, and it counts only when it starts after the text's tenth byte.
 struct MarkerValue {
   bool found = false;
   Text value;  // empty when the marker is not found, and may be empty when it is
 };
-MarkerValue readValueAfterMarker(std::string_view page, std::string_view marker, CharClass charClass);
+struct MarkerRead {
+  std::string_view marker;
+  CharClass charClass;
+};
+// Each read's value in bytesToText(page), in the order of reads. One pass over
+// the page serves them all.
+std::vector<MarkerValue> readValuesAfterMarkers(std::string_view page, std::initializer_list<MarkerRead> reads);
 
 }  // namespace drovane

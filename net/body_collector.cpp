@@ -57,7 +57,8 @@ std::optional<std::string_view> BodyCollector::contentLengthText() const {
 // The first room follows the chunk rule. A body that outgrows it and was
 // announced longer gets room for its whole announced length (within the cap)
 // in one step: doubling a 16 MiB page up from 100 KiB would copy it again
-// and again, and leave it in a buffer of up to twice its size.
+// and again, and leave it in a buffer of up to twice its size. The room is
+// rounded up to whole huge pages as far as the cap allows.
 void BodyCollector::makeRoomFor(std::size_t more) {
   if (!reserved_) {
     body_.reserve(std::min(firstChunkSize(contentLengthText()), cap_));
@@ -66,7 +67,8 @@ void BodyCollector::makeRoomFor(std::size_t more) {
   if (body_.size() + more <= body_.capacity()) return;
   const std::optional<std::uint64_t> announced = announcedLength(contentLengthText());
   if (announced && *announced > body_.capacity()) {
-    body_.reserve(static_cast<std::size_t>(std::min<std::uint64_t>(*announced, cap_)));
+    const auto room = static_cast<std::size_t>(std::min<std::uint64_t>(*announced, cap_));
+    body_.reserve(std::min(sizeFillingHugePages(room), cap_));
     adviseHugePages(body_.data(), body_.capacity());
   }
 }

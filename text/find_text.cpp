@@ -11,26 +11,18 @@
 // boundary exactly when it lies an even number of bytes after that point. The
 // backward look never goes behind the last boundary already established, which
 // keeps the whole search linear even on pages made only of lead bytes.
+#include <algorithm>
 #include <cstdint>
-#include <cstring>
 #include <limits>
 
+#include "text/byte_search.h"
 #include "text/text.h"
+#include "text/text_search.h"
 
 namespace drovane {
 namespace {
 
 constexpr std::size_t kSearchLimit = std::numeric_limits<std::int32_t>::max();
-
-// Offset of the first occurrence of needle in haystack at or after from, or npos.
-std::size_t findBytes(std::string_view haystack, std::string_view needle, std::size_t from) {
-#if defined(__GLIBC__)
-  const void* hit = memmem(haystack.data() + from, haystack.size() - from, needle.data(), needle.size());
-  return hit ? static_cast<std::size_t>(static_cast<const char*>(hit) - haystack.data()) : std::string_view::npos;
-#else
-  return haystack.find(needle, from);
-#endif
-}
 
 // The start of the character that holds byte `at`, given that `known` (<= at)
 // is a character start.
@@ -47,22 +39,29 @@ std::size_t characterStartAt(std::string_view text, std::size_t known, std::size
 
 }  // namespace
 
-int findText(std::string_view haystack, std::string_view needle) {
-  if (haystack.size() > kSearchLimit) haystack = haystack.substr(0, kSearchLimit);
-  if (haystack.empty()) return -1;
-  if (needle.empty()) return 1;
-  std::size_t boundary = 0;  // a known character start at or before the next candidate
-  std::size_t from = 0;
-  while (needle.size() <= haystack.size() - from) {
-    const std::size_t candidate = findBytes(haystack, needle, from);
-    if (candidate == std::string_view::npos) return -1;
-    boundary = characterStartAt(haystack, boundary, candidate);
-    if (boundary == candidate) return static_cast<int>(candidate + 1);
+int TextSearch::findWithin(std::string_view text, std::size_t length) {
+  if (found_ != -1) return found_;
+  const std::string_view part = text.substr(0, std::min({length, text.size(), kSearchLimit}));
+  if (part.empty()) return -1;
+  if (needle_.empty()) return found_ = 1;
+  while (needle_.size() <= part.size() - from_) {
+    const std::size_t candidate = findBytes(part, needle_, from_);
+    if (candidate == std::string_view::npos) {
+      // A later match must end beyond this part.
+      from_ = part.size() - needle_.size() + 1;
+      return -1;
+    }
+    boundary_ = characterStartAt(part, boundary_, candidate);
+    if (boundary_ == candidate) return found_ = static_cast<int>(candidate + 1);
     // The candidate is the second byte of a pair, so the next byte starts a character.
-    boundary = candidate + 1;
-    from = candidate + 1;
+    boundary_ = candidate + 1;
+    from_ = candidate + 1;
   }
   return -1;
+}
+
+int findText(std::string_view haystack, std::string_view needle) {
+  return TextSearch(needle).findWithin(haystack, haystack.size());
 }
 
 }  // namespace drovane

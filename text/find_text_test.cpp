@@ -6,12 +6,21 @@
 #include "testsupport/hex.h"
 #include "testsupport/reference_find_text.h"
 #include "text/text.h"
+#include "text/text_search.h"
 
 namespace drovane {
 namespace {
 
 using testing::hex;
 using testing::referenceFindText;
+
+// Up to maxLength bytes, dense in lead bytes and in bytes that follow them.
+std::string randomText(std::mt19937& random, std::size_t maxLength) {
+  const char alphabet[] = {'\x41', '\x61', '\xB0', '\xA1', '\x80', '\xFF', '\x20'};
+  std::string text(random() % (maxLength + 1), '\0');
+  for (char& c : text) c = alphabet[random() % sizeof alphabet];
+  return text;
+}
 
 struct FindCase {
   const char* haystack;
@@ -49,15 +58,9 @@ TEST(FindText, FindsTheFirstMatchThatStartsACharacter) {
 // bytes, where that reasoning matters most.
 TEST(FindText, AgreesWithThePlainCharacterWalk) {
   std::mt19937 random(20261211);
-  const char alphabet[] = {'\x41', '\x61', '\xB0', '\xA1', '\x80', '\xFF', '\x20'};
-  auto randomText = [&](std::size_t maxLength) {
-    std::string text(random() % (maxLength + 1), '\0');
-    for (char& c : text) c = alphabet[random() % sizeof alphabet];
-    return text;
-  };
   for (int round = 0; round < 20000; ++round) {
-    const std::string haystack = randomText(24);
-    const std::string needle = randomText(3);
+    const std::string haystack = randomText(random, 24);
+    const std::string needle = randomText(random, 3);
     ASSERT_EQ(findText(haystack, needle), referenceFindText(haystack, needle))
         << "haystack " << ::testing::PrintToString(haystack) << " needle " << ::testing::PrintToString(needle);
   }
@@ -70,6 +73,23 @@ TEST(FindText, StaysLinearOnALongRunOfLeadBytes) {
     const std::string page = prefix + std::string(8 << 20, '\xB0') + "\x41\x42";
     for (const std::string needle : {"\xB0\x41", "\x41\x42", "\xB0\xB0\x41"}) {
       EXPECT_EQ(findText(page, needle), referenceFindText(page, needle)) << prefix.size() << " " << needle.size();
+    }
+  }
+}
+
+// Carried on over growing parts, the search must answer exactly as findText
+// on each part: parts end inside characters and inside matches, and a
+// candidate rejected in one part must not be accepted later.
+TEST(TextSearch, AnswersAsFindTextOnEveryGrowingPart) {
+  std::mt19937 random(20261212);
+  for (int round = 0; round < 5000; ++round) {
+    const std::string text = randomText(random, 60);
+    const std::string needle = randomText(random, 4);
+    TextSearch search(needle);
+    for (std::size_t length = 0; length <= text.size() + 1; length += random() % 5) {
+      const std::string_view part = std::string_view(text).substr(0, length);
+      ASSERT_EQ(search.findWithin(text, length), findText(part, needle))
+          << ::testing::PrintToString(text) << " / " << ::testing::PrintToString(needle) << " length " << length;
     }
   }
 }

@@ -8,7 +8,7 @@ namespace drovane::simulator {
 namespace {
 
 std::string valueAfter(const SharePage& page, std::string_view marker, CharClass charClass) {
-  const MarkerValue read = readValueAfterMarker(page.joined(), marker, charClass);
+  const MarkerValue read = readValuesAfterMarkers(page.joined(), {{marker, charClass}}).front();
   EXPECT_TRUE(read.found) << marker;
   return read.value;
 }
