@@ -2,8 +2,10 @@
 // a user or a script runs them.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <nlohmann/json.hpp>
 #include <sstream>
+#include <utility>
 
 #include "convert/link_forms.h"
 #include "testsupport/simulator/child_process.h"
@@ -102,6 +104,44 @@ TEST_F(CliEndToEndTest, StandardInputBatchKeepsOrderAndExplainsFailures) {
   const std::vector<std::string> errors = linesOf(result.err);
   ASSERT_EQ(errors.size(), 5u);
   EXPECT_NE(errors[0].find("/s/unknown\": HTTP status 404, share-id marker"), std::string::npos) << errors[0];
+}
+
+// A long batch where many links fail in different ways, fast and slow: every
+// input line gets exactly one output line, in input order, and the exit code
+// says that some failed.
+TEST_F(CliEndToEndTest, TenThousandLinksGetOneLineEachInOrder) {
+  startSimulator();
+  const SampleShare& share = SampleShares[0];
+  const std::string refused = "http://127.0.0.1:1/s/" + std::string(share.code);  // nothing listens on port 1
+  const std::pair<std::string, std::string> kinds[] = {
+      {shortLinkOf(share), makeLongLink(share.id, share.key)},
+      {longLinkOf(share), makeShortLink(share.code)},
+      {simulator_->baseUrl() + "/s/unknown", ""},
+      {refused, ""},
+      {simulator_->baseUrl() + "/s/a\x01b", ""},
+      {"ftp://127.0.0.1/s/x", ""},
+      {"not a link", ""},
+  };
+  constexpr std::size_t kLinks = 10'000;
+  std::string input;
+  std::vector<std::string> expected;
+  std::size_t failures = 0;
+  for (std::size_t i = 0; i < kLinks; ++i) {
+    const auto& [link, converted] = kinds[i % std::size(kinds)];
+    input += link + "\n";
+    expected.push_back(converted);
+    failures += converted.empty() ? 1 : 0;
+  }
+  const ProcessResult result = runCliProcess({"-j", "16"}, input);
+  EXPECT_FALSE(result.timedOut);
+  EXPECT_EQ(result.exitCode, 1);
+  const std::vector<std::string> lines = linesOf(result.out);
+  ASSERT_EQ(lines.size(), kLinks);
+  const auto mismatch = std::mismatch(lines.begin(), lines.end(), expected.begin());
+  EXPECT_TRUE(mismatch.first == lines.end()) << "line " << (mismatch.first - lines.begin()) << ": \""
+                                             << *mismatch.first << "\" instead of \"" << *mismatch.second << '"';
+  EXPECT_EQ(linesOf(result.err).size(), failures);
+  EXPECT_EQ(result.err.find('\x01'), std::string::npos) << "a control byte reached the terminal unescaped";
 }
 
 TEST_F(CliEndToEndTest, FetchFailuresAndUsageAsTheProcessReportsThem) {

@@ -1,4 +1,7 @@
 // Checks the text operations against plain models written from their rules.
+// The findText model is the character-by-character walk the unit tests also
+// use; midText is checked both near the text and over the whole int range,
+// where start + length would overflow 32 bits.
 #include <cstdint>
 #include <cstdlib>
 #include <string>
@@ -44,16 +47,19 @@ Text modelMidText(std::string_view t, std::int64_t start, std::int64_t length) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   drovane::fuzzing::FuzzInput input(data, size);
   const std::int32_t start = input.takeInt();
-  const std::int32_t length = input.takeInt() % 4096;
+  const std::int32_t fullLength = input.takeInt();
+  const std::int32_t length = fullLength % 4096;
   const std::string_view needle = input.takeText();
   const std::string_view haystack = input.rest();
 
   check(drovane::findText(haystack, needle) == drovane::testing::referenceFindText(haystack, needle));
   check(drovane::stripAllSpaces(haystack) == modelStripAllSpaces(haystack));
   check(drovane::midText(haystack, start % 4096, length) == modelMidText(haystack, start % 4096, length));
-  check(drovane::midText(haystack, start, length).size() <= haystack.size());
+  check(drovane::midText(haystack, start, fullLength) == modelMidText(haystack, start, fullLength));
+  check(drovane::isEmptyText(haystack) == haystack.empty());
   const Text text = drovane::bytesToText(haystack);
   check(text.find('\0') == Text::npos && haystack.substr(0, text.size()) == text);
+  check(drovane::bytesToText(drovane::Bytes(haystack)) == text);
   check(drovane::charCode(haystack) == (haystack.empty() ? 0 : static_cast<std::int8_t>(haystack[0])));
   check(drovane::joinTexts({needle, haystack}) == std::string(needle) + std::string(haystack));
   return 0;

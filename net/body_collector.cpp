@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "net/content_length.h"
+#include "net/huge_pages.h"
 
 namespace drovane {
 namespace {
@@ -49,13 +50,29 @@ void BodyCollector::onHeaderLine(std::string_view line) {
   }
 }
 
-bool BodyCollector::onBodyBytes(std::string_view bytes) {
+std::optional<std::string_view> BodyCollector::contentLengthText() const {
+  return sawContentLength_ ? std::optional<std::string_view>(contentLength_) : std::nullopt;
+}
+
+// The first room follows the chunk rule. A body that outgrows it and was
+// announced longer gets room for its whole announced length (within the cap)
+// in one step: doubling a 16 MiB page up from 100 KiB would copy it again
+// and again, and leave it in a buffer of up to twice its size.
+void BodyCollector::makeRoomFor(std::size_t more) {
   if (!reserved_) {
-    const std::optional<std::string_view> header =
-        sawContentLength_ ? std::optional<std::string_view>(contentLength_) : std::nullopt;
-    body_.reserve(std::min(firstChunkSize(header), cap_));
+    body_.reserve(std::min(firstChunkSize(contentLengthText()), cap_));
     reserved_ = true;
   }
+  if (body_.size() + more <= body_.capacity()) return;
+  const std::optional<std::uint64_t> announced = announcedLength(contentLengthText());
+  if (announced && *announced > body_.capacity()) {
+    body_.reserve(static_cast<std::size_t>(std::min<std::uint64_t>(*announced, cap_)));
+    adviseHugePages(body_.data(), body_.capacity());
+  }
+}
+
+bool BodyCollector::onBodyBytes(std::string_view bytes) {
+  makeRoomFor(bytes.size());
   const std::size_t room = cap_ - body_.size();
   body_.append(bytes.substr(0, room));
   if (bytes.size() > room) capReached_ = true;
@@ -64,7 +81,7 @@ bool BodyCollector::onBodyBytes(std::string_view bytes) {
 
 bool BodyCollector::arrivedShort() const {
   if (!sawContentLength_) return false;
-  const std::optional<std::uint64_t> announced = announcedLength(std::string_view(contentLength_));
+  const std::optional<std::uint64_t> announced = announcedLength(contentLengthText());
   return announced && body_.size() < *announced;
 }
 

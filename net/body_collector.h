@@ -5,11 +5,13 @@
 //   authentication rounds only the last answer's body is kept;
 // - the body is capped; bytes beyond the cap are dropped and the transfer
 //   is to be ended;
-// - the answer's Content-Length sizes the first allocation and tells when
-//   the body arrived short, but never cuts the body.
+// - the answer's Content-Length sizes the first allocation (and, once the
+//   body outgrows it, the next one, within the cap) and tells when the body
+//   arrived short, but never cuts the body.
 #pragma once
 
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -39,6 +41,8 @@ class BodyCollector {
 
  private:
   void startAnswer();
+  std::optional<std::string_view> contentLengthText() const;
+  void makeRoomFor(std::size_t more);
 
   std::size_t cap_;
   Bytes body_;

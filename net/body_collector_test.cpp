@@ -5,6 +5,9 @@
 #include <string>
 #include <vector>
 
+#include "net/content_length.h"
+#include "net/huge_pages.h"
+
 namespace drovane {
 namespace {
 
@@ -96,6 +99,35 @@ TEST(Collecting, TakesRoomFromTheAnnouncedLengthWithinTheCap) {
   capped.onHeaderLine("Content-Length: 200000\r\n");
   capped.onBodyBytes("a");
   EXPECT_LT(capped.takeBody().capacity(), 1000u);
+}
+
+TEST(Collecting, GrowsPastTheFirstChunkToTheAnnouncedLengthInOneStep) {
+  const std::string firstChunk(LargestChunk, 'a');
+  BodyCollector large(1'000'000);
+  large.onHeaderLine("Content-Length: 300000\r\n");
+  large.onBodyBytes(firstChunk);
+  large.onBodyBytes("b");
+  EXPECT_GE(large.takeBody().capacity(), 300'000u);
+
+  BodyCollector capped(150'000);
+  capped.onHeaderLine("Content-Length: 99999999999\r\n");
+  capped.onBodyBytes(firstChunk);
+  capped.onBodyBytes("b");
+  EXPECT_LT(capped.takeBody().capacity(), 2 * 150'000u);
+}
+
+// A body past HugePageWorthwhile goes into memory that asks for huge pages;
+// it must come back byte for byte all the same.
+TEST(Collecting, KeepsALargeAnnouncedBodyWhole) {
+  std::string page(3 * HugePageWorthwhile + 12'345, '\0');
+  for (std::size_t i = 0; i < page.size(); ++i) page[i] = static_cast<char>(i * 131 % 251);
+  BodyCollector collector(64u << 20);
+  collector.onHeaderLine("Content-Length: " + std::to_string(page.size()) + "\r\n");
+  for (std::size_t at = 0; at < page.size(); at += LargestChunk) {
+    ASSERT_TRUE(collector.onBodyBytes(std::string_view(page).substr(at, LargestChunk)));
+  }
+  EXPECT_FALSE(collector.arrivedShort());
+  EXPECT_TRUE(collector.takeBody() == page);
 }
 
 }  // namespace

@@ -127,6 +127,9 @@ INSTANTIATE_TEST_SUITE_P(
     Table, Silence,
     ::testing::Values(SilenceCase{"NoAnswer", Script{pauseFor(20s)}, ""},
                       SilenceCase{"HalfAHeader", Script{sendBytes("HTTP/1.0 200 OK\r\nServer: x"), pauseFor(20s)}, ""},
+                      // The body is read until the server hangs up, whatever its length says.
+                      SilenceCase{"WholeBodyButHeldOpen",
+                                  Script{sendBytes(rawAnswer(200, {"Content-Length: 4"}, "body")), pauseFor(20s)}, "body"},
                       SilenceCase{"PartOfTheBody",
                                   Script{sendBytes(rawAnswer(200, {}, "first part")), pauseFor(20s), sendBytes("late")},
                                   "first part"}),

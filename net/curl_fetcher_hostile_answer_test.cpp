@@ -1,7 +1,6 @@
 // Servers that answer badly on purpose: broken framing, lying lengths,
 // floods of header or body bytes, and bytes dripped slowly. Each must end
 // the fetch with its documented outcome and a bounded body.
-#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <string>
@@ -12,7 +11,6 @@
 namespace drovane::testing {
 namespace {
 
-using ::testing::IsEmpty;
 using namespace std::chrono_literals;
 
 struct HostileCase {
@@ -47,9 +45,12 @@ INSTANTIATE_TEST_SUITE_P(
         HostileCase{"StopsInTheStatusLine", Script{sendBytes("HTTP/1.0 20"), closeConnection()}, "", TransferBroken, 0},
         HostileCase{"StopsMidHeader", Script{sendBytes("HTTP/1.0 200 OK\r\nContent-Le"), closeConnection()}, "",
                     TransferBroken, 200},
-        HostileCase{"StopsBeforeTheBlankLine", Script{sendBytes("HTTP/1.0 200 OK\r\nServer: x\r\n"), resetConnection()},
+        HostileCase{"StopsBeforeTheBlankLine", Script{sendBytes("HTTP/1.0 200 OK\r\nServer: x\r\n"), closeConnection()},
                     "", TransferBroken, 200},
         HostileCase{"NotHttpAtAll", replyWith("SSH-2.0-OpenSSH\r\n\r\nbody"), "", TransferBroken, 0},
+        HostileCase{"StatusOutOfRange", replyWith("HTTP/1.0 999 Odd\r\n\r\nbody"), "body", None, 999},
+        HostileCase{"StatusNotANumber", replyWith("HTTP/1.0 abc OK\r\n\r\nbody"), "", TransferBroken, 0},
+        HostileCase{"NoContentWithABody", replyWith("HTTP/1.0 204 No Content\r\n\r\nbody"), "", None, 204},
         HostileCase{"NegativeLength", replyWith(rawAnswer(200, {"Content-Length: -5"}, "body")), "body", None, 200},
         HostileCase{"HugeLength", replyWith(rawAnswer(200, {"Content-Length: 99999999999999999999"}, "body")), "body",
                     TransferBroken, 200},
@@ -84,26 +85,44 @@ INSTANTIATE_TEST_SUITE_P(
         HostileCase{"LineOf1MiB", answerThenClose(200, {headerLine(1024 * 1024)}, "body"), "", TransferBroken, 200},
         HostileCase{"ManyLinesOverAMebibyte", answerThenClose(200, manyHeaderLines(1100, 1000), "body"), "",
                     TransferBroken, 200},
+        HostileCase{"EndlessInterimAnswers",
+                    Script{sendRepeated("HTTP/1.1 100 Continue\r\n\r\n", 100'000'000)}, "", TransferBroken, 100},
         HostileCase{"NulInAHeader", replyWith(rawAnswer(200, {std::string("X-Odd: a\0b", 10)}, "body")), "",
                     TransferBroken, 200}),
     [](const auto& info) { return info.param.name; });
 
-// The real cap, reached by a server that would send a gibibyte: the fetch
-// keeps exactly the first 64 MiB, in one buffer that never grew past twice
-// that, and hangs up.
-class EndlessBody : public WireTest {};
+struct EndlessCase {
+  std::string name;
+  std::vector<std::string> headers;
+  std::size_t capacityLimit;  // the most room the body may take
+};
 
-TEST_F(EndlessBody, StopsAtTheCap) {
+class EndlessBody : public WireTest, public ::testing::WithParamInterface<EndlessCase> {};
+
+// The real cap, reached by a server that would send a gibibyte: the fetch
+// keeps exactly the first 64 MiB, in one buffer whose room stays bounded
+// whatever length the server announces, and hangs up.
+TEST_P(EndlessBody, StopsAtTheCap) {
   ASSERT_EQ(settings.bodyCap, FetchSettings{}.bodyCap);
   const std::string piece(1024 * 1024, 'x');
-  RawHttpServer server({Script{sendBytes(rawAnswer(200, {}, "")), sendRepeated(piece, 1024)}});
+  RawHttpServer server({Script{sendBytes(rawAnswer(200, GetParam().headers, "")), sendRepeated(piece, 1024)}});
   const FetchOutcome outcome = fetch(server.origin() + "/");
   EXPECT_EQ(outcome.failure, FetchFailure::BodyCapReached);
   EXPECT_EQ(outcome.status, 200);
   ASSERT_EQ(outcome.body.size(), settings.bodyCap);
-  EXPECT_LT(outcome.body.capacity(), 2 * settings.bodyCap);
+  EXPECT_LE(outcome.body.capacity(), GetParam().capacityLimit);
   EXPECT_EQ(outcome.body.find_first_not_of('x'), std::string::npos);
 }
+
+constexpr std::size_t Cap = FetchSettings{}.bodyCap;
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, EndlessBody,
+    ::testing::Values(EndlessCase{"NoLength", {}, 2 * Cap},
+                      // Room for the announced length is taken at once, but never past the cap.
+                      EndlessCase{"HugeLength", {"Content-Length: 999999999999999999"}, Cap},
+                      EndlessCase{"LengthJustOverTheCap", {"Content-Length: " + std::to_string(Cap + 1)}, Cap}),
+    [](const auto& info) { return info.param.name; });
 
 struct DripCase {
   std::string name;
@@ -138,14 +157,11 @@ const std::string Header = rawAnswer(200, {}, "");
 INSTANTIATE_TEST_SUITE_P(
     Table, Drip,
     ::testing::Values(
-        // Every byte comes within the idle time: the body is read whole.
+        // Every byte comes within the idle time, so the answer is read
+        // whole, also when one header line takes longer than that.
         DripCase{"BodyByteEvery600ms", withPrefix({sendBytes(Header)}, dripped("abcd", 1, 600ms)), None, "abcd"},
-        // Idle time is counted from the last whole header line or body
-        // bytes, so a header line dripped for longer ends the fetch early,
-        // as the total would later: nothing of its body is kept.
-        DripCase{"HeaderLineOverTheIdleTime",
-                 withPrefix(dripped("HTTP/1.0 200 OK\r\nX-Slow: abcdefgh", 1, 150ms), {sendBytes("\r\n\r\nbody")}),
-                 TimedOut, ""}),
+        DripCase{"HeaderByteEvery100ms", withPrefix(dripped("HTTP/1.0 200 OK\r\n", 1, 100ms), {sendBytes("\r\nbody")}),
+                 None, "body"}),
     [](const auto& info) { return info.param.name; });
 
 }  // namespace

@@ -88,6 +88,7 @@ INSTANTIATE_TEST_SUITE_P(
     Table, RedirectTarget,
     ::testing::Values(LocationCase{"Space", "/a b", "GET /a%20b HTTP/1.0"},
                       LocationCase{"HighBytes", "/\xB0\xA1?k=\xC4\xE3", "GET /%b0%a1?k=%c4%e3 HTTP/1.0"},
+                      LocationCase{"Empty", "", ""},
                       LocationCase{"ControlByte", "/a\x01" "b", ""},
                       LocationCase{"DelByte", "/a\x7F" "b", ""},
                       // The server's own path: sent as it wrote it.
@@ -95,6 +96,19 @@ INSTANTIATE_TEST_SUITE_P(
                       LocationCase{"VeryLong", "/" + std::string(60'000, 'l'), "GET /" + std::string(60'000, 'l') +
                                                                                    " HTTP/1.0"}),
     [](const auto& info) { return info.param.name; });
+
+// A redirect does not lower the bar: the place it points to must pass the
+// same certificate checks, and the redirect's own body is not the page.
+TEST_F(HostileRedirect, ToAnUntrustedCertificateFails) {
+  ServerOptions untrusted;
+  untrusted.tls = untrustedServer();
+  RawHttpServer target({ok()}, untrusted);
+  RawHttpServer server({redirectTo(target.origin() + "/")});
+  const FetchOutcome outcome = fetch(server.origin() + "/");
+  EXPECT_EQ(outcome.failure, FetchFailure::TlsFailed);
+  EXPECT_THAT(outcome.body, IsEmpty());
+  EXPECT_THAT(target.requests(), IsEmpty());
+}
 
 // 127.0.0.2, a host that counts as remote: plain http to it is not trusted
 // with Secure cookies.
@@ -124,17 +138,24 @@ TEST_F(HostileRedirect, FromHttpsToHttpIsFollowedWithoutSecureCookies) {
   EXPECT_THAT(headersNamed(secure.requests()[1], "Cookie"), ElementsAre(HasSubstr("sec=1")));
 }
 
-// However often the other place asks, it never gets the link's credentials.
+// scheme://userInfo@host:port
+std::string withUserInfo(std::string origin, std::string_view userInfo) {
+  return origin.insert(origin.find("//") + 2, std::string(userInfo) + "@");
+}
+
+// The same host, 127.0.0.1, on another port, and on another port and scheme:
+// however often the other place asks, it never gets the link's credentials.
 TEST_F(HostileRedirect, ToAnotherPortOrSchemeCarriesNoCredentials) {
   RawHttpServer challenger(8, [](std::size_t, const std::string&) {
     return replyWith(rawAnswer(401, {"WWW-Authenticate: Basic realm=\"other\""}, "who?"));
   });
+  ServerOptions tls;
+  tls.tls = trustedServer();
   RawHttpServer plain({redirectTo(challenger.origin() + "/next")});
-  RawHttpServer secure({redirectTo(challenger.origin() + "/next")}, onRemoteHost(true));
+  RawHttpServer secure({redirectTo(challenger.origin() + "/next")}, tls);
   for (const RawHttpServer* start : {&plain, &secure}) {
-    const std::string origin = start->origin();
-    const std::string link = origin.substr(0, origin.find("//") + 2) + "user:secret@" + origin.substr(origin.find("//") + 2);
-    const FetchOutcome outcome = fetch(link + "/");
+    const std::string link = withUserInfo(start->origin(), "user:secret") + "/";
+    const FetchOutcome outcome = fetch(link);
     EXPECT_EQ(outcome.status, 401) << link;
   }
   ASSERT_THAT(challenger.requests(), SizeIs(::testing::Ge(2u)));
@@ -170,6 +191,7 @@ std::vector<std::string> manyCookies(int count) {
 INSTANTIATE_TEST_SUITE_P(
     Table, OddCookie,
     ::testing::Values(
+        // The host keeps cookies at all, so that the empty rows mean something.
         CookieCase{"Plain", {"a=1"}, {"Cookie: a=1"}},
         CookieCase{"ForeignDomain", {"a=1; Domain=other.test"}, {}},
         CookieCase{"OtherPath", {"a=1; Path=/elsewhere"}, {}},

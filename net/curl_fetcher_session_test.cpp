@@ -46,10 +46,12 @@ TEST_F(Cookies, OneStoreServesFetchesOnManyThreads) {
   for (int i = 0; i < Threads; ++i) scripts.push_back(ok({"Set-Cookie: c" + std::to_string(i) + "=1; Path=/"}));
   scripts.push_back(ok());
   RawHttpServer server(std::move(scripts));
+  // Made here, before the threads race to make it on first use.
+  CurlFetcher& shared = fetcher();
   std::vector<std::thread> fetches;
   std::vector<FetchOutcome> outcomes(Threads);
   for (int i = 0; i < Threads; ++i) {
-    fetches.emplace_back([&, i] { outcomes[i] = fetch(server.origin() + "/" + std::to_string(i)); });
+    fetches.emplace_back([&, i] { outcomes[i] = shared.fetch(server.origin() + "/" + std::to_string(i)); });
   }
   for (std::thread& thread : fetches) thread.join();
   for (const FetchOutcome& outcome : outcomes) EXPECT_EQ(outcome.body, "ok");

@@ -1,9 +1,13 @@
 #include "net/curl_transfer.h"
 
+#include <algorithm>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "net/body_collector.h"
+#include "net/connection_watch.h"
+#include "net/content_length.h"
 #include "net/curl_failure.h"
 
 namespace drovane {
@@ -25,12 +29,14 @@ HeaderList headersLeftOut() { return HeaderList(curl_slist_append(nullptr, "Prox
 // when the server was last heard from. libcurl's own low-speed limit
 // averages over several seconds, so silence is timed here instead: the
 // transfer ends once nothing has arrived for the idle time, counted from
-// its start.
+// its start. Arrivals are the bytes the callbacks are given and, inside a
+// header line libcurl still holds, those the connection watch sees.
 struct TransferState {
   explicit TransferState(const FetchSettings& settings)
       : collector(settings.bodyCap), idleLimit(settings.idleTimeout) {}
 
   BodyCollector collector;
+  ConnectionWatch connections;
   Clock::duration idleLimit;
   Clock::time_point lastHeard = Clock::now();
   bool idledOut = false;
@@ -55,6 +61,9 @@ std::size_t receiveHeader(char* data, std::size_t size, std::size_t count, void*
 // Called by libcurl at least once a second while the transfer runs.
 int checkIdle(void* state, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
   auto& transfer = *static_cast<TransferState*>(state);
+  if (const std::optional<Clock::time_point> received = transfer.connections.lastReceived()) {
+    transfer.lastHeard = std::max(transfer.lastHeard, *received);
+  }
   if (Clock::now() - transfer.lastHeard < transfer.idleLimit) return 0;
   transfer.idledOut = true;
   return 1;
@@ -96,6 +105,9 @@ void setAnswerHandling(EasyOptions& options, const FetchSettings& settings, Tran
   options.set(CURLOPT_MAXREDIRS, settings.maxRedirects);
   options.set(CURLOPT_REDIR_PROTOCOLS_STR, WebProtocols);
   options.set(CURLOPT_HTTP_CONTENT_DECODING, 0L);
+  // Reads of up to the largest chunk: libcurl's 16 KiB default takes six
+  // times the system calls and callbacks on a large page.
+  options.set(CURLOPT_BUFFERSIZE, static_cast<long>(LargestChunk));
   // Read to the end of the connection: Content-Length is only a hint.
   options.set(CURLOPT_IGNORE_CONTENT_LENGTH, 1L);
   options.set(CURLOPT_WRITEFUNCTION, &receiveBody);
@@ -111,6 +123,10 @@ void setLimits(EasyOptions& options, const FetchSettings& settings, TransferStat
   options.set(CURLOPT_NOPROGRESS, 0L);
   options.set(CURLOPT_XFERINFOFUNCTION, &checkIdle);
   options.set(CURLOPT_XFERINFODATA, static_cast<void*>(&state));
+  options.set(CURLOPT_SOCKOPTFUNCTION, &ConnectionWatch::onSocketOpened);
+  options.set(CURLOPT_SOCKOPTDATA, static_cast<void*>(&state.connections));
+  options.set(CURLOPT_CLOSESOCKETFUNCTION, &ConnectionWatch::onSocketClosing);
+  options.set(CURLOPT_CLOSESOCKETDATA, static_cast<void*>(&state.connections));
   options.set(CURLOPT_SSL_VERIFYPEER, 1L);
   options.set(CURLOPT_SSL_VERIFYHOST, 2L);
   if (!settings.caFile.empty()) options.set(CURLOPT_CAINFO, settings.caFile.c_str());
@@ -137,11 +153,13 @@ FetchFailure failureOf(CURLcode code, const TransferState& state, long status) {
 }  // namespace
 
 FetchOutcome runTransfer(const LinkParts& link, const FetchSettings& settings, CURLSH* cookieShare) {
+  // Made before the handle, so that it outlives the sockets the handle
+  // may still close when it is cleaned up.
+  TransferState state(settings);
   EasyHandle easy(curl_easy_init(), &curl_easy_cleanup);
   if (!easy) return FetchOutcome{{}, FetchFailure::ClientUnavailable, 0};
   const std::string url = requestUrl(link);
   const HeaderList headers = headersLeftOut();
-  TransferState state(settings);
   EasyOptions options(easy.get());
   setRequest(options, link, url, headers);
   setAnswerHandling(options, settings, state);

@@ -30,7 +30,8 @@ class WireTest : public ::testing::Test {
  protected:
   WireTest() { environment.clearProxies(); }
 
-  // The test's fetcher, made with `settings` on first use.
+  // The test's fetcher, made with `settings` on first use; a test that
+  // fetches from several threads makes it before they start.
   CurlFetcher& fetcher() {
     if (!fetcher_) fetcher_ = std::make_unique<CurlFetcher>(settings);
     return *fetcher_;

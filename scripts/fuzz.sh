@@ -1,25 +1,39 @@
 #!/usr/bin/env bash
-# Builds the libFuzzer targets with clang and runs each one for a bounded time,
-# starting from the seed corpora in fuzz/corpus. Fails on the first crash.
-# Usage: scripts/fuzz.sh [seconds per target]
+# Builds the libFuzzer targets with clang and runs each one, starting from its
+# seed corpus in fuzz/corpus, for an equal share of a bounded total time.
+# Prints executions per second per target and the whole run's time; fails on
+# any crash, sanitizer report, leak, time-out or memory blow-up.
+# Usage: scripts/fuzz.sh [total seconds, default 60]
 set -euo pipefail
 cd "$(dirname "$0")/.."
-seconds="${1:-20}"
+total_seconds="${1:-60}"
 
 cmake --preset fuzz >/dev/null
-cmake --build --preset fuzz
+cmake --build --preset fuzz --target fuzzers >/dev/null
 
+fuzzers=(build-fuzz/fuzz/*_fuzzer)
+seconds=$((total_seconds / ${#fuzzers[@]}))
+[ "$seconds" -ge 1 ] || seconds=1
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
-for fuzzer in build-fuzz/fuzz/*_fuzzer; do
+started=$SECONDS
+for fuzzer in "${fuzzers[@]}"; do
   name="$(basename "$fuzzer" _fuzzer)"
   mkdir -p "$work/$name"
-  cp -r "fuzz/corpus/$name/." "$work/$name/" 2>/dev/null || true
-  echo "== fuzzing $name for ${seconds}s"
+  cp -r "fuzz/corpus/$name/." "$work/$name/"
+  status=0
   "$fuzzer" -max_total_time="$seconds" -max_len=65536 -timeout=10 -rss_limit_mb=2048 \
-    -artifact_prefix="$work/" -print_final_stats=1 "$work/$name" 2>&1 | grep -E 'stat::number_of_executed_units|stat::average_exec_per_sec|Done|ERROR|SUMMARY' || true
-  if ls "$work"/crash-* "$work"/leak-* "$work"/timeout-* "$work"/oom-* >/dev/null 2>&1; then
-    echo "fuzz.sh: $name found a failing input" >&2
+    -artifact_prefix="$work/$name-" -print_final_stats=1 "$work/$name" >"$work/$name.log" 2>&1 || status=$?
+  runs="$(sed -n 's/^stat::number_of_executed_units: *//p' "$work/$name.log")"
+  rate="$(sed -n 's/^stat::average_exec_per_sec: *//p' "$work/$name.log")"
+  printf '%-18s %4ds  %10s runs  %8s exec/s\n' "$name" "$seconds" "${runs:-?}" "${rate:-?}"
+  if [ "$status" -ne 0 ] || compgen -G "$work/$name-*" >/dev/null; then
+    tail -n 40 "$work/$name.log" >&2
+    for artifact in "$work/$name"-*; do
+      [ -e "$artifact" ] && cp "$artifact" build-fuzz/ && echo "fuzz.sh: failing input kept as build-fuzz/$(basename "$artifact")" >&2
+    done
+    echo "fuzz.sh: $name failed" >&2
     exit 1
   fi
 done
+echo "fuzz.sh: ${#fuzzers[@]} targets, $((SECONDS - started))s of fuzzing, no failure"

@@ -14,4 +14,4 @@ for preset in default asan; do
 done
 
 echo "== fuzzing"
-bash scripts/fuzz.sh 20
+bash scripts/fuzz.sh 60

@@ -3,6 +3,7 @@
 // only, prints its base URL as the first line on standard output, and stops
 // cleanly on SIGINT or SIGTERM.
 #include <pthread.h>
+#include <sys/socket.h>
 #include <signal.h>
 
 #include <CLI/CLI.hpp>
@@ -12,6 +13,7 @@
 #include <thread>
 
 #include <httplib.h>
+#include <sys/socket.h>
 
 #include "testsupport/simulator/share_pages.h"
 
@@ -26,6 +28,11 @@ constexpr const char* kLoopback = "127.0.0.1";
 // runs up to -j at once). cpp-httplib's default follows the core count,
 // which on a small machine is 8, and would let delays queue up behind it.
 constexpr std::size_t kServerThreads = 64;
+// cpp-httplib listens with a queue of 5 connections waiting to be accepted,
+// which overflows when a batch keeps 8 or more in flight on a busy machine;
+// every connection dropped there waits a second or more for TCP to try
+// again. Listening once more on the bound socket makes the queue longer.
+constexpr int kListenBacklog = 256;
 
 struct Settings {
   int port = 0;
@@ -70,6 +77,21 @@ void addRoutes(httplib::Server& server, const Settings& settings, const Filler& 
   });
 }
 
+// The port the server is bound to, or -1. The listening socket is taken from
+// the socket-options hook, the only place cpp-httplib shows it, and given the
+// longer queue: listening again on a bound socket only changes its backlog.
+int bindLoopback(httplib::Server& server, int wantedPort) {
+  int listeningSocket = -1;
+  server.set_socket_options([&listeningSocket](socket_t sock) {
+    httplib::default_socket_options(sock);
+    listeningSocket = sock;
+  });
+  const int port = wantedPort == 0 ? server.bind_to_any_port(kLoopback)
+                                   : (server.bind_to_port(kLoopback, wantedPort) ? wantedPort : -1);
+  if (port > 0 && listeningSocket >= 0) ::listen(listeningSocket, kListenBacklog);
+  return port;
+}
+
 int parseSettings(int argc, char** argv, Settings& settings) {
   CLI::App app{"Serves share pages on 127.0.0.1 for tests and demos; prints its base URL on the first line."};
   app.add_option("--port", settings.port, "port to listen on; 0 picks a free one")->check(CLI::Range(0, 65535));
@@ -108,8 +130,7 @@ int main(int argc, char** argv) {
   server.new_task_queue = [] { return new httplib::ThreadPool(kServerThreads); };
   server.set_keep_alive_timeout(1);
   addRoutes(server, settings, filler);
-  const int port = settings.port == 0 ? server.bind_to_any_port(kLoopback)
-                                      : (server.bind_to_port(kLoopback, settings.port) ? settings.port : -1);
+  const int port = bindLoopback(server, settings.port);
   if (port <= 0) {
     std::cerr << "drovane-simulator: cannot listen on " << kLoopback << ":" << settings.port << "\n";
     return 1;

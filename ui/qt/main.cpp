@@ -8,6 +8,6 @@ int main(int argc, char** argv) {
   QApplication app(argc, argv);
   QApplication::setApplicationName("drovane");
   QApplication::setDesktopFileName("drovane");
-  const drovane::WindowProgramOptions options = drovane::parseWindowProgramOptions(app);
+  const drovane::WindowProgramOptions options = drovane::parseWindowProgramOptions(QApplication::arguments());
   return drovane::runWindowProgram(drovane::processFetcher(), options);
 }

@@ -24,17 +24,18 @@ namespace {
 
 using testing::FakeFetcher;
 using testing::findControl;
+using testing::kCopyLongId;
+using testing::kCopyShortId;
+using testing::kGroupBoxId;
+using testing::kHelpId;
+using testing::kLongBoxId;
+using testing::kLongToShortId;
+using testing::kShortBoxId;
+using testing::kShortToLongId;
 using testing::MessageBoxAnswerer;
 using testing::waitUntil;
 
-constexpr int kShortBox = 0x16010031;
-constexpr int kLongBox = 0x16010032;
-constexpr int kShortToLong = 0x16010033;
-constexpr int kCopyLong = 0x16010034;
-constexpr int kLongToShort = 0x1601003C;
-constexpr int kCopyShort = 0x16010045;
-constexpr int kHelp = 0x1601006A;
-constexpr int kTabOrder[] = {kShortBox, kLongBox, kShortToLong, kCopyLong, kLongToShort, kCopyShort, kHelp};
+constexpr int kTabOrder[] = {kShortBoxId, kLongBoxId, kShortToLongId, kCopyLongId, kLongToShortId, kCopyShortId, kHelpId};
 
 const QString kInitialCaption = QStringLiteral("Drovane v1.0   ---By Ulmaro");
 
@@ -72,7 +73,7 @@ class MainWindowTest : public ::testing::Test {
     bool operator==(const Screen&) const = default;
   };
   Screen screen() const {
-    return {box(kShortBox)->text(), box(kLongBox)->text(), window_->windowTitle(),
+    return {box(kShortBoxId)->text(), box(kLongBoxId)->text(), window_->windowTitle(),
             QGuiApplication::clipboard()->text()};
   }
 
@@ -101,14 +102,14 @@ TEST_F(MainWindowTest, ControlsSitAtTheirPlacesWithTheirTexts) {
     QRect inClientArea;
     QString text;
   } cases[] = {
-      {0x16010030, {16, 13, 440, 120}, utf8(u8"网盘短链变长链")},
-      {kShortBox, {32, 37, 239, 24}, fromGbk(SampleShortLink)},
-      {kLongBox, {32, 68, 392, 24}, ""},
-      {kShortToLong, {276, 37, 72, 24}, utf8(u8"短链转长链")},
-      {kCopyLong, {176, 100, 120, 24}, utf8(u8"复制长链")},
-      {kLongToShort, {32, 100, 120, 24}, utf8(u8"长链转短链")},
-      {kCopyShort, {348, 37, 72, 24}, utf8(u8"复制短链")},
-      {kHelp, {312, 101, 120, 24}, utf8(u8"说明")},
+      {kGroupBoxId, {16, 13, 440, 120}, utf8(u8"网盘短链变长链")},
+      {kShortBoxId, {32, 37, 239, 24}, fromGbk(SampleShortLink)},
+      {kLongBoxId, {32, 68, 392, 24}, ""},
+      {kShortToLongId, {276, 37, 72, 24}, utf8(u8"短链转长链")},
+      {kCopyLongId, {176, 100, 120, 24}, utf8(u8"复制长链")},
+      {kLongToShortId, {32, 100, 120, 24}, utf8(u8"长链转短链")},
+      {kCopyShortId, {348, 37, 72, 24}, utf8(u8"复制短链")},
+      {kHelpId, {312, 101, 120, 24}, utf8(u8"说明")},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(::testing::Message() << std::hex << c.id);
@@ -136,7 +137,7 @@ TEST_F(MainWindowTest, ControlsSitAtTheirPlacesWithTheirTexts) {
 }
 
 TEST_F(MainWindowTest, EditBoxesAreBlackOnWhiteWithoutALimitOfTheirOwn) {
-  for (const int id : {kShortBox, kLongBox}) {
+  for (const int id : {kShortBoxId, kLongBoxId}) {
     QLineEdit* edit = box(id);
     EXPECT_EQ(edit->palette().color(QPalette::Base), QColor(Qt::white));
     EXPECT_EQ(edit->palette().color(QPalette::Text), QColor(Qt::black));
@@ -146,12 +147,12 @@ TEST_F(MainWindowTest, EditBoxesAreBlackOnWhiteWithoutALimitOfTheirOwn) {
   }
   const QString longText(100'000, QLatin1Char('x'));
   window_->writeBoxText(EditBox::LongLink, toGbk(longText));
-  EXPECT_EQ(box(kLongBox)->text(), longText);
+  EXPECT_EQ(box(kLongBoxId)->text(), longText);
   EXPECT_EQ(window_->readBoxText(EditBox::LongLink).size(), 100'000u);
 }
 
 TEST_F(MainWindowTest, StartsWithTheCaretAtTheStartOfTheShortLinkBox) {
-  QLineEdit* shortBox = box(kShortBox);
+  QLineEdit* shortBox = box(kShortBoxId);
   EXPECT_EQ(focused(), shortBox);
   EXPECT_EQ(shortBox->cursorPosition(), 0);
   EXPECT_FALSE(shortBox->hasSelectedText());
@@ -167,7 +168,7 @@ TEST_F(MainWindowTest, TabAndShiftTabFollowTheTabOrderAndWrap) {
     press(Qt::Key_Tab, Qt::ShiftModifier);
     EXPECT_EQ(focused(), control(kTabOrder[(count - step) % count])) << "after " << step << " Shift+Tab";
   }
-  EXPECT_EQ(control(0x16010030)->focusPolicy(), Qt::NoFocus);
+  EXPECT_EQ(control(kGroupBoxId)->focusPolicy(), Qt::NoFocus);
 }
 
 // Enter and F1 run nothing and leave the focus where it was, in either kind
@@ -176,7 +177,7 @@ TEST_F(MainWindowTest, EnterAndF1DoNothing) {
   MessageBoxAnswerer answerer;
   window_->writeBoxText(EditBox::LongLink, "");
   const Screen before = screen();
-  for (const int id : {kShortBox, kShortToLong, kCopyShort, kHelp}) {
+  for (const int id : {kShortBoxId, kShortToLongId, kCopyShortId, kHelpId}) {
     control(id)->setFocus();
     for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Enter, Qt::Key_F1}) {
       press(key);
@@ -202,7 +203,7 @@ TEST_F(MainWindowTest, EscapeClosesTheWindowFromEveryControl) {
 
 TEST_F(MainWindowTest, SpaceOnAButtonRunsItsCommandAndHelpShowsItsBox) {
   MessageBoxAnswerer answerer;
-  control(kHelp)->setFocus();
+  control(kHelpId)->setFocus();
   press(Qt::Key_Space);
   ASSERT_TRUE(waitUntil([&] { return answerer.seen().size() == 1; }));
   const testing::SeenMessageBox& help = answerer.seen().front();
@@ -218,11 +219,11 @@ TEST_F(MainWindowTest, SpaceOnAButtonRunsItsCommandAndHelpShowsItsBox) {
 
 TEST_F(MainWindowTest, BlankInputAsksForALinkAndFetchesNothing) {
   MessageBoxAnswerer answerer;
-  QTest::keyClicks(box(kLongBox), "   ");
-  QTest::mouseClick(control(kLongToShort), Qt::LeftButton);
+  QTest::keyClicks(box(kLongBoxId), "   ");
+  QTest::mouseClick(control(kLongToShortId), Qt::LeftButton);
   ASSERT_TRUE(waitUntil([&] { return answerer.seen().size() == 1; }));
   EXPECT_EQ(answerer.seen().front().text, utf8(u8"请输入Teskora网盘公开分享【长】链接"));
-  EXPECT_EQ(box(kShortBox)->text(), fromGbk(SampleShortLink));
+  EXPECT_EQ(box(kShortBoxId)->text(), fromGbk(SampleShortLink));
   EXPECT_TRUE(fetcher_.requests().empty());
 }
 
@@ -230,47 +231,47 @@ TEST_F(MainWindowTest, BlankInputAsksForALinkAndFetchesNothing) {
 // it; the caption says so.
 TEST_F(MainWindowTest, CopyAndPasteRoundTripThroughTheClipboard) {
   QGuiApplication::clipboard()->setText("earlier");
-  box(kShortBox)->setText(utf8(u8"http://a/s/错误 x"));
-  QTest::mouseClick(control(kCopyShort), Qt::LeftButton);
+  box(kShortBoxId)->setText(utf8(u8"http://a/s/错误 x"));
+  QTest::mouseClick(control(kCopyShortId), Qt::LeftButton);
   EXPECT_EQ(QGuiApplication::clipboard()->text(), utf8(u8"http://a/s/错误 x"));
   EXPECT_EQ(window_->windowTitle(), utf8(u8"复制Teskora网盘短链地址成功"));
 
-  box(kLongBox)->clear();
-  box(kLongBox)->setFocus();
+  box(kLongBoxId)->clear();
+  box(kLongBoxId)->setFocus();
   press(Qt::Key_V, Qt::ControlModifier);
-  EXPECT_EQ(box(kLongBox)->text(), utf8(u8"http://a/s/错误 x"));
-  QTest::mouseClick(control(kCopyLong), Qt::LeftButton);
+  EXPECT_EQ(box(kLongBoxId)->text(), utf8(u8"http://a/s/错误 x"));
+  QTest::mouseClick(control(kCopyLongId), Qt::LeftButton);
   EXPECT_EQ(window_->windowTitle(), utf8(u8"复制Teskora网盘长链地址成功"));
 
-  box(kLongBox)->clear();
+  box(kLongBoxId)->clear();
   const Screen before = screen();
-  QTest::mouseClick(control(kCopyLong), Qt::LeftButton);
+  QTest::mouseClick(control(kCopyLongId), Qt::LeftButton);
   EXPECT_EQ(screen(), before) << "copying an empty box changed something";
 }
 
 // Texts cross into the commands as GBK: what GBK cannot hold arrives as "?",
 // on the clipboard too, as with the Windows ANSI conversion.
 TEST_F(MainWindowTest, TextsCrossTheBoundaryAsGbk) {
-  box(kShortBox)->setText(utf8(u8"链接 ก 😀 €"));
+  box(kShortBoxId)->setText(utf8(u8"链接 ก 😀 €"));
   EXPECT_EQ(window_->readBoxText(EditBox::ShortLink), "\xC1\xB4\xBD\xD3 ? ? \x80");
-  QTest::mouseClick(control(kCopyShort), Qt::LeftButton);
+  QTest::mouseClick(control(kCopyShortId), Qt::LeftButton);
   EXPECT_EQ(QGuiApplication::clipboard()->text(), utf8(u8"链接 ? ? €"));
   window_->writeBoxText(EditBox::LongLink, ConversionFailedText);
-  EXPECT_EQ(box(kLongBox)->text(), utf8(u8"错误"));
+  EXPECT_EQ(box(kLongBoxId)->text(), utf8(u8"错误"));
   window_->setWindowCaption(ShortLinkCopyFailedText);
   EXPECT_EQ(window_->windowTitle(), utf8(u8"复制Teskora网盘短链地址失败"));
 }
 
 TEST_F(MainWindowTest, ConversionWritesTheOtherBoxAndKeepsTheInput) {
-  QTest::mouseClick(control(kShortToLong), Qt::LeftButton);
-  ASSERT_TRUE(waitUntil([&] { return !box(kLongBox)->text().isEmpty(); }));
-  EXPECT_EQ(box(kLongBox)->text(), fromGbk(makeLongLink("1", "2")));
-  EXPECT_EQ(box(kShortBox)->text(), fromGbk(SampleShortLink));
+  QTest::mouseClick(control(kShortToLongId), Qt::LeftButton);
+  ASSERT_TRUE(waitUntil([&] { return !box(kLongBoxId)->text().isEmpty(); }));
+  EXPECT_EQ(box(kLongBoxId)->text(), fromGbk(makeLongLink("1", "2")));
+  EXPECT_EQ(box(kShortBoxId)->text(), fromGbk(SampleShortLink));
   EXPECT_EQ(fetcher_.requests(), std::vector<std::string>{SampleShortLink});
 
   fetcher_.answerWith(FetchOutcome{"", FetchFailure::ConnectFailed, 0});
-  QTest::mouseClick(control(kLongToShort), Qt::LeftButton);
-  ASSERT_TRUE(waitUntil([&] { return box(kShortBox)->text() == utf8(u8"错误"); }));
+  QTest::mouseClick(control(kLongToShortId), Qt::LeftButton);
+  ASSERT_TRUE(waitUntil([&] { return box(kShortBoxId)->text() == utf8(u8"错误"); }));
   EXPECT_EQ(window_->windowTitle(), kInitialCaption);
 }
 

@@ -1,5 +1,6 @@
 #include "ui/qt/window_program.h"
 
+#include <QApplication>
 #include <QCommandLineParser>
 #include <QGuiApplication>
 #include <QKeyEvent>
@@ -65,13 +66,14 @@ bool windowMade(MainWindow& window) {
 
 }  // namespace
 
-WindowProgramOptions parseWindowProgramOptions(const QApplication& app) {
+// The window takes no arguments from its user: anything but the developer
+// options is ignored, as a desktop launcher may pass arguments of its own.
+WindowProgramOptions parseWindowProgramOptions(const QStringList& arguments) {
   QCommandLineParser parser;
   const QCommandLineOption screenshot("screenshot", "Save the painted window to <file>, then close it.", "file");
   const QCommandLineOption closeAfterPaint("close-after-first-paint", "Close the window once it has painted.");
   parser.addOptions({screenshot, closeAfterPaint});
-  parser.addHelpOption();
-  parser.process(app);
+  parser.parse(arguments);
   return {parser.value(screenshot), parser.isSet(closeAfterPaint)};
 }
 

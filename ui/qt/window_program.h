@@ -6,8 +6,8 @@
 //                              for start-up measurements
 #pragma once
 
-#include <QApplication>
 #include <QString>
+#include <QStringList>
 
 #include "net/page_fetcher.h"
 
@@ -18,7 +18,9 @@ struct WindowProgramOptions {
   bool closeAfterFirstPaint = false;
 };
 
-WindowProgramOptions parseWindowProgramOptions(const QApplication& app);
+// Reads the developer options out of the program's arguments (the first
+// being the program's name); every other argument is ignored.
+WindowProgramOptions parseWindowProgramOptions(const QStringList& arguments);
 
 // Shows the start-up failure box and gives the exit code -1.
 int failStartup();

@@ -16,6 +16,17 @@
 
 namespace drovane::testing {
 
+// The controls' identifiers, written out here rather than taken from the
+// layout, so that a wrong identifier there shows.
+constexpr int kGroupBoxId = 0x16010030;
+constexpr int kShortBoxId = 0x16010031;
+constexpr int kLongBoxId = 0x16010032;
+constexpr int kShortToLongId = 0x16010033;
+constexpr int kCopyLongId = 0x16010034;
+constexpr int kLongToShortId = 0x1601003C;
+constexpr int kCopyShortId = 0x16010045;
+constexpr int kHelpId = 0x1601006A;
+
 template <typename Control>
 Control* findControl(const QWidget& window, int id) {
   return window.findChild<Control*>(controlObjectName(id));

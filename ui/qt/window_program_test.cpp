@@ -1,0 +1,242 @@
+// The window program as a whole: a conversion end to end against the
+// share-service simulator, and the exit codes of the process, from child
+// processes that run the program's own start and end.
+#include "ui/qt/window_program.h"
+
+#include <gtest/gtest.h>
+
+#include <QClipboard>
+#include <QCursor>
+#include <QFile>
+#include <QScreen>
+#include <QImage>
+#include <QTemporaryDir>
+#include <cstdlib>
+#include <functional>
+
+#include "convert/link_forms.h"
+#include "net/curl_fetcher.h"
+#include "testsupport/raw_http_server.h"
+#include "testsupport/scoped_environment.h"
+#include "testsupport/simulator/child_process.h"
+#include "testsupport/simulator/sample_shares.h"
+#include "ui/qt/main_window.h"
+#include "ui/qt/qt_clipboard.h"
+#include "ui/qt/qt_text.h"
+#include "ui/qt/window_test_support.h"
+
+namespace drovane {
+namespace {
+
+using testing::findControl;
+using testing::kCopyLongId;
+using testing::kHelpId;
+using testing::kLongBoxId;
+using testing::kShortBoxId;
+using testing::kShortToLongId;
+using testing::MessageBoxAnswerer;
+using testing::waitUntil;
+
+constexpr std::chrono::seconds kProcessLimit{60};
+
+// Counts the paint events a widget receives.
+class PaintCounter : public QObject {
+ public:
+  explicit PaintCounter(QWidget& widget) { widget.installEventFilter(this); }
+  int count() const { return count_; }
+
+ protected:
+  bool eventFilter(QObject*, QEvent* event) override {
+    if (event->type() == QEvent::Paint) ++count_;
+    return false;
+  }
+
+ private:
+  int count_ = 0;
+};
+
+// While the page is on its way the window paints, shows a busy cursor and
+// takes no other command; then the long link arrives in its box.
+TEST(WindowProgram, ConvertsAgainstTheSimulatorWhileStayingResponsive) {
+  testing::ScopedEnvironment environment;
+  environment.clearProxies();
+  auto simulator = testing::RunningSimulator::start(DROVANE_SIMULATOR_PATH, {"--delay-ms", "1500"});
+  ASSERT_TRUE(simulator);
+  const simulator::SampleShare& share = simulator::SampleShares[1];
+  CurlFetcher fetcher;
+  QtClipboard clipboard;
+  MainWindow window(fetcher, clipboard);
+  window.show();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+  auto* shortBox = findControl<QLineEdit>(window, kShortBoxId);
+  auto* longBox = findControl<QLineEdit>(window, kLongBoxId);
+  shortBox->clear();
+  QTest::keyClicks(shortBox, QString::fromStdString(simulator->baseUrl() + "/s/" + std::string(share.code)));
+
+  QTest::mouseClick(findControl<QPushButton>(window, kShortToLongId), Qt::LeftButton);
+  ASSERT_TRUE(window.conversionRunning());
+  ASSERT_NE(QApplication::overrideCursor(), nullptr);
+  EXPECT_EQ(QApplication::overrideCursor()->shape(), Qt::WaitCursor);
+  PaintCounter paints(window);
+  window.update();
+  EXPECT_TRUE(waitUntil([&] { return paints.count() > 0; }, 1000)) << "the window did not paint during the fetch";
+  {
+    MessageBoxAnswerer answerer;
+    QTest::mouseClick(findControl<QPushButton>(window, kCopyLongId), Qt::LeftButton);
+    QTest::mouseClick(findControl<QPushButton>(window, kHelpId), Qt::LeftButton);
+    QTest::qWait(50);
+    EXPECT_TRUE(answerer.seen().empty()) << "a command ran during the fetch";
+  }
+  EXPECT_EQ(window.windowTitle(), QStringLiteral("Drovane v1.0   ---By Ulmaro"));
+  EXPECT_TRUE(window.conversionRunning()) << "the simulator answered too early for this test";
+
+  ASSERT_TRUE(waitUntil([&] { return !window.conversionRunning(); }, 30'000));
+  EXPECT_EQ(longBox->text(), fromGbk(makeLongLink(share.id, share.key)));
+  EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+  EXPECT_EQ(simulator->stop(), 0);
+}
+
+// The death tests' children end with std::_Exit: their QApplication belongs
+// to the test's main() and is never torn down there, so a leak check at exit
+// would only report the font caches it still holds. The built program's own
+// exit is checked, leak check included, by the process tests below.
+
+// Once the program's window is up and active, runs action on it.
+void whenWindowActive(std::function<void(MainWindow&)> action) {
+  auto* poll = new QTimer(QCoreApplication::instance());
+  poll->setInterval(10);
+  QObject::connect(poll, &QTimer::timeout, [poll, action = std::move(action)] {
+    auto* window = qobject_cast<MainWindow*>(QApplication::activeWindow());
+    if (window == nullptr || QApplication::focusWidget() == nullptr) return;
+    poll->stop();
+    poll->deleteLater();
+    action(*window);
+  });
+  poll->start();
+}
+
+void pressEscape() { QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape); }
+
+TEST(WindowProgramDeathTest, EscapeEndsTheProgramWithZero) {
+  EXPECT_EXIT(
+      {
+        CurlFetcher fetcher;
+        whenWindowActive([](MainWindow&) { pressEscape(); });
+        std::_Exit(runWindowProgram(fetcher, {}));
+      },
+      ::testing::ExitedWithCode(0), "");
+}
+
+// Closed while a fetch waits for an answer that does not come, the program
+// ends inside its run with 0 (the 42 after it is never reached) instead of
+// waiting for the fetch.
+TEST(WindowProgramDeathTest, ClosingDuringAFetchEndsAtOnceWithZero) {
+  EXPECT_EXIT(
+      {
+        testing::RawHttpServer silent({testing::Script{testing::pauseFor(std::chrono::seconds(20))}});
+        CurlFetcher fetcher;
+        whenWindowActive([&](MainWindow& window) {
+          window.writeBoxText(EditBox::ShortLink, "http://127.0.0.1:" + std::to_string(silent.port()) + "/s/x");
+          QTest::mouseClick(findControl<QPushButton>(window, kShortToLongId), Qt::LeftButton);
+          if (!window.conversionRunning()) std::_Exit(3);
+          pressEscape();
+        });
+        runWindowProgram(fetcher, {});
+        std::_Exit(42);
+      },
+      ::testing::ExitedWithCode(0), "");
+}
+
+// On a screen smaller than the window, the centring formula gives negative
+// coordinates, and the window is placed there, partly off the screen. (Qt's
+// offscreen platform nudges such a window back by its frame once shown, so
+// the placement is checked as the window asks for it.)
+TEST(WindowProgramDeathTest, IsPlacedCentredOnAScreenSmallerThanTheWindow) {
+  QTemporaryDir directory;
+  ASSERT_TRUE(directory.isValid());
+  const QString config = directory.filePath("screens.json");
+  QFile file(config);
+  ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+  file.write(R"({"screens": [{"name": "small", "x": 0, "y": 0, "width": 400, "height": 100,
+                 "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1}]})");
+  file.close();
+  testing::ScopedEnvironment environment;
+  environment.set("QT_QPA_PLATFORM", "offscreen:configfile=" + config.toStdString());
+  EXPECT_EXIT(
+      {
+        CurlFetcher fetcher;
+        QtClipboard clipboard;
+        const MainWindow window(fetcher, clipboard);
+        const bool centred = QGuiApplication::primaryScreen()->size() == QSize(400, 100) &&
+                             window.frameGeometry() == QRect(-40, -38, 481, 177);
+        std::_Exit(centred ? 0 : 1);
+      },
+      ::testing::ExitedWithCode(0), "");
+}
+
+// A window that cannot be made is reported in an error box, then the
+// process ends with -1 (255 as the shell sees it).
+TEST(WindowProgramDeathTest, StartupFailureShowsAnErrorBoxAndEndsWithMinusOne) {
+  EXPECT_EXIT(
+      {
+        MessageBoxAnswerer answerer;
+        const int code = failStartup();
+        const bool boxRight = answerer.seen().size() == 1 &&
+                              answerer.seen()[0].title == QString::fromUtf8(u8"错误") &&
+                              answerer.seen()[0].icon == QMessageBox::Critical &&
+                              answerer.seen()[0].buttons == QMessageBox::Ok;
+        std::_Exit(boxRight ? code : 3);
+      },
+      ::testing::ExitedWithCode(255), "");
+}
+
+TEST(WindowProgramOptions, ReadsTheDeveloperOptionsAndIgnoresEverythingElse) {
+  const struct {
+    QStringList arguments;
+    QString screenshot;
+    bool closeAfterFirstPaint;
+  } cases[] = {
+      {{"drovane"}, "", false},
+      {{"drovane", "--screenshot", "a.png"}, "a.png", false},
+      {{"drovane", "--close-after-first-paint"}, "", true},
+      {{"drovane", "--unknown", "file:///x", "-h", "--close-after-first-paint"}, "", true},
+  };
+  for (const auto& c : cases) {
+    const WindowProgramOptions options = parseWindowProgramOptions(c.arguments);
+    EXPECT_EQ(options.screenshotPath, c.screenshot) << c.arguments.join(' ').toStdString();
+    EXPECT_EQ(options.closeAfterFirstPaint, c.closeAfterFirstPaint) << c.arguments.join(' ').toStdString();
+  }
+}
+
+// The size of the window's client area on this platform, frame taken off.
+QSize clientAreaSize() {
+  CurlFetcher fetcher;
+  QtClipboard clipboard;
+  MainWindow window(fetcher, clipboard);
+  window.show();
+  EXPECT_TRUE(QTest::qWaitForWindowExposed(&window));
+  return window.size();
+}
+
+// The built program itself: a developer run that saves the painted window
+// and then closes it as Esc does ends with 0 and leaves the image.
+TEST(WindowProgramProcess, ScreenshotRunSavesTheWindowAndEndsWithZero) {
+  QTemporaryDir directory;
+  ASSERT_TRUE(directory.isValid());
+  const QString path = directory.filePath("window.png");
+  const testing::ProcessResult result =
+      testing::runProcess(DROVANE_WINDOW_PATH, {"--screenshot", path.toStdString()}, "", kProcessLimit);
+  EXPECT_EQ(result.exitCode, 0) << result.err;
+  const QImage image(path);
+  EXPECT_EQ(image.size(), clientAreaSize());
+}
+
+TEST(WindowProgramProcess, CloseAfterFirstPaintEndsWithZero) {
+  const testing::ProcessResult result =
+      testing::runProcess(DROVANE_WINDOW_PATH, {"--close-after-first-paint"}, "", kProcessLimit);
+  EXPECT_EQ(result.exitCode, 0) << result.err;
+  EXPECT_FALSE(result.timedOut);
+}
+
+}  // namespace
+}  // namespace drovane
