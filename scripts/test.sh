@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Sets everything up and runs every test: the optimised build, then the same
-# tests under AddressSanitizer and UndefinedBehaviorSanitizer.
+# tests under AddressSanitizer and UndefinedBehaviorSanitizer, a bounded fuzz
+# run, and the Windows programs cross-built and tested under Wine.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -15,3 +16,6 @@ done
 
 echo "== fuzzing"
 bash scripts/fuzz.sh 60
+
+echo "== windows"
+bash scripts/test-windows.sh
