@@ -7,7 +7,8 @@
 //
 // It starts drovane.exe, finds its window by the caption, checks the window
 // and every control, presses the buttons and reads the results back, checks
-// the clipboard after each copy, and closes the window with Esc. Every
+// the clipboard after each copy, types Shift+Tab and Space into the window
+// brought to the front, and closes the window with Esc. Every
 // failed check is printed; the exit code is the number of failures.
 // The font and the icons are not asked for: Wine does not hand another
 // process's GDI and icon handles across; the screenshot shows them.
@@ -17,6 +18,8 @@
 #include <cstdio>
 #include <cstring>
 #include <functional>
+#include <initializer_list>
+#include <iterator>
 #include <string>
 #include <string_view>
 #include <thread>
@@ -161,13 +164,20 @@ void checkControls(HWND main) {
   }
 }
 
-// Tab from the short-link box visits every control in tab order and wraps.
-void checkTabOrder(HWND main) {
-  HWND first = GetDlgItem(main, EditBoxes[0].id);
-  check(waitFor([&] { return focusOf(main) == first; }, 5s), "focus in the short-link box at start");
+// The identifiers of the controls in tab order.
+std::vector<int> tabOrder() {
   std::vector<int> order;
   for (const EditBoxLayout& box : EditBoxes) order.push_back(box.id);
   for (const ButtonLayout& button : Buttons) order.push_back(button.id);
+  return order;
+}
+
+// Tab from the short-link box visits every control in tab order and wraps.
+// Posted keys suffice here: without Shift, the key state does not matter.
+void checkTabOrder(HWND main) {
+  HWND first = GetDlgItem(main, EditBoxes[0].id);
+  check(waitFor([&] { return focusOf(main) == first; }, 5s), "focus in the short-link box at start");
+  std::vector<int> order = tabOrder();
   order.push_back(EditBoxes[0].id);
   for (std::size_t i = 1; i < order.size(); ++i) {
     PostMessageA(focusOf(main), WM_KEYDOWN, VK_TAB, 0);
@@ -212,9 +222,8 @@ std::string messageBoxText(HWND box) {
   return text;
 }
 
-// Presses a button that shows a message box, checks the box, dismisses it.
-void checkMessageBoxOf(HWND main, int button, std::string_view expected, const std::string& what) {
-  PostMessageA(GetDlgItem(main, button), BM_CLICK, 0, 0);
+// Checks the message box a command shows, dismisses it.
+void checkMessageBox(HWND main, std::string_view expected, const std::string& what) {
   HWND box = messageBox(main);
   check(box != nullptr, what + " shows a message box");
   if (box == nullptr) return;
@@ -222,6 +231,12 @@ void checkMessageBoxOf(HWND main, int button, std::string_view expected, const s
   check(!IsWindowEnabled(main), what + " keeps the window disabled");
   PostMessageA(box, WM_COMMAND, IDOK, 0);
   check(waitFor([&] { return !IsWindow(box) && IsWindowEnabled(main); }, 10s), what + " dismissed with OK");
+}
+
+// Presses a button that shows a message box, checks the box, dismisses it.
+void checkMessageBoxOf(HWND main, int button, std::string_view expected, const std::string& what) {
+  PostMessageA(GetDlgItem(main, button), BM_CLICK, 0, 0);
+  checkMessageBox(main, expected, what);
 }
 
 void checkConversion(HWND main, EditBox from, std::string_view input, std::string_view expected, int button) {
@@ -263,6 +278,72 @@ void checkCopy(HWND main, int button, EditBox box, std::string_view caption) {
   checkText(clipboardText(), text, "clipboard after copy by " + std::to_string(button));
 }
 
+INPUT keyInput(WORD key, DWORD flags) {
+  INPUT input{};
+  input.type = INPUT_KEYBOARD;
+  input.ki.wVk = key;
+  input.ki.wScan = static_cast<WORD>(MapVirtualKeyA(key, MAPVK_VK_TO_VSC));
+  input.ki.dwFlags = flags;
+  return input;
+}
+
+// Types keys as the keyboard does, into whichever window is in front:
+// pressed in the order given, released in reverse. Only input of this kind
+// holds Shift down for the window's thread; a posted message cannot.
+void typeKeys(std::initializer_list<WORD> keys) {
+  std::vector<INPUT> inputs;
+  for (WORD key : keys) inputs.push_back(keyInput(key, 0));
+  for (auto key = std::rbegin(keys); key != std::rend(keys); ++key) inputs.push_back(keyInput(*key, KEYEVENTF_KEYUP));
+  check(SendInput(static_cast<UINT>(inputs.size()), inputs.data(), sizeof(INPUT)) == inputs.size(), "keys typed");
+}
+
+bool bringToFront(HWND main) {
+  SetForegroundWindow(main);
+  return waitFor([&] { return GetForegroundWindow() == main; }, 5s);
+}
+
+// Types Tab until the control has the focus, at most once round.
+bool tabTo(HWND main, int id) {
+  HWND target = GetDlgItem(main, id);
+  for (std::size_t presses = 0; presses <= tabOrder().size(); ++presses) {
+    if (waitFor([&] { return focusOf(main) == target; }, 1s)) return true;
+    typeKeys({VK_TAB});
+  }
+  return false;
+}
+
+// Shift+Tab from the short-link box wraps to the last button and visits
+// every control backwards, back to the box.
+void checkReverseTabOrder(HWND main) {
+  check(tabTo(main, EditBoxes[0].id), "Tab reaches the short-link box");
+  std::vector<int> order = tabOrder();
+  order.push_back(EditBoxes[0].id);
+  for (auto id = order.rbegin() + 1; id != order.rend(); ++id) {
+    typeKeys({VK_SHIFT, VK_TAB});
+    HWND previous = GetDlgItem(main, *id);
+    check(waitFor([&] { return focusOf(main) == previous; }, 5s), "Shift+Tab moves to control " + std::to_string(*id));
+  }
+}
+
+// Space on the focused button runs its command: a copy, and the help.
+void checkSpaceOnButtons(HWND main) {
+  const int copy = buttonFor(ButtonCommand::CopyShortLink);
+  check(tabTo(main, copy), "Tab reaches the copy button");
+  typeKeys({VK_SPACE});
+  check(waitFor([&] { return textOf(main) == ShortLinkCopiedText; }, 5s), "Space on the copy button copies");
+  checkText(clipboardText(), textOf(GetDlgItem(main, EditBoxes[0].id)), "clipboard after Space on the copy button");
+  check(tabTo(main, buttonFor(ButtonCommand::ShowHelp)), "Tab reaches the help button");
+  typeKeys({VK_SPACE});
+  checkMessageBox(main, HelpText, "Space on the help button");
+}
+
+// Shift+Tab and Space, typed into the window brought to the front.
+void checkTypedKeys(HWND main) {
+  check(bringToFront(main), "window brought to the front");
+  checkReverseTabOrder(main);
+  checkSpaceOnButtons(main);
+}
+
 int drive(const std::string& program, char** links) {
   STARTUPINFOA startup{};
   startup.cb = sizeof startup;
@@ -289,6 +370,7 @@ int drive(const std::string& program, char** links) {
   checkConversion(main, EditBox::LongLink, links[2], links[3], buttonFor(ButtonCommand::LongToShort));
   checkCopy(main, buttonFor(ButtonCommand::CopyShortLink), EditBox::ShortLink, ShortLinkCopiedText);
   checkCopy(main, buttonFor(ButtonCommand::CopyLongLink), EditBox::LongLink, LongLinkCopiedText);
+  checkTypedKeys(main);
   checkMessageBoxOf(main, buttonFor(ButtonCommand::ShowHelp), HelpText, "help");
   const std::string longLink = textOf(GetDlgItem(main, EditBoxes[1].id));
   SendMessageA(GetDlgItem(main, EditBoxes[0].id), WM_SETTEXT, 0, reinterpret_cast<LPARAM>("   "));
