@@ -8,7 +8,12 @@
 // It starts drovane.exe, finds its window by the caption, checks the window
 // and every control, presses the buttons and reads the results back, checks
 // the clipboard after each copy, types Shift+Tab and Space into the window
-// brought to the front, and closes the window with Esc. Every
+// brought to the front, and closes the window with Esc. Or, with
+//
+//   window_driver --without-window DROVANE_WITHOUT_WINDOW_EXE
+//
+// it starts the test build in which no window can be made and checks the box
+// that says so and the exit code -1. Every
 // failed check is printed; the exit code is the number of failures.
 // The font and the icons are not asked for: Wine does not hand another
 // process's GDI and icon handles across; the screenshot shows them.
@@ -20,6 +25,7 @@
 #include <functional>
 #include <initializer_list>
 #include <iterator>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <thread>
@@ -344,7 +350,7 @@ void checkTypedKeys(HWND main) {
   checkSpaceOnButtons(main);
 }
 
-int drive(const std::string& program, char** links) {
+std::optional<PROCESS_INFORMATION> start(const std::string& program) {
   STARTUPINFOA startup{};
   startup.cb = sizeof startup;
   PROCESS_INFORMATION process{};
@@ -352,13 +358,45 @@ int drive(const std::string& program, char** links) {
   if (!CreateProcessA(program.c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
                       &process)) {
     std::printf("FAILED: cannot start %s\n", program.c_str());
-    return 1;
+    return std::nullopt;
   }
+  return process;
+}
+
+void checkExitCode(PROCESS_INFORMATION& process, DWORD expected, const std::string& what) {
+  check(WaitForSingleObject(process.hProcess, 15'000) == WAIT_OBJECT_0, what + " ends the program");
+  DWORD exitCode = 1;
+  GetExitCodeProcess(process.hProcess, &exitCode);
+  checkEqual(exitCode, expected, "exit code after " + what);
+  CloseHandle(process.hThread);
+  CloseHandle(process.hProcess);
+}
+
+// A drovane.exe that cannot make its window says so in a box of its own,
+// without the window, and ends with -1 once the box is dismissed.
+int driveWithoutWindow(const std::string& program) {
+  std::optional<PROCESS_INFORMATION> process = start(program);
+  if (!process) return 1;
+  const std::string caption(StartupFailureCaption);
+  HWND box = nullptr;
+  check(waitFor([&] { return (box = FindWindowA(nullptr, caption.c_str())) != nullptr; }), "failure box shown");
+  if (box != nullptr) {
+    checkText(messageBoxText(box), StartupFailureText, "failure box text");
+    check(FindWindowA(nullptr, std::string(InitialWindowCaption).c_str()) == nullptr, "no window beside the box");
+    PostMessageA(box, WM_COMMAND, IDOK, 0);
+  }
+  checkExitCode(*process, static_cast<DWORD>(-1), "the failure box");
+  return failures;
+}
+
+int drive(const std::string& program, char** links) {
+  std::optional<PROCESS_INFORMATION> process = start(program);
+  if (!process) return 1;
   const std::string caption(InitialWindowCaption);
   HWND main = nullptr;
   check(waitFor([&] { return (main = FindWindowA(nullptr, caption.c_str())) != nullptr; }), "window found by caption");
   if (main == nullptr) {
-    TerminateProcess(process.hProcess, 1);
+    TerminateProcess(process->hProcess, 1);
     return failures;
   }
   checkWindow(main);
@@ -378,12 +416,7 @@ int drive(const std::string& program, char** links) {
   checkText(textOf(GetDlgItem(main, EditBoxes[1].id)), longLink, "long-link box kept after a blank input");
 
   PostMessageA(GetDlgItem(main, EditBoxes[1].id), WM_KEYDOWN, VK_ESCAPE, 0);
-  check(WaitForSingleObject(process.hProcess, 15'000) == WAIT_OBJECT_0, "Esc closes the program");
-  DWORD exitCode = 1;
-  GetExitCodeProcess(process.hProcess, &exitCode);
-  checkEqual(exitCode, 0, "exit code");
-  CloseHandle(process.hThread);
-  CloseHandle(process.hProcess);
+  checkExitCode(*process, 0, "Esc");
   return failures;
 }
 
@@ -391,9 +424,10 @@ int drive(const std::string& program, char** links) {
 }  // namespace drovane
 
 int main(int argc, char** argv) {
-  if (argc != 6) {
-    std::printf("usage: window_driver DROVANE_EXE SHORT_LINK LONG_OF_IT LONG_LINK SHORT_OF_IT\n");
-    return 100;
-  }
-  return drovane::drive(argv[1], argv + 2);
+  if (argc == 6) return drovane::drive(argv[1], argv + 2);
+  if (argc == 3 && std::string_view(argv[1]) == "--without-window") return drovane::driveWithoutWindow(argv[2]);
+  std::printf(
+      "usage: window_driver DROVANE_EXE SHORT_LINK LONG_OF_IT LONG_LINK SHORT_OF_IT\n"
+      "       window_driver --without-window DROVANE_WITHOUT_WINDOW_EXE\n");
+  return 100;
 }

@@ -23,8 +23,14 @@ std::string windowsPath(std::string path) {
   return "Z:" + path;
 }
 
-TEST(WindowUnderWine, LaysOutConvertsCopiesAndClosesOnEsc) {
-  ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "needs an X display, e.g. Xvfb (scripts/test-windows.sh starts one)";
+class WindowUnderWine : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "needs an X display, e.g. Xvfb (scripts/test-windows.sh starts one)";
+  }
+};
+
+TEST_F(WindowUnderWine, LaysOutConvertsCopiesAndClosesOnEsc) {
   ScopedEnvironment environment;
   environment.clearProxies();
   // Late answers, so that the driver can check the window while it fetches.
@@ -39,6 +45,14 @@ TEST(WindowUnderWine, LaysOutConvertsCopiesAndClosesOnEsc) {
        simulator->baseUrl() + "/share/link?shareid=" + std::string(second.id) + "&uk=" + std::string(second.key),
        makeShortLink(second.code)},
       "", std::chrono::seconds(240));
+  EXPECT_EQ(run.exitCode, 0) << run.out << run.err;
+}
+
+// The test build of drovane.exe in which no window can be made.
+TEST_F(WindowUnderWine, ReportsAWindowThatCannotBeMadeAndExitsWithMinusOne) {
+  const ProcessResult run = runProcess(
+      DROVANE_WINE_RUN, {DROVANE_WINDOW_DRIVER, "--without-window", windowsPath(DROVANE_WITHOUT_WINDOW_EXE)}, "",
+      std::chrono::seconds(120));
   EXPECT_EQ(run.exitCode, 0) << run.out << run.err;
 }
 
