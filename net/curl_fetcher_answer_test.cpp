@@ -2,15 +2,13 @@
 // redirects, broken and slow transfers, and the body cap.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
 
 #include <string>
 #include <vector>
 
 #include "net/answer_cases.h"
 #include "net/wire_test.h"
+#include "testsupport/refusing_port.h"
 
 namespace drovane::testing {
 namespace {
@@ -143,27 +141,6 @@ TEST_F(SlowServer, TakingTooLongInAllEndsTheFetchWithWhatArrived) {
   EXPECT_FALSE(outcome.body.empty());
   EXPECT_LT(outcome.body.size(), 100u);
 }
-
-// A port that is bound but not listening refuses connections; holding it
-// keeps the system from handing it to anyone else meanwhile.
-class RefusingPort {
- public:
-  RefusingPort() : socket_(::socket(AF_INET, SOCK_STREAM, 0)) {
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t length = sizeof address;
-    bind(socket_, reinterpret_cast<sockaddr*>(&address), length);
-    getsockname(socket_, reinterpret_cast<sockaddr*>(&address), &length);
-    port_ = ntohs(address.sin_port);
-  }
-  ~RefusingPort() { close(socket_); }
-  int port() const { return port_; }
-
- private:
-  int socket_;
-  int port_ = 0;
-};
 
 TEST_F(SlowServer, RefusedConnectionIsReportedAsSuch) {
   RefusingPort refusing;

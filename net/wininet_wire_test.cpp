@@ -15,6 +15,7 @@
 #include "net/user_agent.h"
 #include "testsupport/hex.h"
 #include "testsupport/raw_http_server.h"
+#include "testsupport/refusing_port.h"
 #include "testsupport/request_text.h"
 #include "testsupport/scoped_environment.h"
 #include "testsupport/simulator/child_process.h"
@@ -25,6 +26,7 @@ namespace {
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
 using ::testing::SizeIs;
+using ::testing::StartsWith;
 using enum FetchFailure;
 
 struct ProbeFetch {
@@ -192,6 +194,40 @@ TEST_F(WinInetWire, KeepsCookiesFromAnswersAndRedirectsForLaterFetches) {
   EXPECT_THAT(headersNamed(requests[1], "Cookie"), ElementsAre("Cookie: sid=abc"));
   EXPECT_THAT(headersNamed(requests[2], "Cookie"), ElementsAre("Cookie: sid=abc; step=1"));
   EXPECT_THAT(headersNamed(requests[3], "Cookie"), ElementsAre("Cookie: sid=abc; step=1"));
+}
+
+TEST_F(WinInetWire, ReportsARefusedConnectionAsSuch) {
+  RefusingPort refusing;
+  const std::vector<ProbeFetch> fetches = fetchUnderWine({"http://127.0.0.1:" + std::to_string(refusing.port()) + "/"});
+  EXPECT_EQ(fetches[0].failure, ConnectFailed);
+  EXPECT_THAT(fetches[0].body, IsEmpty());
+  EXPECT_EQ(fetches[0].status, 0);
+}
+
+std::string linkWithCredentials(const RawHttpServer& server) {
+  return "http://user:secret@127.0.0.1:" + std::to_string(server.port()) + "/";
+}
+
+TEST_F(WinInetWire, OffersTheLinksCredentialsOnlyAfterAChallenge) {
+  RawHttpServer server({replyWith(rawAnswer(401, {"WWW-Authenticate: Basic realm=\"share\""}, "who?")),
+                        replyWith(okAnswer())});
+  const std::vector<ProbeFetch> fetches = fetchUnderWine({linkWithCredentials(server)});
+  EXPECT_EQ(fetches[0].body, "ok");
+  EXPECT_EQ(fetches[0].status, 200);
+  EXPECT_EQ(fetches[0].failure, None);
+  ASSERT_THAT(server.requests(), SizeIs(2));
+  EXPECT_THAT(headersNamed(server.requests()[0], "Authorization"), IsEmpty());
+  EXPECT_THAT(headersNamed(server.requests()[1], "Authorization"),
+              ElementsAre("Authorization: Basic dXNlcjpzZWNyZXQ="));
+  EXPECT_THAT(headersNamed(server.requests()[1], "Host"), ElementsAre(StartsWith("Host: 127.0.0.1:")));
+}
+
+TEST_F(WinInetWire, SendsNoCredentialsUnasked) {
+  RawHttpServer server({replyWith(okAnswer())});
+  const std::vector<ProbeFetch> fetches = fetchUnderWine({linkWithCredentials(server)});
+  EXPECT_EQ(fetches[0].body, "ok");
+  ASSERT_THAT(server.requests(), SizeIs(1));
+  EXPECT_THAT(headersNamed(server.requests()[0], "Authorization"), IsEmpty());
 }
 
 TEST_F(WinInetWire, CapsTheBodyAndKeepsItsFirstBytes) {
