@@ -33,10 +33,6 @@ using enum FetchFailure;
 INSTANTIATE_TEST_SUITE_P(Table, Answer, ::testing::ValuesIn(answerCases()),
                          [](const auto& info) { return info.param.name; });
 
-Script redirectTo(const std::string& location) {
-  return replyWith(rawAnswer(302, {"Location: " + location, "Content-Length: 5"}, "moved"));
-}
-
 std::vector<Script> redirectChain(int redirects) {
   std::vector<Script> scripts;
   for (int i = 1; i <= redirects; ++i) scripts.push_back(redirectTo("/hop" + std::to_string(i)));

@@ -19,14 +19,6 @@ using ::testing::IsEmpty;
 using ::testing::Not;
 using ::testing::SizeIs;
 
-Script ok(const std::vector<std::string>& headers = {}) { return replyWith(rawAnswer(200, headers, "ok")); }
-
-Script redirectTo(const std::string& location, const std::vector<std::string>& moreHeaders = {}) {
-  std::vector<std::string> headers = moreHeaders;
-  headers.push_back("Location: " + location);
-  return replyWith(rawAnswer(302, headers, "moved"));
-}
-
 class HostileRedirect : public WireTest {};
 
 TEST_F(HostileRedirect, LoopEndsAfterTheLimit) {
@@ -71,7 +63,7 @@ class RedirectTarget : public WireTest, public ::testing::WithParamInterface<Loc
 // A redirect target is the server's text, so it gets the same care as a
 // typed link: it can neither add a header line nor put raw bytes on the wire.
 TEST_P(RedirectTarget, IsSentCleanOrNotAtAll) {
-  RawHttpServer server({redirectTo(GetParam().location), ok()});
+  RawHttpServer server({redirectTo(GetParam().location), replyOk()});
   fetch(server.origin() + "/");
   const std::vector<std::string> requests = server.requests();
   ASSERT_THAT(requests, Not(IsEmpty()));
@@ -102,7 +94,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(HostileRedirect, ToAnUntrustedCertificateFails) {
   ServerOptions untrusted;
   untrusted.tls = untrustedServer();
-  RawHttpServer target({ok()}, untrusted);
+  RawHttpServer target({replyOk()}, untrusted);
   RawHttpServer server({redirectTo(target.origin() + "/")});
   const FetchOutcome outcome = fetch(server.origin() + "/");
   EXPECT_EQ(outcome.failure, FetchFailure::TlsFailed);
@@ -125,7 +117,7 @@ TEST_F(HostileRedirect, FromHttpsToHttpIsFollowedWithoutSecureCookies) {
   RawHttpServer plain({replyWith(rawAnswer(200, {}, "plain"))}, onRemoteHost());
   RawHttpServer secure({redirectTo(plain.origin() + "/in", {"Set-Cookie: sec=1; Secure; Path=/",
                                                            "Set-Cookie: open=2; Path=/"}),
-                        ok()},
+                        replyOk()},
                        onRemoteHost(true));
   const FetchOutcome outcome = fetch(secure.origin() + "/");
   EXPECT_EQ(outcome.failure, FetchFailure::None);
@@ -175,7 +167,7 @@ class OddCookie : public WireTest, public ::testing::WithParamInterface<CookieCa
 TEST_P(OddCookie, IsKeptOnlyAsItsAttributesAllow) {
   std::vector<std::string> headers;
   for (const std::string& value : GetParam().setCookies) headers.push_back("Set-Cookie: " + value);
-  RawHttpServer server({ok(headers), ok()}, onRemoteHost());
+  RawHttpServer server({replyOk(headers), replyOk()}, onRemoteHost());
   EXPECT_EQ(fetch(server.origin() + "/p/first").body, "ok");
   EXPECT_EQ(fetch(server.origin() + "/p/x").body, "ok");
   ASSERT_THAT(server.requests(), SizeIs(2));
@@ -218,7 +210,7 @@ class CookieFlood : public WireTest {};
 TEST_F(CookieFlood, IsSentBackBounded) {
   std::vector<std::string> headers;
   for (const std::string& value : manyCookies(400)) headers.push_back("Set-Cookie: " + value);
-  RawHttpServer server({ok(headers), ok()});
+  RawHttpServer server({replyOk(headers), replyOk()});
   fetch(server.origin() + "/");
   fetch(server.origin() + "/");
   ASSERT_THAT(server.requests(), SizeIs(2));

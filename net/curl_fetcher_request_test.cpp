@@ -18,8 +18,6 @@ using ::testing::IsEmpty;
 
 const std::string UserAgentLine = std::string("User-Agent: ") + FetchUserAgent;
 
-std::string okAnswer() { return rawAnswer(200, {"Content-Length: 2"}, "ok"); }
-
 class Request : public WireTest {};
 
 TEST_F(Request, IsAPlainHttp10GetWithHostUserAgentAndOneAccept) {

@@ -18,12 +18,10 @@ using ::testing::IsEmpty;
 using ::testing::SizeIs;
 using ::testing::StartsWith;
 
-Script ok(const std::vector<std::string>& headers = {}) { return replyWith(rawAnswer(200, headers, "ok")); }
-
 class Cookies : public WireTest {};
 
 TEST_F(Cookies, SetByAnAnswerAreSentWithTheNextRequest) {
-  RawHttpServer server({ok({"Set-Cookie: sid=abc; Path=/"}), ok()});
+  RawHttpServer server({replyOk({"Set-Cookie: sid=abc; Path=/"}), replyOk()});
   fetch(server.origin() + "/first");
   fetch(server.origin() + "/second");
   ASSERT_THAT(server.requests(), SizeIs(2));
@@ -32,7 +30,7 @@ TEST_F(Cookies, SetByAnAnswerAreSentWithTheNextRequest) {
 }
 
 TEST_F(Cookies, SetByARedirectAnswerAreKept) {
-  RawHttpServer server({replyWith(rawAnswer(302, {"Set-Cookie: step=1; Path=/", "Location: /next"}, "")), ok(), ok()});
+  RawHttpServer server({replyWith(rawAnswer(302, {"Set-Cookie: step=1; Path=/", "Location: /next"}, "")), replyOk(), replyOk()});
   EXPECT_EQ(fetch(server.origin() + "/").body, "ok");
   fetch(server.origin() + "/again");
   ASSERT_THAT(server.requests(), SizeIs(3));
@@ -43,8 +41,8 @@ TEST_F(Cookies, SetByARedirectAnswerAreKept) {
 TEST_F(Cookies, OneStoreServesFetchesOnManyThreads) {
   constexpr int Threads = 6;
   std::vector<Script> scripts;
-  for (int i = 0; i < Threads; ++i) scripts.push_back(ok({"Set-Cookie: c" + std::to_string(i) + "=1; Path=/"}));
-  scripts.push_back(ok());
+  for (int i = 0; i < Threads; ++i) scripts.push_back(replyOk({"Set-Cookie: c" + std::to_string(i) + "=1; Path=/"}));
+  scripts.push_back(replyOk());
   RawHttpServer server(std::move(scripts));
   // Made here, before the threads race to make it on first use.
   CurlFetcher& shared = fetcher();
@@ -72,7 +70,7 @@ struct ChallengeCase {
 class Credentials : public WireTest, public ::testing::WithParamInterface<ChallengeCase> {};
 
 TEST_P(Credentials, AreOfferedOnlyAfterAChallenge) {
-  RawHttpServer server({replyWith(rawAnswer(401, {GetParam().challenge}, "who?")), ok()});
+  RawHttpServer server({replyWith(rawAnswer(401, {GetParam().challenge}, "who?")), replyOk()});
   const FetchOutcome outcome = fetch("http://user:secret@127.0.0.1:" + std::to_string(server.port()) + "/");
   EXPECT_EQ(outcome.body, "ok");
   EXPECT_EQ(outcome.status, 200);
@@ -100,7 +98,7 @@ class UserInfo : public WireTest, public ::testing::WithParamInterface<UserInfoC
 // The link is split at its last '@'; user name and password go out as
 // written, escapes and all, and never change which host is asked.
 TEST_P(UserInfo, IsSplitOffTheHostAndSentAsWritten) {
-  RawHttpServer server({replyWith(rawAnswer(401, {"WWW-Authenticate: Basic realm=\"share\""}, "who?")), ok()});
+  RawHttpServer server({replyWith(rawAnswer(401, {"WWW-Authenticate: Basic realm=\"share\""}, "who?")), replyOk()});
   const FetchOutcome outcome = fetch("http://" + GetParam().userInfo + "@127.0.0.1:" + std::to_string(server.port()) + "/");
   EXPECT_EQ(outcome.body, "ok");
   ASSERT_THAT(server.requests(), SizeIs(2));
@@ -117,7 +115,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return info.param.name; });
 
 TEST_F(Credentials, AreNotSentWithoutAChallenge) {
-  RawHttpServer server({ok()});
+  RawHttpServer server({replyOk()});
   fetch("http://user:secret@127.0.0.1:" + std::to_string(server.port()) + "/");
   ASSERT_THAT(server.requests(), SizeIs(1));
   EXPECT_THAT(headersNamed(server.requests()[0], "Authorization"), IsEmpty());

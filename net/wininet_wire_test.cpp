@@ -72,8 +72,6 @@ class WinInetWire : public ::testing::Test {
   }
 };
 
-std::string okAnswer() { return rawAnswer(200, {"Content-Length: 2"}, "ok"); }
-
 TEST_F(WinInetWire, SendsAnHttp10GetWithHostUserAgentAndOneAccept) {
   RawHttpServer server({replyWith(okAnswer())});
   const std::vector<ProbeFetch> fetches = fetchUnderWine({server.origin() + "/s/1abc"});
@@ -159,12 +157,6 @@ TEST_F(WinInetWire, TreatsEveryAnswerAsTheLibcurlClientDoes) {
     EXPECT_EQ(fetches[i].body.size(), cases[i].body.size()) << cases[i].name;
     EXPECT_TRUE(fetches[i].body == cases[i].body) << cases[i].name;
   }
-}
-
-Script redirectTo(const std::string& location, const std::vector<std::string>& headers = {}) {
-  std::vector<std::string> all{"Location: " + location, "Content-Length: 5"};
-  all.insert(all.end(), headers.begin(), headers.end());
-  return replyWith(rawAnswer(302, all, "moved"));
 }
 
 TEST_F(WinInetWire, FollowsRedirectsToTheLastBody) {

@@ -187,6 +187,16 @@ std::string rawAnswer(int status, const std::vector<std::string>& headers, std::
   return answer;
 }
 
+std::string okAnswer() { return rawAnswer(200, {"Content-Length: 2"}, "ok"); }
+
+Script replyOk(const std::vector<std::string>& headers) { return replyWith(rawAnswer(200, headers, "ok")); }
+
+Script redirectTo(const std::string& location, const std::vector<std::string>& moreHeaders) {
+  std::vector<std::string> headers{"Location: " + location, "Content-Length: 5"};
+  headers.insert(headers.end(), moreHeaders.begin(), moreHeaders.end());
+  return replyWith(rawAnswer(302, headers, "moved"));
+}
+
 Script dripped(std::string_view bytes, std::size_t pieceSize, std::chrono::milliseconds pause) {
   Script script;
   for (std::size_t at = 0; at < bytes.size(); at += pieceSize) {

@@ -63,6 +63,16 @@ std::string rawAnswer(int status, const std::vector<std::string>& headers, std::
 // A script that sends one whole raw answer and closes.
 inline Script replyWith(std::string raw) { return Script{sendBytes(std::move(raw))}; }
 
+// A 200 answer with the body "ok" and its length announced.
+std::string okAnswer();
+
+// A script answering 200 with the body "ok" and exactly the given headers.
+Script replyOk(const std::vector<std::string>& headers = {});
+
+// A script answering 302 to location (body "moved", its length announced),
+// with moreHeaders after the Location line.
+Script redirectTo(const std::string& location, const std::vector<std::string>& moreHeaders = {});
+
 // A script that sends bytes in pieces of pieceSize with a pause after each.
 Script dripped(std::string_view bytes, std::size_t pieceSize, std::chrono::milliseconds pause);
 
