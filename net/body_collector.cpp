@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <optional>
 
+#include "net/ascii_text.h"
 #include "net/content_length.h"
 #include "net/huge_pages.h"
 
@@ -10,23 +11,6 @@ namespace drovane {
 namespace {
 
 constexpr std::string_view ContentLengthName = "content-length:";
-
-bool startsWithIgnoringCase(std::string_view text, std::string_view lowerPrefix) {
-  if (text.size() < lowerPrefix.size()) return false;
-  for (std::size_t i = 0; i < lowerPrefix.size(); ++i) {
-    char c = text[i];
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    if (c != lowerPrefix[i]) return false;
-  }
-  return true;
-}
-
-std::string_view trimmedValue(std::string_view value) {
-  const auto isSpace = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; };
-  while (!value.empty() && isSpace(value.front())) value.remove_prefix(1);
-  while (!value.empty() && isSpace(value.back())) value.remove_suffix(1);
-  return value;
-}
 
 }  // namespace
 
@@ -43,8 +27,8 @@ void BodyCollector::onHeaderLine(std::string_view line) {
     startAnswer();
   } else if (line == "\r\n" || line == "\n") {
     headEnded_ = true;
-  } else if (startsWithIgnoringCase(line, ContentLengthName)) {
-    const std::string_view value = trimmedValue(line.substr(ContentLengthName.size()));
+  } else if (startsWithIgnoringAsciiCase(line, ContentLengthName)) {
+    const std::string_view value = trimAsciiBlanks(line.substr(ContentLengthName.size()));
     sawContentLength_ = true;
     contentLength_ = value.substr(0, ContentLengthTextLimit);
   }

@@ -3,21 +3,15 @@
 #include <optional>
 #include <vector>
 
+#include "net/ascii_text.h"
+
 namespace drovane {
 namespace {
 
-bool isBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
 bool isControl(unsigned char c) { return c < 0x20 || c == 0x7F; }
 bool isAlpha(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
 bool isHexDigit(char c) { return isDigit(c) || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F'); }
-char toLower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
-
-std::string_view trimBlanks(std::string_view text) {
-  while (!text.empty() && isBlank(text.front())) text.remove_prefix(1);
-  while (!text.empty() && isBlank(text.back())) text.remove_suffix(1);
-  return text;
-}
 
 bool hasControlByte(std::string_view text) {
   for (char c : text) {
@@ -34,7 +28,7 @@ std::optional<std::string> leadingScheme(std::string_view text) {
   std::string scheme;
   for (char c : text.substr(0, colon)) {
     if (!isAlpha(c) && !isDigit(c) && c != '+' && c != '-' && c != '.') return std::nullopt;
-    scheme.push_back(toLower(c));
+    scheme.push_back(asciiLower(c));
   }
   return scheme;
 }
@@ -187,7 +181,7 @@ PreparedLink failed(FetchFailure failure) { return PreparedLink{failure, {}}; }
 std::uint16_t defaultPort(std::string_view scheme) { return scheme == "https" ? 443 : 80; }
 
 PreparedLink prepareLink(std::string_view link) {
-  const std::string_view text = trimBlanks(link);
+  const std::string_view text = trimAsciiBlanks(link);
   if (text.empty()) return failed(FetchFailure::EmptyLink);
   if (hasControlByte(text)) return failed(FetchFailure::InvalidLink);
   std::optional<std::string> scheme = leadingScheme(text);

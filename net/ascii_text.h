@@ -1,0 +1,31 @@
+// ASCII-only character rules for the protocol texts the fetch reads: links,
+// schemes and header lines. Locale-free on purpose, so a byte above 127 (GBK
+// in a link) is never taken for a letter or a blank.
+#pragma once
+
+#include <string_view>
+
+namespace drovane {
+
+// The blanks that may surround a link or a header value: space, tab, CR, LF.
+constexpr bool isAsciiBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
+
+constexpr char asciiLower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
+
+constexpr std::string_view trimAsciiBlanks(std::string_view text) {
+  while (!text.empty() && isAsciiBlank(text.front())) text.remove_prefix(1);
+  while (!text.empty() && isAsciiBlank(text.back())) text.remove_suffix(1);
+  return text;
+}
+
+// Whether text starts with lowerPrefix (written in lower case), ignoring the
+// case of ASCII letters in text.
+constexpr bool startsWithIgnoringAsciiCase(std::string_view text, std::string_view lowerPrefix) {
+  if (text.size() < lowerPrefix.size()) return false;
+  for (std::size_t i = 0; i < lowerPrefix.size(); ++i) {
+    if (asciiLower(text[i]) != lowerPrefix[i]) return false;
+  }
+  return true;
+}
+
+}  // namespace drovane
