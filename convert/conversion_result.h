@@ -25,6 +25,7 @@ struct Failed {
   std::string_view marker;  // the marker that was missing or empty; empty for FetchFailed
   FetchFailure fetchFailure = FetchFailure::None;
   long httpStatus = 0;  // the final answer's status, 0 when there was none
+  FetchDetails fetchDetails{};
 };
 
 struct Converted {

@@ -16,6 +16,7 @@ Failed failureFor(const FetchOutcome& page, std::string_view marker, const Marke
   Failed failed;
   failed.fetchFailure = page.failure;
   failed.httpStatus = page.status;
+  failed.fetchDetails = page.details;
   if (read.found) {
     failed.cause = FailureCause::EmptyValue;
     failed.marker = marker;

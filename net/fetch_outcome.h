@@ -1,6 +1,9 @@
 // What one page fetch brought back, and why it stopped short when it did.
 #pragma once
 
+#include <chrono>
+#include <optional>
+#include <string>
 #include <string_view>
 
 #include "text/text.h"
@@ -22,10 +25,20 @@ enum class FetchFailure {
   TransferBroken,     // the connection broke or the answer was malformed
 };
 
+// What a fetch can say beyond the kind of its failure: enough for a message
+// that names what failed, and for deciding when to try again.
+struct FetchDetails {
+  std::string peer;           // "host:port" the client last tried to reach; empty when nothing was sent
+  std::string proxy;          // the proxy the request went through; empty when it went direct
+  std::string clientMessage;  // the HTTP client's own words for the failure (the TLS reason, say)
+  std::optional<std::chrono::seconds> retryAfter;  // the final answer's Retry-After, when it had one
+};
+
 struct FetchOutcome {
   Bytes body;  // the final answer's body as far as it was received; may be partial
   FetchFailure failure = FetchFailure::None;
   long status = 0;  // the final answer's HTTP status, 0 when none was received
+  FetchDetails details{};
 };
 
 // A short English phrase for messages, e.g. "connection refused".
