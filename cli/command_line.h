@@ -2,7 +2,7 @@
 //   drovane-cli [OPTIONS] [LINK...]        direction picked from each link
 //   drovane-cli [OPTIONS] s2l [LINK...]    short links to long
 //   drovane-cli [OPTIONS] l2s [LINK...]    long links to short
-// with --json, -j N, --help and --version. No LINK, or "-", means standard input.
+// with --json, -j N, --no-progress, --help and --version. No LINK, or "-", means standard input.
 #pragma once
 
 #include <optional>
@@ -17,6 +17,10 @@ namespace drovane {
 inline constexpr int kExitAllConverted = 0;
 inline constexpr int kExitSomeFailed = 1;
 inline constexpr int kExitUsageError = 2;
+// The shell's codes for a run ended by SIGINT and by SIGPIPE (128 + signal),
+// which the tool ends with itself so that it can write what it has first.
+inline constexpr int ExitInterrupted = 130;
+inline constexpr int ExitBrokenPipe = 141;
 
 inline constexpr int kDefaultJobs = 8;
 // Each fetch may hold a page of up to 64 MiB, so the pool stays small.
@@ -27,6 +31,7 @@ struct CliOptions {
   std::vector<std::string> links;
   bool json = false;
   int jobs = kDefaultJobs;
+  bool progress = true;  // off with --no-progress
 };
 
 // Options to run with, or the exit code to end with at once: 0 after --help

@@ -1,13 +1,16 @@
 // Writes the reports of a run as the tool promises: one line per link on
 // standard output in input order (the converted link, an empty line for a
 // failure, or a JSON object per line with --json), a line per failure on
-// standard error, and a progress line on standard error when it is a terminal
-// and the batch holds more than one link.
+// standard error, and, when asked to, a progress line on standard error for a
+// batch that is not known to hold a single link. The progress line counts
+// "N done" while the batch's size is unknown and "N/M done" once it is known.
 #pragma once
 
+#include <atomic>
 #include <cstddef>
 #include <optional>
 #include <ostream>
+#include <string>
 
 #include "cli/link_report.h"
 #include "cli/ordered_batch.h"
@@ -16,7 +19,7 @@ namespace drovane {
 
 struct WriterSettings {
   bool json = false;
-  bool errIsTerminal = false;
+  bool showProgress = false;              // standard error is a terminal that takes escape codes
   std::optional<std::size_t> knownCount;  // the batch's size, when known up front
 };
 
@@ -25,23 +28,36 @@ class ReportWriter {
   ReportWriter(std::ostream& out, std::ostream& err, WriterSettings settings);
 
   // Standard output is flushed after each line so that a reader sees every
-  // result as soon as it is ready.
+  // result as soon as it is ready. Once writing to it failed, nothing more is
+  // written anywhere.
   void write(const LinkReport& report, BatchProgress progress);
 
   // Removes the progress line, if one is shown.
   void finish();
 
+  // Ends a run that the user stopped with a line that says so and how far it
+  // got, in place of the progress line.
+  void finishInterrupted();
+
   bool anyFailed() const { return failed_ > 0; }
+
+  // True once a write to standard output failed. Safe to call from any thread.
+  bool outputFailed() const { return outputFailed_.load(); }
 
  private:
   void writeResult(const LinkReport& report);
-  void showProgress(BatchProgress progress);
+  void showProgress();
+  std::string counts() const;
+  void clearProgress();
 
   std::ostream& out_;
   std::ostream& err_;
   WriterSettings settings_;
+  std::size_t done_ = 0;
   std::size_t failed_ = 0;
+  std::optional<std::size_t> total_;
   bool progressShown_ = false;
+  std::atomic<bool> outputFailed_ = false;
 };
 
 // The input as it may safely stand in a message on a terminal: in double
