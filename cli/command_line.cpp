@@ -65,7 +65,7 @@ struct Parser {
         ->check(CLI::Validator(checkJobCount, ""))
         ->type_name("N")
         ->capture_default_str();
-    app.add_flag("--no-progress{false}", options.progress, "no progress line on standard error");
+    app.add_flag_callback("--no-progress", [this] { options.progress = false; }, "no progress line on standard error");
     app.add_option("LINK", options.links, "links to convert; \"-\" reads standard input");
     shortToLong = app.add_subcommand("s2l", "convert short links to long")->fallthrough()->group("Commands");
     longToShort = app.add_subcommand("l2s", "convert long links to short")->fallthrough()->group("Commands");
