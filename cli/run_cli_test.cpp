@@ -11,14 +11,18 @@
 
 #include "cli/command_line.h"
 #include "testsupport/fake_fetcher.h"
+#include "testsupport/text_lines.h"
 
 namespace drovane {
 namespace {
 
+using testing::linesOf;
+
 const std::string kShortLink = "http://share.test/s/aB3dE5fG";
 const std::string kLongLink = "http://share.test/share/link?shareid=12345678&uk=3456789012";
-const std::string kConvertedShort = "http://pan.teskora.com/share/link?shareid=12345678&uk=3456789012";
-const std::string kConvertedLong = "http://pan.teskora.com/s/aB3dE5fG";
+// What the two links convert to.
+const std::string LongFromShort = "http://pan.teskora.com/share/link?shareid=12345678&uk=3456789012";
+const std::string ShortFromLong = "http://pan.teskora.com/s/aB3dE5fG";
 
 // Pages start with ten bytes of HTML so that a marker stands past position 10.
 const std::string kShortPage = "<html><p>\nyunData.SHARE_ID = \"12345678\";yunData.SHARE_UK = \"3456789012\";";
@@ -60,18 +64,11 @@ CliRun run(std::vector<std::string> args, PageFetcher& fetcher, const std::strin
   return result;
 }
 
-std::vector<std::string> linesOf(const std::string& text) {
-  std::vector<std::string> lines;
-  std::istringstream in(text);
-  for (std::string line; std::getline(in, line);) lines.push_back(line);
-  return lines;
-}
-
 TEST(RunCliTest, ConvertsBothWaysPickingTheDirectionFromEachLink) {
   PageTableFetcher fetcher;
   const CliRun result = run({kLongLink, kShortLink}, fetcher);
   EXPECT_EQ(result.exitCode, kExitAllConverted);
-  EXPECT_EQ(result.out, kConvertedLong + "\n" + kConvertedShort + "\n");
+  EXPECT_EQ(result.out, ShortFromLong + "\n" + LongFromShort + "\n");
   EXPECT_EQ(result.err, "");
 }
 
@@ -83,7 +80,7 @@ TEST(RunCliTest, SubcommandForcesTheDirection) {
   EXPECT_EQ(forced.out, "\n");
   // A link of neither form still converts when the direction is given.
   fetcher.pages["http://mirror.test/page"] = page(kLongPage);
-  EXPECT_EQ(run({"l2s", "http://mirror.test/page"}, fetcher).out, kConvertedLong + "\n");
+  EXPECT_EQ(run({"l2s", "http://mirror.test/page"}, fetcher).out, ShortFromLong + "\n");
 }
 
 TEST(RunCliTest, OutputKeepsInputOrderUnderParallelFetches) {
@@ -94,7 +91,7 @@ TEST(RunCliTest, OutputKeepsInputOrderUnderParallelFetches) {
     const std::string link = "http://share.test/s/code" + std::to_string(i);
     if (i % 3 != 0) fetcher.pages[link] = page(kShortPage);
     input += link + (i % 2 ? "\r\n" : "\n");
-    expected += (i % 3 != 0 ? kConvertedShort : "") + "\n";
+    expected += (i % 3 != 0 ? LongFromShort : "") + "\n";
   }
   const CliRun result = run({"-j", "16"}, fetcher, input);
   EXPECT_EQ(result.exitCode, kExitSomeFailed);
@@ -108,7 +105,7 @@ TEST(RunCliTest, LongStandardInputBatchConvertsEveryLine) {
   for (int i = 0; i < 12000; ++i) input += "http://share.test/s/" + std::to_string(i) + "\n";
   const CliRun result = run({"s2l"}, fetcher, input);
   EXPECT_EQ(result.exitCode, kExitAllConverted);
-  EXPECT_EQ(linesOf(result.out), std::vector<std::string>(12000, kConvertedShort));
+  EXPECT_EQ(linesOf(result.out), std::vector<std::string>(12000, LongFromShort));
   EXPECT_EQ(fetcher.requests().size(), 12000u);
 }
 
@@ -116,7 +113,7 @@ TEST(RunCliTest, ReadsStandardInputForDashAndSkipsBlankLines) {
   PageTableFetcher fetcher;
   const CliRun result = run({"l2s", "-", kLongLink}, fetcher, "\n" + kLongLink + "\r\n\n");
   EXPECT_EQ(result.exitCode, kExitAllConverted);
-  EXPECT_EQ(result.out, kConvertedLong + "\n" + kConvertedLong + "\n");
+  EXPECT_EQ(result.out, ShortFromLong + "\n" + ShortFromLong + "\n");
 }
 
 TEST(RunCliTest, ExitCodes) {
@@ -217,7 +214,7 @@ TEST(RunCliTest, OverLongInputLineFailsAndNamesItsStart) {
   PageTableFetcher fetcher;
   const CliRun result = run({}, fetcher, std::string(LineReader::kMaxLineBytes + 1, 'x') + "\n" + kLongLink + "\n");
   EXPECT_EQ(result.exitCode, kExitSomeFailed);
-  EXPECT_EQ(result.out, "\n" + kConvertedLong + "\n");
+  EXPECT_EQ(result.out, "\n" + ShortFromLong + "\n");
   EXPECT_NE(result.err.find("line longer than 65536 bytes"), std::string::npos);
   EXPECT_LT(result.err.size(), 200u);
 }
@@ -237,13 +234,13 @@ TEST(RunCliTest, JsonModeWritesOneObjectPerLinkAndNothingElse) {
   ASSERT_EQ(lines.size(), 3u);
   const nlohmann::json converted = nlohmann::json::parse(lines[0]);
   EXPECT_EQ(converted, nlohmann::json::parse(R"({"input":")" + kShortLink + R"(","outcome":"converted","link":")" +
-                                             kConvertedShort + R"(","reason":null,"status":200})"));
+                                             LongFromShort + R"(","reason":null,"status":200})"));
   const nlohmann::json empty = nlohmann::json::parse(lines[1]);
   EXPECT_EQ(empty["outcome"], "empty_input");
   EXPECT_EQ(empty["reason"], "empty input");
   const nlohmann::json gbk = nlohmann::json::parse(lines[2]);
   EXPECT_EQ(gbk["input"], "http://share.test/s/\xEF\xBF\xBD\xEF\xBF\xBD");
-  EXPECT_EQ(gbk["link"], kConvertedShort);
+  EXPECT_EQ(gbk["link"], LongFromShort);
 }
 
 TEST(RunCliTest, ProgressLineOnlyOnATerminalAndForMoreThanOneLink) {
@@ -257,7 +254,7 @@ TEST(RunCliTest, ProgressLineOnlyOnATerminalAndForMoreThanOneLink) {
   EXPECT_FALSE(progressShown({kShortLink}, "", true));
   EXPECT_FALSE(progressShown({}, kShortLink + "\n", true));
   // Progress never lands on standard output.
-  EXPECT_EQ(run({kShortLink, kLongLink}, fetcher, "", true).out, kConvertedShort + "\n" + kConvertedLong + "\n");
+  EXPECT_EQ(run({kShortLink, kLongLink}, fetcher, "", true).out, LongFromShort + "\n" + ShortFromLong + "\n");
 }
 
 }  // namespace

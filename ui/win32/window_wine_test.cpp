@@ -8,7 +8,7 @@
 #include <string>
 
 #include "convert/link_forms.h"
-#include "testsupport/scoped_environment.h"
+#include "testsupport/proxy_free_test.h"
 #include "testsupport/simulator/child_process.h"
 #include "testsupport/simulator/sample_shares.h"
 
@@ -23,7 +23,7 @@ std::string windowsPath(std::string path) {
   return "Z:" + path;
 }
 
-class WindowUnderWine : public ::testing::Test {
+class WindowUnderWine : public ProxyFreeTest {
  protected:
   void SetUp() override {
     ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "needs an X display, e.g. Xvfb (scripts/test-windows.sh starts one)";
@@ -31,8 +31,6 @@ class WindowUnderWine : public ::testing::Test {
 };
 
 TEST_F(WindowUnderWine, LaysOutConvertsCopiesAndClosesOnEsc) {
-  ScopedEnvironment environment;
-  environment.clearProxies();
   // Late answers, so that the driver can check the window while it fetches.
   std::optional<RunningSimulator> simulator = RunningSimulator::start(DROVANE_SIMULATOR_PATH, {"--delay-ms", "1500"});
   ASSERT_TRUE(simulator) << "the simulator did not start";
@@ -40,10 +38,8 @@ TEST_F(WindowUnderWine, LaysOutConvertsCopiesAndClosesOnEsc) {
   const auto& second = SampleShares[1];
   const ProcessResult run = runProcess(
       DROVANE_WINE_RUN,
-      {DROVANE_WINDOW_DRIVER, windowsPath(DROVANE_WINDOW_EXE), simulator->baseUrl() + "/s/" + std::string(first.code),
-       makeLongLink(first.id, first.key),
-       simulator->baseUrl() + "/share/link?shareid=" + std::string(second.id) + "&uk=" + std::string(second.key),
-       makeShortLink(second.code)},
+      {DROVANE_WINDOW_DRIVER, windowsPath(DROVANE_WINDOW_EXE), simulator->shortLinkTo(first),
+       makeLongLink(first.id, first.key), simulator->longLinkTo(second), makeShortLink(second.code)},
       "", std::chrono::seconds(240));
   EXPECT_EQ(run.exitCode, 0) << run.out << run.err;
 }
