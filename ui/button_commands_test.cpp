@@ -9,10 +9,10 @@
 #include <vector>
 
 #include "convert/link_forms.h"
-#include "convert/page_markers.h"
 #include "testsupport/fake_fetcher.h"
 #include "testsupport/fake_window.h"
 #include "testsupport/fake_window_thread.h"
+#include "testsupport/two_way_page.h"
 #include "ui/command_runner.h"
 #include "ui/command_texts.h"
 
@@ -23,6 +23,9 @@ using testing::FakeClipboard;
 using testing::FakeFetcher;
 using testing::FakeWindow;
 using testing::FakeWindowThread;
+using testing::LongLinkFromPage;
+using testing::ShortLinkFromPage;
+using testing::TwoWayPage;
 using testing::ScreenState;
 
 const std::string kShortLink = makeShortLink("Qm2Np4Rs");
@@ -31,11 +34,6 @@ const std::string kCaption = "Drovane v1.0   ---By Ulmaro";
 const std::string kEarlierClipboard = "earlier clipboard text";
 const std::string kFailed(ConversionFailedText);
 
-// A page that carries the markers of both directions.
-const std::string kPage = "<html><script>" + std::string(ShareIdMarker) + "777\";" + std::string(UserKeyMarker) +
-                          "888\";{\"" + std::string(ShortUrlMarker) + "Zx9Yw8Vu\"}";
-const std::string kLongLinkFromPage = makeLongLink("777", "888");
-const std::string kShortLinkFromPage = makeShortLink("Zx9Yw8Vu");
 
 enum class Page { Converts, Fails };
 
@@ -64,7 +62,7 @@ CommandRun run(Command command, const std::string& shortBox, const std::string& 
   result.screen = {shortBox, longBox, kCaption, {}, kEarlierClipboard};
   FakeWindow window(result.screen);
   FakeClipboard clipboard(result.screen);
-  FakeFetcher fetcher = page == Page::Converts ? FakeFetcher::serving(kPage)
+  FakeFetcher fetcher = page == Page::Converts ? FakeFetcher::serving(TwoWayPage)
                                                : FakeFetcher(FetchOutcome{"", FetchFailure::ConnectFailed, 0});
   FakeWindowThread thread;
   CommandRunner runner(window, clipboard, fetcher, thread.windowThread(), thread.startWorker());
@@ -97,9 +95,9 @@ TEST(ButtonCommands, ChangeExactlyWhatTheirOutcomeCallsFor) {
       {"short to long, failed", kShortToLong, kShortLink, kLongLink, Page::Fails,
        {kShortLink, kFailed, kCaption, {}, kEarlierClipboard}, {kShortLink}},
       {"short to long, converted over typed text", kShortToLong, kShortLink, typed, Page::Converts,
-       {kShortLink, kLongLinkFromPage, kCaption, {}, kEarlierClipboard}, {kShortLink}},
+       {kShortLink, LongLinkFromPage, kCaption, {}, kEarlierClipboard}, {kShortLink}},
       {"short to long, link with spaces fetched as typed", kShortToLong, " " + kShortLink, "", Page::Converts,
-       {" " + kShortLink, kLongLinkFromPage, kCaption, {}, kEarlierClipboard}, {" " + kShortLink}},
+       {" " + kShortLink, LongLinkFromPage, kCaption, {}, kEarlierClipboard}, {" " + kShortLink}},
       {"long to short, empty box", kLongToShort, typed, "", Page::Converts,
        {typed, "", kCaption, {std::string(AskForLongLinkText)}, kEarlierClipboard}, none},
       {"long to short, spaces only", kLongToShort, typed, spaces, Page::Converts,
@@ -107,7 +105,7 @@ TEST(ButtonCommands, ChangeExactlyWhatTheirOutcomeCallsFor) {
       {"long to short, failed", kLongToShort, kShortLink, kLongLink, Page::Fails,
        {kFailed, kLongLink, kCaption, {}, kEarlierClipboard}, {kLongLink}},
       {"long to short, converted over typed text", kLongToShort, typed, kLongLink, Page::Converts,
-       {kShortLinkFromPage, kLongLink, kCaption, {}, kEarlierClipboard}, {kLongLink}},
+       {ShortLinkFromPage, kLongLink, kCaption, {}, kEarlierClipboard}, {kLongLink}},
       // Copies: only a box without any byte is left alone; spaces are copied.
       {"copy short, empty box", kCopyShortLink, "", kLongLink, Page::Converts,
        {"", kLongLink, kCaption, {}, kEarlierClipboard}, none},
@@ -174,7 +172,7 @@ TEST(ButtonCommands, CaptionLastsUntilTheNextCopy) {
   ScreenState screen{kShortLink, kLongLink, kCaption, {}, ""};
   FakeWindow window(screen);
   FakeClipboard clipboard(screen);
-  FakeFetcher fetcher = FakeFetcher::serving(kPage);
+  FakeFetcher fetcher = FakeFetcher::serving(TwoWayPage);
   FakeWindowThread thread;
   CommandRunner runner(window, clipboard, fetcher, thread.windowThread(), thread.startWorker());
   for (const Command command : {kCopyShortLink, kShortToLong, kLongToShort, kShowHelp}) {
@@ -183,7 +181,7 @@ TEST(ButtonCommands, CaptionLastsUntilTheNextCopy) {
   EXPECT_EQ(screen.caption, ShortLinkCopiedText);
   runToEnd(runner, thread, kCopyLongLink);
   EXPECT_EQ(screen.caption, LongLinkCopiedText);
-  EXPECT_EQ(screen.clipboard, kLongLinkFromPage);
+  EXPECT_EQ(screen.clipboard, LongLinkFromPage);
 }
 
 TEST(SetClipboardText, ClosesTheClipboardWhateverHappened) {

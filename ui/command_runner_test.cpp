@@ -11,10 +11,10 @@
 #include <vector>
 
 #include "convert/link_forms.h"
-#include "convert/page_markers.h"
 #include "testsupport/fake_fetcher.h"
 #include "testsupport/fake_window.h"
 #include "testsupport/fake_window_thread.h"
+#include "testsupport/two_way_page.h"
 #include "ui/command_texts.h"
 
 namespace drovane {
@@ -24,17 +24,14 @@ using testing::FakeClipboard;
 using testing::FakeFetcher;
 using testing::FakeWindow;
 using testing::FakeWindowThread;
+using testing::LongLinkFromPage;
 using testing::ScreenState;
+using testing::ShortLinkFromPage;
+using testing::TwoWayPage;
 
 const std::string Caption = "Drovane v1.0   ---By Ulmaro";
 const std::string ShortLink = makeShortLink("Qm2Np4Rs");
 const std::string LongLink = makeLongLink("20240517", "5551234567");
-
-// Carries the markers of both directions.
-const std::string Page = "<html><script>" + std::string(ShareIdMarker) + "777\";" + std::string(UserKeyMarker) +
-                         "888\";{\"" + std::string(ShortUrlMarker) + "Zx9Yw8Vu\"}";
-const std::string LongLinkFromPage = makeLongLink("777", "888");
-const std::string ShortLinkFromPage = makeShortLink("Zx9Yw8Vu");
 
 constexpr ButtonCommand AllCommands[] = {ButtonCommand::ShortToLong, ButtonCommand::CopyLongLink,
                                          ButtonCommand::LongToShort, ButtonCommand::CopyShortLink,
@@ -71,7 +68,7 @@ class CommandRunnerTest : public ::testing::Test {
   ScreenState screen{ShortLink, LongLink, Caption, {}, "earlier clipboard"};
   FakeWindow window{screen};
   FakeClipboard clipboard{screen};
-  FakeFetcher fetcher = FakeFetcher::serving(Page);
+  FakeFetcher fetcher = FakeFetcher::serving(TwoWayPage);
   FakeWindowThread thread;
   std::unique_ptr<CommandRunner> runner =
       std::make_unique<CommandRunner>(window, clipboard, fetcher, thread.windowThread(), thread.startWorker());
@@ -123,7 +120,7 @@ TEST_F(CommandRunnerTest, ResultLandsInTheOtherBoxOfItsCommand) {
     screen = {ShortLink, LongLink, Caption, {}, "earlier clipboard"};
     fetcher.holdAnswers();
     fetcher.answerWith(c.fetchFails ? FetchOutcome{"", FetchFailure::ConnectFailed, 0}
-                                    : FetchOutcome{Page, FetchFailure::None, 200});
+                                    : FetchOutcome{TwoWayPage, FetchFailure::None, 200});
     startFetch(c.command);
     const EditBox input = c.command == ButtonCommand::ShortToLong ? EditBox::ShortLink : EditBox::LongLink;
     window.writeBoxText(input, "typed meanwhile");
@@ -188,7 +185,7 @@ TEST(CommandRunner, FetchesOffTheWindowThreadByDefault) {
   ScreenState screen{ShortLink, "", Caption, {}, ""};
   FakeWindow window(screen);
   FakeClipboard clipboard(screen);
-  FakeFetcher fetcher = FakeFetcher::serving(Page);
+  FakeFetcher fetcher = FakeFetcher::serving(TwoWayPage);
   fetcher.holdAnswers();
   FakeWindowThread thread;
   CommandRunner runner(window, clipboard, fetcher, thread.windowThread());

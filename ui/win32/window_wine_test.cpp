@@ -1,6 +1,8 @@
 // drovane.exe of the Windows build under Wine on the X display the test
-// script started (Xvfb), driven from outside by window_driver.exe, with the
-// share-service simulator on loopback answering its conversions.
+// script started (Xvfb), driven from outside by window_driver.exe
+// (testsupport/win32), with the share-service simulator on loopback answering
+// its conversions. The driver's own GoogleTest output, shown on failure,
+// names each check that failed.
 #include <gtest/gtest.h>
 
 #include <algorithm>
