@@ -189,7 +189,8 @@ void MainWindow::onActivate(WPARAM wParam) {
 }
 
 void MainWindow::onButton(int id) {
-  if (const ButtonLayout* button = buttonWithId(id)) runner_->run(button->command);
+  const ButtonLayout* button = buttonWithId(id);
+  if (button != nullptr && runner_) runner_->run(button->command);
 }
 
 // The handle is taken now, on the window's thread: once the window is

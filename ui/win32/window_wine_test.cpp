@@ -44,6 +44,8 @@ TEST_F(WindowUnderWine, LaysOutConvertsCopiesAndClosesOnEsc) {
        makeLongLink(first.id, first.key), simulator->longLinkTo(second), makeShortLink(second.code)},
       "", std::chrono::seconds(240));
   EXPECT_EQ(run.exitCode, 0) << run.out << run.err;
+  EXPECT_NE(run.out.find("[       OK ] DrovaneWindow.EscapeEndsTheProgramWithZero"), std::string::npos)
+      << "the driver did not run to its last test\n" << run.out;
 }
 
 // The test build of drovane.exe in which no window can be made.
@@ -52,6 +54,8 @@ TEST_F(WindowUnderWine, ReportsAWindowThatCannotBeMadeAndExitsWithMinusOne) {
       DROVANE_WINE_RUN, {DROVANE_WINDOW_DRIVER, "--without-window", windowsPath(DROVANE_WITHOUT_WINDOW_EXE)}, "",
       std::chrono::seconds(120));
   EXPECT_EQ(run.exitCode, 0) << run.out << run.err;
+  EXPECT_NE(run.out.find("[       OK ] WindowlessBuild.ReportsTheFailureInABoxAndEndsWithMinusOne"), std::string::npos)
+      << "the driver did not run its test\n" << run.out;
 }
 
 }  // namespace
