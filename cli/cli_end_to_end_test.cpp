@@ -8,14 +8,17 @@
 #include <utility>
 
 #include "convert/link_forms.h"
+#include "testsupport/proxy_free_test.h"
 #include "testsupport/simulator/child_process.h"
 #include "testsupport/simulator/sample_shares.h"
+#include "testsupport/text_lines.h"
 
 namespace drovane {
 namespace {
 
 using simulator::SampleShare;
 using simulator::SampleShares;
+using testing::linesOf;
 using testing::ProcessResult;
 using testing::RunningSimulator;
 
@@ -25,14 +28,7 @@ ProcessResult runCliProcess(const std::vector<std::string>& args, std::string_vi
   return testing::runProcess(DROVANE_CLI_PATH, args, input, kRunLimit);
 }
 
-std::vector<std::string> linesOf(const std::string& text) {
-  std::vector<std::string> lines;
-  std::istringstream in(text);
-  for (std::string line; std::getline(in, line);) lines.push_back(line);
-  return lines;
-}
-
-class CliEndToEndTest : public ::testing::Test {
+class CliEndToEndTest : public testing::ProxyFreeTest {
  protected:
   void startSimulator(const std::vector<std::string>& options = {}) {
     simulator_ = RunningSimulator::start(DROVANE_SIMULATOR_PATH, options);
@@ -45,10 +41,8 @@ class CliEndToEndTest : public ::testing::Test {
     }
   }
 
-  std::string shortLinkOf(const SampleShare& share) const { return simulator_->baseUrl() + "/s/" + std::string(share.code); }
-  std::string longLinkOf(const SampleShare& share) const {
-    return simulator_->baseUrl() + "/share/link?shareid=" + std::string(share.id) + "&uk=" + std::string(share.key);
-  }
+  std::string shortLinkOf(const SampleShare& share) const { return simulator_->shortLinkTo(share); }
+  std::string longLinkOf(const SampleShare& share) const { return simulator_->longLinkTo(share); }
 
   std::optional<RunningSimulator> simulator_;
 };
@@ -87,7 +81,7 @@ TEST_F(CliEndToEndTest, StandardInputBatchKeepsOrderAndExplainsFailures) {
       expected.push_back(R"({"outcome":"converted","link":")" + makeShortLink(share.code) + "\"}");
       expected.push_back(R"({"outcome":"converted","link":")" + makeLongLink(share.id, share.key) + "\"}");
     }
-    input += simulator_->baseUrl() + "/s/unknown\n";
+    input += simulator_->linkTo("/s/unknown\n");
     expected.push_back(R"({"outcome":"failed","status":404})");
   }
   const ProcessResult result = runCliProcess({"--json", "-j", "8"}, input);
@@ -116,9 +110,9 @@ TEST_F(CliEndToEndTest, TenThousandLinksGetOneLineEachInOrder) {
   const std::pair<std::string, std::string> kinds[] = {
       {shortLinkOf(share), makeLongLink(share.id, share.key)},
       {longLinkOf(share), makeShortLink(share.code)},
-      {simulator_->baseUrl() + "/s/unknown", ""},
+      {simulator_->linkTo("/s/unknown"), ""},
       {refused, ""},
-      {simulator_->baseUrl() + "/s/a\x01b", ""},
+      {simulator_->linkTo("/s/a\x01b"), ""},
       {"ftp://127.0.0.1/s/x", ""},
       {"not a link", ""},
   };

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "convert/link_forms.h"
-#include "testsupport/scoped_environment.h"
+#include "testsupport/proxy_free_test.h"
 #include "testsupport/simulator/child_process.h"
 #include "testsupport/simulator/sample_shares.h"
 
@@ -29,21 +29,18 @@ std::vector<std::string> windowsLinesOf(const std::string& text) {
   return lines;
 }
 
-TEST(CliUnderWine, ConvertsEverySampleShareBothWays) {
-  ScopedEnvironment environment;
-  environment.clearProxies();
+class CliUnderWine : public ProxyFreeTest {};
+
+TEST_F(CliUnderWine, ConvertsEverySampleShareBothWays) {
   std::optional<RunningSimulator> simulator = RunningSimulator::start(DROVANE_SIMULATOR_PATH);
   ASSERT_TRUE(simulator) << "the simulator did not start";
   std::vector<std::string> args{DROVANE_CLI_EXE};
   std::vector<std::string> expected;
   for (const SampleShare& share : SampleShares) {
-    const std::string shortLink = simulator->baseUrl() + "/s/" + std::string(share.code);
-    const std::string longLink =
-        simulator->baseUrl() + "/share/link?shareid=" + std::string(share.id) + "&uk=" + std::string(share.key);
-    args.insert(args.end(), {shortLink, longLink});
+    args.insert(args.end(), {simulator->shortLinkTo(share), simulator->longLinkTo(share)});
     expected.insert(expected.end(), {makeLongLink(share.id, share.key), makeShortLink(share.code)});
   }
-  args.push_back(simulator->baseUrl() + "/s/unknown0");
+  args.push_back(simulator->linkTo("/s/unknown0"));
   expected.emplace_back();
 
   const ProcessResult run = runProcess(DROVANE_WINE_RUN, args, "", std::chrono::seconds(120));

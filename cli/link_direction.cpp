@@ -1,15 +1,9 @@
 #include "cli/link_direction.h"
 
+#include "net/ascii_text.h"
+
 namespace drovane {
 namespace {
-
-constexpr std::string_view kBlanks = " \t\r\n";
-
-std::string_view trimBlanks(std::string_view text) {
-  const std::size_t first = text.find_first_not_of(kBlanks);
-  if (first == std::string_view::npos) return {};
-  return text.substr(first, text.find_last_not_of(kBlanks) - first + 1);
-}
 
 // The path of a link: what follows the host, up to the query or fragment.
 // A link without "://" is read as host and path alone.
@@ -25,7 +19,7 @@ std::string_view pathOf(std::string_view link) {
 }  // namespace
 
 std::optional<Direction> directionOfLink(std::string_view link) {
-  const std::string_view path = pathOf(trimBlanks(link));
+  const std::string_view path = pathOf(trimAsciiBlanks(link));
   if (path.starts_with("/s/")) return Direction::ShortToLong;
   if (path == "/share/link") return Direction::LongToShort;
   return std::nullopt;

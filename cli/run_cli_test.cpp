@@ -16,14 +16,18 @@
 #include "cli/command_line.h"
 #include "cli/scripted_output_buffer.h"
 #include "testsupport/fake_fetcher.h"
+#include "testsupport/text_lines.h"
 
 namespace drovane {
 namespace {
 
+using testing::linesOf;
+
 const std::string kShortLink = "http://share.test/s/aB3dE5fG";
 const std::string kLongLink = "http://share.test/share/link?shareid=12345678&uk=3456789012";
-const std::string kConvertedShort = "http://pan.teskora.com/share/link?shareid=12345678&uk=3456789012";
-const std::string kConvertedLong = "http://pan.teskora.com/s/aB3dE5fG";
+// What the two links convert to.
+const std::string LongFromShort = "http://pan.teskora.com/share/link?shareid=12345678&uk=3456789012";
+const std::string ShortFromLong = "http://pan.teskora.com/s/aB3dE5fG";
 
 // Pages start with ten bytes of HTML so that a marker stands past position 10.
 const std::string kShortPage = "<html><p>\nyunData.SHARE_ID = \"12345678\";yunData.SHARE_UK = \"3456789012\";";
@@ -122,18 +126,11 @@ CliRun run(std::vector<std::string> args, PageFetcher& fetcher, const std::strin
   return run(std::move(args), fetcher, RunSetup{input, errTakesProgress, std::nullopt, nullptr});
 }
 
-std::vector<std::string> linesOf(const std::string& text) {
-  std::vector<std::string> lines;
-  std::istringstream in(text);
-  for (std::string line; std::getline(in, line);) lines.push_back(line);
-  return lines;
-}
-
 TEST(RunCliTest, ConvertsBothWaysPickingTheDirectionFromEachLink) {
   PageTableFetcher fetcher;
   const CliRun result = run({kLongLink, kShortLink}, fetcher);
   EXPECT_EQ(result.exitCode, kExitAllConverted);
-  EXPECT_EQ(result.out, kConvertedLong + "\n" + kConvertedShort + "\n");
+  EXPECT_EQ(result.out, ShortFromLong + "\n" + LongFromShort + "\n");
   EXPECT_EQ(result.err, "");
 }
 
@@ -145,7 +142,7 @@ TEST(RunCliTest, SubcommandForcesTheDirection) {
   EXPECT_EQ(forced.out, "\n");
   // A link of neither form still converts when the direction is given.
   fetcher.pages["http://mirror.test/page"] = page(kLongPage);
-  EXPECT_EQ(run({"l2s", "http://mirror.test/page"}, fetcher).out, kConvertedLong + "\n");
+  EXPECT_EQ(run({"l2s", "http://mirror.test/page"}, fetcher).out, ShortFromLong + "\n");
 }
 
 TEST(RunCliTest, OutputKeepsInputOrderUnderParallelFetches) {
@@ -156,7 +153,7 @@ TEST(RunCliTest, OutputKeepsInputOrderUnderParallelFetches) {
     const std::string link = "http://share.test/s/code" + std::to_string(i);
     if (i % 3 != 0) fetcher.pages[link] = page(kShortPage);
     input += link + (i % 2 ? "\r\n" : "\n");
-    expected += (i % 3 != 0 ? kConvertedShort : "") + "\n";
+    expected += (i % 3 != 0 ? LongFromShort : "") + "\n";
   }
   const CliRun result = run({"-j", "16"}, fetcher, input);
   EXPECT_EQ(result.exitCode, kExitSomeFailed);
@@ -170,7 +167,7 @@ TEST(RunCliTest, LongStandardInputBatchConvertsEveryLine) {
   for (int i = 0; i < 12000; ++i) input += "http://share.test/s/" + std::to_string(i) + "\n";
   const CliRun result = run({"s2l"}, fetcher, input);
   EXPECT_EQ(result.exitCode, kExitAllConverted);
-  EXPECT_EQ(linesOf(result.out), std::vector<std::string>(12000, kConvertedShort));
+  EXPECT_EQ(linesOf(result.out), std::vector<std::string>(12000, LongFromShort));
   EXPECT_EQ(fetcher.requests().size(), 12000u);
 }
 
@@ -178,7 +175,7 @@ TEST(RunCliTest, ReadsStandardInputForDashAndSkipsBlankLines) {
   PageTableFetcher fetcher;
   const CliRun result = run({"l2s", "-", kLongLink}, fetcher, "\n" + kLongLink + "\r\n\n");
   EXPECT_EQ(result.exitCode, kExitAllConverted);
-  EXPECT_EQ(result.out, kConvertedLong + "\n" + kConvertedLong + "\n");
+  EXPECT_EQ(result.out, ShortFromLong + "\n" + ShortFromLong + "\n");
 }
 
 TEST(RunCliTest, ExitCodes) {
@@ -410,7 +407,7 @@ TEST(RunCliTest, ByteOrderMarkOfStandardInputIsSkipped) {
   const std::vector<std::string> lines = linesOf(result.out);
   ASSERT_EQ(lines.size(), 2u);
   EXPECT_EQ(nlohmann::json::parse(lines[0])["input"], kShortLink);
-  EXPECT_EQ(nlohmann::json::parse(lines[0])["link"], kConvertedShort);
+  EXPECT_EQ(nlohmann::json::parse(lines[0])["link"], LongFromShort);
   EXPECT_EQ(result.out.find("\xEF\xBB\xBF"), std::string::npos);
   EXPECT_EQ(result.err.find("\xEF\xBB\xBF"), std::string::npos);
 }
@@ -419,7 +416,7 @@ TEST(RunCliTest, OverLongInputLineFailsAndNamesItsStart) {
   PageTableFetcher fetcher;
   const CliRun result = run({}, fetcher, std::string(LineReader::kMaxLineBytes + 1, 'x') + "\n" + kLongLink + "\n");
   EXPECT_EQ(result.exitCode, kExitSomeFailed);
-  EXPECT_EQ(result.out, "\n" + kConvertedLong + "\n");
+  EXPECT_EQ(result.out, "\n" + ShortFromLong + "\n");
   EXPECT_NE(result.err.find("line longer than 65536 bytes"), std::string::npos);
   EXPECT_LT(result.err.size(), 200u);
 }
@@ -439,13 +436,13 @@ TEST(RunCliTest, JsonModeWritesOneObjectPerLinkAndNothingElse) {
   ASSERT_EQ(lines.size(), 3u);
   const nlohmann::json converted = nlohmann::json::parse(lines[0]);
   EXPECT_EQ(converted, nlohmann::json::parse(R"({"input":")" + kShortLink + R"(","outcome":"converted","link":")" +
-                                             kConvertedShort + R"(","reason":null,"status":200})"));
+                                             LongFromShort + R"(","reason":null,"status":200})"));
   const nlohmann::json empty = nlohmann::json::parse(lines[1]);
   EXPECT_EQ(empty["outcome"], "empty_input");
   EXPECT_EQ(empty["reason"], "empty input");
   const nlohmann::json gbk = nlohmann::json::parse(lines[2]);
   EXPECT_EQ(gbk["input"], "http://share.test/s/\xEF\xBF\xBD\xEF\xBF\xBD");
-  EXPECT_EQ(gbk["link"], kConvertedShort);
+  EXPECT_EQ(gbk["link"], LongFromShort);
 }
 
 // The texts of the progress line in the order drawn: it is redrawn after
@@ -616,7 +613,7 @@ TEST(RunCliTest, InterruptWritesTheResultsCompleteInOrderThenEnds) {
     const CliRun result = run(args, fetcher, RunSetup{"", true, std::nullopt, &control});
     EXPECT_EQ(result.exitCode, ExitInterrupted);
     EXPECT_EQ(result.endedEarlyWith, ExitInterrupted);
-    EXPECT_EQ(linesOf(result.out), std::vector<std::string>(c.written, kConvertedShort));
+    EXPECT_EQ(linesOf(result.out), std::vector<std::string>(c.written, LongFromShort));
     EXPECT_TRUE(result.err.ends_with(c.errEnd)) << result.err;
     if (c.written == 2) {
       EXPECT_EQ(fetcher.fetches, 3) << "a link was taken after the interrupt";
@@ -629,7 +626,7 @@ TEST(RunCliTest, InterruptWithoutAProgressLineStillSaysSo) {
   InterruptingFetcher fetcher(control, "http://share.test/s/1");
   const CliRun result = run({"-j", "1"}, fetcher, RunSetup{asLines(numberedShortLinks(30)), false, std::nullopt, &control});
   EXPECT_EQ(result.exitCode, ExitInterrupted);
-  EXPECT_EQ(result.out, kConvertedShort + "\n");
+  EXPECT_EQ(result.out, LongFromShort + "\n");
   EXPECT_EQ(result.err, "drovane-cli: interrupted; 1 done, 0 failed\n");
 }
 

@@ -1,7 +1,12 @@
 // A PageFetcher for tests: answers every link with one scripted outcome and
-// remembers which links it was asked for.
+// remembers which links it was asked for. It can be told to hold its answers
+// until released, so that a test can look at a caller while a fetch is on its
+// way; every wait is bounded, so a test that forgets to release cannot hang.
 #pragma once
 
+#include <chrono>
+#include <condition_variable>
+#include <cstddef>
 #include <mutex>
 #include <string>
 #include <string_view>
@@ -13,6 +18,9 @@ namespace drovane::testing {
 
 class FakeFetcher : public PageFetcher {
  public:
+  // How long a held fetch waits for release, and a test for a request.
+  static constexpr std::chrono::seconds WaitLimit{30};
+
   FakeFetcher() = default;
   explicit FakeFetcher(FetchOutcome answer) : answer_(std::move(answer)) {}
   static FakeFetcher serving(std::string page) { return FakeFetcher(FetchOutcome{std::move(page), FetchFailure::None, 200}); }
@@ -22,9 +30,24 @@ class FakeFetcher : public PageFetcher {
     answer_ = std::move(answer);
   }
 
-  FetchOutcome fetch(std::string_view url) override {
+  // From now on every fetch waits, after noting its link, until release().
+  void holdAnswers() {
     std::lock_guard lock(mutex_);
+    held_ = true;
+  }
+
+  // Lets the held fetches, and all later ones, answer.
+  void release() {
+    std::lock_guard lock(mutex_);
+    held_ = false;
+    changed_.notify_all();
+  }
+
+  FetchOutcome fetch(std::string_view url) override {
+    std::unique_lock lock(mutex_);
     requests_.emplace_back(url);
+    changed_.notify_all();
+    changed_.wait_for(lock, WaitLimit, [this] { return !held_; });
     return answer_;
   }
 
@@ -33,9 +56,18 @@ class FakeFetcher : public PageFetcher {
     return requests_;
   }
 
+  // Waits until count links have been asked for; false if they were not in
+  // time.
+  bool waitForRequests(std::size_t count) const {
+    std::unique_lock lock(mutex_);
+    return changed_.wait_for(lock, WaitLimit, [&] { return requests_.size() >= count; });
+  }
+
  private:
   mutable std::mutex mutex_;
+  mutable std::condition_variable changed_;
   FetchOutcome answer_;
+  bool held_ = false;
   std::vector<std::string> requests_;
 };
 

@@ -13,11 +13,6 @@ const ConversionRoute LongToShortRoute{EditBox::LongLink, EditBox::ShortLink, As
 
 namespace {
 
-void runConversion(WindowServices& window, PageFetcher& fetcher, const ConversionRoute& route) {
-  const Text input = window.readBoxText(route.input);
-  showConversionResult(window, route, route.convert(input, fetcher));
-}
-
 struct CopyCaptions {
   std::string_view copied;
   std::string_view failed;
@@ -47,10 +42,6 @@ void showConversionResult(WindowServices& window, const ConversionRoute& route, 
       result);
 }
 
-void shortToLong(WindowServices& window, PageFetcher& fetcher) { runConversion(window, fetcher, ShortToLongRoute); }
-
-void longToShort(WindowServices& window, PageFetcher& fetcher) { runConversion(window, fetcher, LongToShortRoute); }
-
 void copyShortLink(WindowServices& window, Clipboard& clipboard) {
   copyBox(window, clipboard, EditBox::ShortLink, {ShortLinkCopiedText, ShortLinkCopyFailedText});
 }
@@ -60,31 +51,5 @@ void copyLongLink(WindowServices& window, Clipboard& clipboard) {
 }
 
 void showHelp(WindowServices& window) { window.showMessageBox(HelpText); }
-
-const ConversionRoute* conversionRouteOf(ButtonCommand command) {
-  switch (command) {
-    case ButtonCommand::ShortToLong:
-      return &ShortToLongRoute;
-    case ButtonCommand::LongToShort:
-      return &LongToShortRoute;
-    default:
-      return nullptr;
-  }
-}
-
-void runButtonCommand(ButtonCommand command, WindowServices& window, Clipboard& clipboard, PageFetcher& fetcher) {
-  switch (command) {
-    case ButtonCommand::ShortToLong:
-      return shortToLong(window, fetcher);
-    case ButtonCommand::LongToShort:
-      return longToShort(window, fetcher);
-    case ButtonCommand::CopyShortLink:
-      return copyShortLink(window, clipboard);
-    case ButtonCommand::CopyLongLink:
-      return copyLongLink(window, clipboard);
-    case ButtonCommand::ShowHelp:
-      return showHelp(window);
-  }
-}
 
 }  // namespace drovane

@@ -2,6 +2,10 @@
 // conversions are convert/'s, and every effect on the screen goes through
 // WindowServices and Clipboard, so any frontend can run them and the tests
 // run them against fakes. No command keeps state between calls.
+//
+// The copy and help commands are whole here. A conversion is here in its two
+// halves, the route and showConversionResult; CommandRunner (command_runner.h)
+// joins them around a fetch on another thread.
 #pragma once
 
 #include <string_view>
@@ -13,13 +17,6 @@
 
 namespace drovane {
 
-// Reads the short-link box, converts it and writes the long link, or
-// ConversionFailedText, into the long-link box; a blank box gets the prompt
-// AskForShortLinkText in a message box instead. Fetches on this thread.
-void shortToLong(WindowServices& window, PageFetcher& fetcher);
-// The same from the long-link box into the short-link box.
-void longToShort(WindowServices& window, PageFetcher& fetcher);
-
 // Copies the short-link box, spaces and all, to the clipboard and sets the
 // caption to ShortLinkCopiedText, or ShortLinkCopyFailedText when the
 // clipboard did not take it. An empty box changes nothing at all.
@@ -30,15 +27,11 @@ void copyLongLink(WindowServices& window, Clipboard& clipboard);
 // Shows HelpText in a message box.
 void showHelp(WindowServices& window);
 
-// The five commands by name, for frontends that dispatch a button's click.
+// The five commands by name, in the order of the buttons' identifiers.
 enum class ButtonCommand { ShortToLong, CopyLongLink, LongToShort, CopyShortLink, ShowHelp };
 
-// Runs command to its end on this thread.
-void runButtonCommand(ButtonCommand command, WindowServices& window, Clipboard& clipboard, PageFetcher& fetcher);
-
-// A conversion command taken apart, for frontends that fetch off their
-// window's thread: read `input` on the window's thread, run `convert` on any
-// thread, then hand the result to showConversionResult on the window's thread.
+// A conversion command: which box it reads, which it writes, the prompt for a
+// blank input, and the conversion, which may run on any thread.
 struct ConversionRoute {
   EditBox input;
   EditBox output;
@@ -46,11 +39,10 @@ struct ConversionRoute {
   ConversionResult (*convert)(std::string_view input, PageFetcher& fetcher);
 };
 
+// 短链转长链: the short-link box into the long-link box.
 extern const ConversionRoute ShortToLongRoute;
+// 长链转短链: the long-link box into the short-link box.
 extern const ConversionRoute LongToShortRoute;
-
-// The route of a conversion command; nullptr for the other commands.
-const ConversionRoute* conversionRouteOf(ButtonCommand command);
 
 // Shows what a conversion of route gave: the link or ConversionFailedText in
 // the output box, or the blank prompt in a message box. Never touches the

@@ -1,5 +1,6 @@
-// Every command against a fake window, clipboard and fetcher, comparing the
-// whole screen afterwards: what must change and everything that must not.
+// Every command, run to its end by a CommandRunner against a fake window,
+// clipboard and fetcher, comparing the whole screen afterwards: what must
+// change and everything that must not.
 #include "ui/button_commands.h"
 
 #include <gtest/gtest.h>
@@ -8,9 +9,11 @@
 #include <vector>
 
 #include "convert/link_forms.h"
-#include "convert/page_markers.h"
 #include "testsupport/fake_fetcher.h"
 #include "testsupport/fake_window.h"
+#include "testsupport/fake_window_thread.h"
+#include "testsupport/two_way_page.h"
+#include "ui/command_runner.h"
 #include "ui/command_texts.h"
 
 namespace drovane {
@@ -19,6 +22,10 @@ namespace {
 using testing::FakeClipboard;
 using testing::FakeFetcher;
 using testing::FakeWindow;
+using testing::FakeWindowThread;
+using testing::LongLinkFromPage;
+using testing::ShortLinkFromPage;
+using testing::TwoWayPage;
 using testing::ScreenState;
 
 const std::string kShortLink = makeShortLink("Qm2Np4Rs");
@@ -27,11 +34,6 @@ const std::string kCaption = "Drovane v1.0   ---By Ulmaro";
 const std::string kEarlierClipboard = "earlier clipboard text";
 const std::string kFailed(ConversionFailedText);
 
-// A page that carries the markers of both directions.
-const std::string kPage = "<html><script>" + std::string(ShareIdMarker) + "777\";" + std::string(UserKeyMarker) +
-                          "888\";{\"" + std::string(ShortUrlMarker) + "Zx9Yw8Vu\"}";
-const std::string kConvertedLong = makeLongLink("777", "888");
-const std::string kConvertedShort = makeShortLink("Zx9Yw8Vu");
 
 enum class Page { Converts, Fails };
 
@@ -41,6 +43,14 @@ constexpr Command kLongToShort = ButtonCommand::LongToShort;
 constexpr Command kCopyShortLink = ButtonCommand::CopyShortLink;
 constexpr Command kCopyLongLink = ButtonCommand::CopyLongLink;
 constexpr Command kShowHelp = ButtonCommand::ShowHelp;
+
+// Runs command as a click does, and a conversion on to its shown result.
+void runToEnd(CommandRunner& runner, FakeWindowThread& thread, Command command) {
+  ASSERT_TRUE(runner.run(command));
+  thread.joinWorkers();
+  thread.runPostedTasks();
+  ASSERT_FALSE(runner.busy());
+}
 
 struct CommandRun {
   ScreenState screen;
@@ -52,9 +62,11 @@ CommandRun run(Command command, const std::string& shortBox, const std::string& 
   result.screen = {shortBox, longBox, kCaption, {}, kEarlierClipboard};
   FakeWindow window(result.screen);
   FakeClipboard clipboard(result.screen);
-  FakeFetcher fetcher = page == Page::Converts ? FakeFetcher::serving(kPage)
+  FakeFetcher fetcher = page == Page::Converts ? FakeFetcher::serving(TwoWayPage)
                                                : FakeFetcher(FetchOutcome{"", FetchFailure::ConnectFailed, 0});
-  runButtonCommand(command, window, clipboard, fetcher);
+  FakeWindowThread thread;
+  CommandRunner runner(window, clipboard, fetcher, thread.windowThread(), thread.startWorker());
+  runToEnd(runner, thread, command);
   EXPECT_FALSE(clipboard.isOpen()) << "the clipboard was left open";
   result.requests = fetcher.requests();
   return result;
@@ -83,9 +95,9 @@ TEST(ButtonCommands, ChangeExactlyWhatTheirOutcomeCallsFor) {
       {"short to long, failed", kShortToLong, kShortLink, kLongLink, Page::Fails,
        {kShortLink, kFailed, kCaption, {}, kEarlierClipboard}, {kShortLink}},
       {"short to long, converted over typed text", kShortToLong, kShortLink, typed, Page::Converts,
-       {kShortLink, kConvertedLong, kCaption, {}, kEarlierClipboard}, {kShortLink}},
+       {kShortLink, LongLinkFromPage, kCaption, {}, kEarlierClipboard}, {kShortLink}},
       {"short to long, link with spaces fetched as typed", kShortToLong, " " + kShortLink, "", Page::Converts,
-       {" " + kShortLink, kConvertedLong, kCaption, {}, kEarlierClipboard}, {" " + kShortLink}},
+       {" " + kShortLink, LongLinkFromPage, kCaption, {}, kEarlierClipboard}, {" " + kShortLink}},
       {"long to short, empty box", kLongToShort, typed, "", Page::Converts,
        {typed, "", kCaption, {std::string(AskForLongLinkText)}, kEarlierClipboard}, none},
       {"long to short, spaces only", kLongToShort, typed, spaces, Page::Converts,
@@ -93,7 +105,7 @@ TEST(ButtonCommands, ChangeExactlyWhatTheirOutcomeCallsFor) {
       {"long to short, failed", kLongToShort, kShortLink, kLongLink, Page::Fails,
        {kFailed, kLongLink, kCaption, {}, kEarlierClipboard}, {kLongLink}},
       {"long to short, converted over typed text", kLongToShort, typed, kLongLink, Page::Converts,
-       {kConvertedShort, kLongLink, kCaption, {}, kEarlierClipboard}, {kLongLink}},
+       {ShortLinkFromPage, kLongLink, kCaption, {}, kEarlierClipboard}, {kLongLink}},
       // Copies: only a box without any byte is left alone; spaces are copied.
       {"copy short, empty box", kCopyShortLink, "", kLongLink, Page::Converts,
        {"", kLongLink, kCaption, {}, kEarlierClipboard}, none},
@@ -146,7 +158,9 @@ TEST(ButtonCommands, FailedCopyReportsFailureAndKeepsTheClipboard) {
     clipboard.refuseOpen = c.refuseOpen;
     clipboard.refuseReplace = !c.refuseOpen;
     FakeFetcher fetcher;
-    runButtonCommand(c.command, window, clipboard, fetcher);
+    FakeWindowThread thread;
+    CommandRunner runner(window, clipboard, fetcher, thread.windowThread(), thread.startWorker());
+    runToEnd(runner, thread, c.command);
     EXPECT_EQ(screen, (ScreenState{kShortLink, kLongLink, c.caption, {}, kEarlierClipboard}));
     EXPECT_FALSE(clipboard.isOpen());
   }
@@ -158,15 +172,16 @@ TEST(ButtonCommands, CaptionLastsUntilTheNextCopy) {
   ScreenState screen{kShortLink, kLongLink, kCaption, {}, ""};
   FakeWindow window(screen);
   FakeClipboard clipboard(screen);
-  FakeFetcher fetcher = FakeFetcher::serving(kPage);
-  copyShortLink(window, clipboard);
-  shortToLong(window, fetcher);
-  longToShort(window, fetcher);
-  showHelp(window);
+  FakeFetcher fetcher = FakeFetcher::serving(TwoWayPage);
+  FakeWindowThread thread;
+  CommandRunner runner(window, clipboard, fetcher, thread.windowThread(), thread.startWorker());
+  for (const Command command : {kCopyShortLink, kShortToLong, kLongToShort, kShowHelp}) {
+    runToEnd(runner, thread, command);
+  }
   EXPECT_EQ(screen.caption, ShortLinkCopiedText);
-  copyLongLink(window, clipboard);
+  runToEnd(runner, thread, kCopyLongLink);
   EXPECT_EQ(screen.caption, LongLinkCopiedText);
-  EXPECT_EQ(screen.clipboard, kConvertedLong);
+  EXPECT_EQ(screen.clipboard, LongLinkFromPage);
 }
 
 TEST(SetClipboardText, ClosesTheClipboardWhateverHappened) {

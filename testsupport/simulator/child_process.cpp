@@ -158,6 +158,14 @@ RunningSimulator& RunningSimulator::operator=(RunningSimulator&& other) noexcept
 
 RunningSimulator::~RunningSimulator() { stop(); }
 
+std::string RunningSimulator::shortLinkTo(const simulator::SampleShare& share) const {
+  return linkTo("/s/" + std::string(share.code));
+}
+
+std::string RunningSimulator::longLinkTo(const simulator::SampleShare& share) const {
+  return linkTo("/share/link?shareid=" + std::string(share.id) + "&uk=" + std::string(share.key));
+}
+
 int RunningSimulator::stop() {
   if (pid_ < 0) return -1;
   kill(pid_, SIGTERM);

@@ -10,6 +10,8 @@
 #include <string_view>
 #include <vector>
 
+#include "testsupport/simulator/sample_shares.h"
+
 namespace drovane::testing {
 
 struct ProcessResult {
@@ -36,6 +38,13 @@ class RunningSimulator {
   ~RunningSimulator();
 
   const std::string& baseUrl() const { return baseUrl_; }
+
+  // The simulator's own links to share, in the two forms: what a user
+  // pastes to convert it.
+  std::string shortLinkTo(const simulator::SampleShare& share) const;
+  std::string longLinkTo(const simulator::SampleShare& share) const;
+  // Any other path on the simulator, starting with "/".
+  std::string linkTo(std::string_view path) const { return baseUrl_ + std::string(path); }
 
   // Sends SIGTERM and waits a bounded time for the exit; the exit code, or -1
   // when it had to be killed.

@@ -34,9 +34,7 @@ QString controlObjectName(int id) { return QStringLiteral("control_%1").arg(id, 
 MainWindow::MainWindow(PageFetcher& fetcher, Clipboard& clipboard)
     : QWidget(nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                            Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint),
-      fetcher_(fetcher),
-      clipboard_(clipboard),
-      conversion_(fetcher) {
+      runner_(*this, clipboard, fetcher, windowThread()) {
   setObjectName(controlObjectName(MainWindowId));
   setWindowTitle(fromGbk(InitialWindowCaption));
   setWindowIcon(QIcon(QStringLiteral(":/drovane/drovane.png")));
@@ -79,7 +77,7 @@ void MainWindow::createControls() {
     button->setGeometry(toQRect(layout.inGroupBox));
     button->setAutoDefault(false);
     button->setDefault(false);
-    connect(button, &QPushButton::clicked, this, [this, command = layout.command] { runCommand(command); });
+    connect(button, &QPushButton::clicked, this, [this, command = layout.command] { runner_.run(command); });
     chain(button);
   }
 }
@@ -99,21 +97,17 @@ void MainWindow::setWindowCaption(std::string_view text) { setWindowTitle(fromGb
 
 void MainWindow::showMessageBox(std::string_view text) { showInformationBox(text); }
 
-void MainWindow::runCommand(ButtonCommand command) {
-  if (conversionRunning()) return;
-  if (const ConversionRoute* route = conversionRouteOf(command)) {
-    startConversion(*route);
-  } else {
-    runButtonCommand(command, *this, clipboard_, fetcher_);
-  }
-}
-
-void MainWindow::startConversion(const ConversionRoute& route) {
-  QApplication::setOverrideCursor(Qt::WaitCursor);
-  conversion_.start(route.convert, readBoxText(route.input), [this, &route](const ConversionResult& result) {
-    QApplication::restoreOverrideCursor();
-    showConversionResult(*this, route, result);
-  });
+// Queued on this window: a task still waiting when the window goes is
+// discarded with it.
+WindowThread MainWindow::windowThread() {
+  return {[this](std::function<void()> task) { QMetaObject::invokeMethod(this, std::move(task), Qt::QueuedConnection); },
+          [](bool busy) {
+            if (busy) {
+              QApplication::setOverrideCursor(Qt::WaitCursor);
+            } else {
+              QApplication::restoreOverrideCursor();
+            }
+          }};
 }
 
 // Esc alone closes the window whichever control has the focus: the controls

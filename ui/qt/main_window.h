@@ -1,9 +1,10 @@
-// MainWindow on Qt Widgets: the fixed layout of window_layout.h, the keyboard
-// of the original (Tab order that wraps, Esc closes, Enter and F1 do
+// MainWindow on Qt Widgets: the fixed layout of window_layout.h, the
+// window's keyboard rules (Tab order that wraps, Esc closes, Enter and F1 do
 // nothing), and the WindowServices that the button commands act through.
 //
-// A conversion fetches on another thread (BackgroundConversion): meanwhile
-// the window paints and shows a busy cursor, but runs no other command.
+// Each click goes to a CommandRunner, whose results come back through a
+// queued invocation on the window's thread. While a conversion fetches, the
+// window paints and shows a busy cursor, and the runner refuses commands.
 #pragma once
 
 #include <QWidget>
@@ -11,7 +12,7 @@
 
 #include "net/page_fetcher.h"
 #include "ui/clipboard.h"
-#include "ui/qt/background_conversion.h"
+#include "ui/command_runner.h"
 #include "ui/window_layout.h"
 #include "ui/window_services.h"
 
@@ -28,7 +29,7 @@ class MainWindow : public QWidget, public WindowServices {
 
  public:
   // fetcher and clipboard must outlive the window, and fetcher every
-  // conversion the window started (see BackgroundConversion).
+  // conversion the window started (see CommandRunner).
   MainWindow(PageFetcher& fetcher, Clipboard& clipboard);
   ~MainWindow() override;
 
@@ -38,7 +39,7 @@ class MainWindow : public QWidget, public WindowServices {
   void showMessageBox(std::string_view text) override;
 
   // True while a conversion fetches its page.
-  bool conversionRunning() const { return conversion_.running(); }
+  bool conversionRunning() const { return runner_.busy(); }
 
  protected:
   void keyPressEvent(QKeyEvent* event) override;
@@ -48,15 +49,12 @@ class MainWindow : public QWidget, public WindowServices {
 
  private:
   void createControls();
-  void runCommand(ButtonCommand command);
-  void startConversion(const ConversionRoute& route);
+  WindowThread windowThread();
   void placeOnPrimaryScreen();
   void keepOuterSize();
   QLineEdit* lineEdit(EditBox box) const;
 
-  PageFetcher& fetcher_;
-  Clipboard& clipboard_;
-  BackgroundConversion conversion_;
+  CommandRunner runner_;
   std::array<QLineEdit*, 2> editBoxes_{};
 };
 

@@ -17,7 +17,7 @@
 #include "convert/link_forms.h"
 #include "net/module_fetcher.h"
 #include "testsupport/raw_http_server.h"
-#include "testsupport/scoped_environment.h"
+#include "testsupport/proxy_free_test.h"
 #include "testsupport/simulator/child_process.h"
 #include "testsupport/simulator/sample_shares.h"
 #include "ui/qt/main_window.h"
@@ -55,11 +55,11 @@ class PaintCounter : public QObject {
   int count_ = 0;
 };
 
+class WindowProgram : public testing::ProxyFreeTest {};
+
 // While the page is on its way the window paints, shows a busy cursor and
 // takes no other command; then the long link arrives in its box.
-TEST(WindowProgram, ConvertsAgainstTheSimulatorWhileStayingResponsive) {
-  testing::ScopedEnvironment environment;
-  environment.clearProxies();
+TEST_F(WindowProgram, ConvertsAgainstTheSimulatorWhileStayingResponsive) {
   auto simulator = testing::RunningSimulator::start(DROVANE_SIMULATOR_PATH, {"--delay-ms", "1500"});
   ASSERT_TRUE(simulator);
   const simulator::SampleShare& share = simulator::SampleShares[1];
@@ -71,7 +71,7 @@ TEST(WindowProgram, ConvertsAgainstTheSimulatorWhileStayingResponsive) {
   auto* shortBox = findControl<QLineEdit>(window, kShortBoxId);
   auto* longBox = findControl<QLineEdit>(window, kLongBoxId);
   shortBox->clear();
-  QTest::keyClicks(shortBox, QString::fromStdString(simulator->baseUrl() + "/s/" + std::string(share.code)));
+  QTest::keyClicks(shortBox, QString::fromStdString(simulator->shortLinkTo(share)));
 
   QTest::mouseClick(findControl<QPushButton>(window, kShortToLongId), Qt::LeftButton);
   ASSERT_TRUE(window.conversionRunning());
@@ -96,10 +96,13 @@ TEST(WindowProgram, ConvertsAgainstTheSimulatorWhileStayingResponsive) {
   EXPECT_EQ(simulator->stop(), 0);
 }
 
-// The death tests' children end with std::_Exit: their QApplication belongs
+// Each of these tests runs the program's start or end in a child process of
+// its own (GoogleTest's EXPECT_EXIT), where it may end the process or change
+// the platform. The children end with std::_Exit: their QApplication belongs
 // to the test's main() and is never torn down there, so a leak check at exit
 // would only report the font caches it still holds. The built program's own
 // exit is checked, leak check included, by the process tests below.
+class WindowProgramInChildProcess : public testing::ProxyFreeTest {};
 
 // Once the program's window is up and active, runs action on it.
 void whenWindowActive(std::function<void(MainWindow&)> action) {
@@ -117,7 +120,7 @@ void whenWindowActive(std::function<void(MainWindow&)> action) {
 
 void pressEscape() { QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape); }
 
-TEST(WindowProgramDeathTest, EscapeEndsTheProgramWithZero) {
+TEST_F(WindowProgramInChildProcess, EscapeEndsTheProgramWithZero) {
   EXPECT_EXIT(
       {
         ModuleFetcher fetcher(besideProgram(DROVANE_CURL_FETCH_MODULE));
@@ -130,7 +133,7 @@ TEST(WindowProgramDeathTest, EscapeEndsTheProgramWithZero) {
 // Closed while a fetch waits for an answer that does not come, the program
 // ends inside its run with 0 (the 42 after it is never reached) instead of
 // waiting for the fetch.
-TEST(WindowProgramDeathTest, ClosingDuringAFetchEndsAtOnceWithZero) {
+TEST_F(WindowProgramInChildProcess, ClosingDuringAFetchEndsAtOnceWithZero) {
   EXPECT_EXIT(
       {
         testing::RawHttpServer silent({testing::Script{testing::pauseFor(std::chrono::seconds(20))}});
@@ -151,7 +154,7 @@ TEST(WindowProgramDeathTest, ClosingDuringAFetchEndsAtOnceWithZero) {
 // coordinates, and the window is placed there, partly off the screen. (Qt's
 // offscreen platform nudges such a window back by its frame once shown, so
 // the placement is checked as the window asks for it.)
-TEST(WindowProgramDeathTest, IsPlacedCentredOnAScreenSmallerThanTheWindow) {
+TEST_F(WindowProgramInChildProcess, IsPlacedCentredOnAScreenSmallerThanTheWindow) {
   QTemporaryDir directory;
   ASSERT_TRUE(directory.isValid());
   const QString config = directory.filePath("screens.json");
@@ -160,7 +163,6 @@ TEST(WindowProgramDeathTest, IsPlacedCentredOnAScreenSmallerThanTheWindow) {
   file.write(R"({"screens": [{"name": "small", "x": 0, "y": 0, "width": 400, "height": 100,
                  "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1}]})");
   file.close();
-  testing::ScopedEnvironment environment;
   environment.set("QT_QPA_PLATFORM", "offscreen:configfile=" + config.toStdString());
   EXPECT_EXIT(
       {
@@ -176,7 +178,7 @@ TEST(WindowProgramDeathTest, IsPlacedCentredOnAScreenSmallerThanTheWindow) {
 
 // A window that cannot be made is reported in an error box, then the
 // process ends with -1 (255 as the shell sees it).
-TEST(WindowProgramDeathTest, StartupFailureShowsAnErrorBoxAndEndsWithMinusOne) {
+TEST_F(WindowProgramInChildProcess, StartupFailureShowsAnErrorBoxAndEndsWithMinusOne) {
   EXPECT_EXIT(
       {
         MessageBoxAnswerer answerer;

@@ -1,7 +1,6 @@
 #include "ui/win32/main_window.h"
 
 #include <string>
-#include <thread>
 
 #include "ui/command_texts.h"
 #include "ui/win32/window_keys.h"
@@ -12,8 +11,8 @@ namespace {
 
 constexpr char WindowClassName[] = "DrovaneMainWindow";
 constexpr char IconName[] = "DEFAULT_ICON";
-// Posted by a conversion's thread: wParam the route, lParam the result.
-constexpr UINT ConversionDoneMessage = WM_APP + 1;
+// Posted when tasks wait in the window's queue; its parameters are unused.
+constexpr UINT TasksQueuedMessage = WM_APP + 1;
 
 constexpr DWORD WindowStyle = WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX | WS_CLIPCHILDREN;
 constexpr DWORD ControlStyle = WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS;
@@ -75,10 +74,11 @@ const ButtonLayout* buttonWithId(int id) {
 }  // namespace
 
 std::unique_ptr<MainWindow> MainWindow::create(HINSTANCE instance, PageFetcher& fetcher) {
-  std::unique_ptr<MainWindow> main(new MainWindow(fetcher));
+  std::unique_ptr<MainWindow> main(new MainWindow());
   if (!registerWindowClass(instance, &MainWindow::procedure)) return nullptr;
   main->window_ = createCentredWindow(instance, main.get());
   if (main->window_ == nullptr || !main->createControls(instance)) return nullptr;
+  main->runner_.emplace(*main, main->clipboard_, fetcher, main->windowThread());
   return main;
 }
 
@@ -165,8 +165,8 @@ LRESULT MainWindow::handle(UINT message, WPARAM wParam, LPARAM lParam) {
       // for; the control's own handle tells which one it is.
       if (HIWORD(wParam) == BN_CLICKED && lParam != 0) onButton(GetDlgCtrlID(reinterpret_cast<HWND>(lParam)));
       return 0;
-    case ConversionDoneMessage:
-      finishConversion(wParam, lParam);
+    case TasksQueuedMessage:
+      tasks_.runQueued();
       return 0;
     case WM_DESTROY:
       window_ = nullptr;
@@ -190,32 +190,17 @@ void MainWindow::onActivate(WPARAM wParam) {
 
 void MainWindow::onButton(int id) {
   const ButtonLayout* button = buttonWithId(id);
-  if (button == nullptr || converting_) return;
-  if (const ConversionRoute* route = conversionRouteOf(button->command)) {
-    startConversion(*route);
-  } else {
-    runButtonCommand(button->command, *this, clipboard_, fetcher_);
-  }
+  if (button != nullptr && runner_) runner_->run(button->command);
 }
 
-// The conversion runs on its own thread; its result comes back as a posted
-// message. The thread is not waited for: the process ends at once when the
-// window closes while a page is still being fetched.
-void MainWindow::startConversion(const ConversionRoute& route) {
-  converting_ = true;
-  std::thread([window = window_, route = &route, input = readBoxText(route.input), fetcher = &fetcher_] {
-    auto* result = new ConversionResult(route->convert(input, *fetcher));
-    if (!PostMessageA(window, ConversionDoneMessage, reinterpret_cast<WPARAM>(route),
-                      reinterpret_cast<LPARAM>(result))) {
-      delete result;
-    }
-  }).detach();
-}
-
-void MainWindow::finishConversion(WPARAM route, LPARAM result) {
-  const std::unique_ptr<ConversionResult> owned(reinterpret_cast<ConversionResult*>(result));
-  converting_ = false;
-  showConversionResult(*this, *reinterpret_cast<const ConversionRoute*>(route), *owned);
+// The handle is taken now, on the window's thread: once the window is
+// destroyed, the post fails and the task waits unrun until the queue goes.
+WindowThread MainWindow::windowThread() {
+  return {[this, window = window_](std::function<void()> task) {
+            tasks_.push(std::move(task));
+            PostMessageA(window, TasksQueuedMessage, 0, 0);
+          },
+          {}};
 }
 
 Text MainWindow::readBoxText(EditBox box) {

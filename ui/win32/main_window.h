@@ -4,18 +4,20 @@
 // The window and its controls keep the layout of window_layout.h. The
 // controls are children of the window itself, at their places in its client
 // area, so that their clicks reach the window's procedure; the group box is
-// drawn beneath them. A conversion runs on a thread of its own, so that the
-// window keeps painting while the page is fetched; until it is done, no
-// button starts another command.
+// drawn beneath them. Each click goes to a CommandRunner, which fetches off
+// this thread; its results come back as tasks in a queue of the window's,
+// woken by a posted message that carries nothing.
 #pragma once
 
 #include <windows.h>
 
 #include <array>
 #include <memory>
+#include <optional>
 
 #include "net/page_fetcher.h"
-#include "ui/button_commands.h"
+#include "ui/command_runner.h"
+#include "ui/task_queue.h"
 #include "ui/win32/win32_clipboard.h"
 #include "ui/window_services.h"
 
@@ -36,7 +38,7 @@ class MainWindow : public WindowServices {
   int run();
 
   // True while a conversion fetches on its own thread.
-  bool converting() const { return converting_; }
+  bool converting() const { return runner_ && runner_->busy(); }
 
   Text readBoxText(EditBox box) override;
   void writeBoxText(EditBox box, std::string_view text) override;
@@ -44,22 +46,22 @@ class MainWindow : public WindowServices {
   void showMessageBox(std::string_view text) override;
 
  private:
-  explicit MainWindow(PageFetcher& fetcher) : fetcher_(fetcher) {}
+  MainWindow() = default;
 
   static LRESULT CALLBACK procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
   LRESULT handle(UINT message, WPARAM wParam, LPARAM lParam);
   bool createControls(HINSTANCE instance);
   void onActivate(WPARAM wParam);
   void onButton(int id);
-  void startConversion(const ConversionRoute& route);
-  void finishConversion(WPARAM route, LPARAM result);
+  WindowThread windowThread();
 
-  PageFetcher& fetcher_;
   Win32Clipboard clipboard_;
   HWND window_ = nullptr;
   std::array<HWND, 2> boxes_{};  // by EditBox
   HWND lastFocus_ = nullptr;
-  bool converting_ = false;
+  TaskQueue tasks_;
+  // Made once the window exists; goes before the queue it posts to.
+  std::optional<CommandRunner> runner_;
 };
 
 }  // namespace drovane

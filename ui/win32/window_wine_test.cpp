@@ -1,6 +1,8 @@
 // drovane.exe of the Windows build under Wine on the X display the test
-// script started (Xvfb), driven from outside by window_driver.exe, with the
-// share-service simulator on loopback answering its conversions.
+// script started (Xvfb), driven from outside by window_driver.exe
+// (testsupport/win32), with the share-service simulator on loopback answering
+// its conversions. The driver's own GoogleTest output, shown on failure,
+// names each check that failed.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -8,7 +10,7 @@
 #include <string>
 
 #include "convert/link_forms.h"
-#include "testsupport/scoped_environment.h"
+#include "testsupport/proxy_free_test.h"
 #include "testsupport/simulator/child_process.h"
 #include "testsupport/simulator/sample_shares.h"
 
@@ -23,7 +25,7 @@ std::string windowsPath(std::string path) {
   return "Z:" + path;
 }
 
-class WindowUnderWine : public ::testing::Test {
+class WindowUnderWine : public ProxyFreeTest {
  protected:
   void SetUp() override {
     ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "needs an X display, e.g. Xvfb (scripts/test-windows.sh starts one)";
@@ -31,8 +33,6 @@ class WindowUnderWine : public ::testing::Test {
 };
 
 TEST_F(WindowUnderWine, LaysOutConvertsCopiesAndClosesOnEsc) {
-  ScopedEnvironment environment;
-  environment.clearProxies();
   // Late answers, so that the driver can check the window while it fetches.
   std::optional<RunningSimulator> simulator = RunningSimulator::start(DROVANE_SIMULATOR_PATH, {"--delay-ms", "1500"});
   ASSERT_TRUE(simulator) << "the simulator did not start";
@@ -40,12 +40,12 @@ TEST_F(WindowUnderWine, LaysOutConvertsCopiesAndClosesOnEsc) {
   const auto& second = SampleShares[1];
   const ProcessResult run = runProcess(
       DROVANE_WINE_RUN,
-      {DROVANE_WINDOW_DRIVER, windowsPath(DROVANE_WINDOW_EXE), simulator->baseUrl() + "/s/" + std::string(first.code),
-       makeLongLink(first.id, first.key),
-       simulator->baseUrl() + "/share/link?shareid=" + std::string(second.id) + "&uk=" + std::string(second.key),
-       makeShortLink(second.code)},
+      {DROVANE_WINDOW_DRIVER, windowsPath(DROVANE_WINDOW_EXE), simulator->shortLinkTo(first),
+       makeLongLink(first.id, first.key), simulator->longLinkTo(second), makeShortLink(second.code)},
       "", std::chrono::seconds(240));
   EXPECT_EQ(run.exitCode, 0) << run.out << run.err;
+  EXPECT_NE(run.out.find("[       OK ] DrovaneWindow.EscapeEndsTheProgramWithZero"), std::string::npos)
+      << "the driver did not run to its last test\n" << run.out;
 }
 
 // The test build of drovane.exe in which no window can be made.
@@ -54,6 +54,8 @@ TEST_F(WindowUnderWine, ReportsAWindowThatCannotBeMadeAndExitsWithMinusOne) {
       DROVANE_WINE_RUN, {DROVANE_WINDOW_DRIVER, "--without-window", windowsPath(DROVANE_WITHOUT_WINDOW_EXE)}, "",
       std::chrono::seconds(120));
   EXPECT_EQ(run.exitCode, 0) << run.out << run.err;
+  EXPECT_NE(run.out.find("[       OK ] WindowlessBuild.ReportsTheFailureInABoxAndEndsWithMinusOne"), std::string::npos)
+      << "the driver did not run its test\n" << run.out;
 }
 
 }  // namespace

@@ -1,0 +1,78 @@
+// The window's thread as a test plays it, for a CommandRunner: the test's own
+// thread is the window's, posted tasks wait in a queue until the test runs
+// them, and the fetch threads are kept so that the test can join them. Every
+// wait is bounded.
+#pragma once
+
+#include <chrono>
+#include <condition_variable>
+#include <cstddef>
+#include <deque>
+#include <functional>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+#include "ui/command_runner.h"
+
+namespace drovane::testing {
+
+class FakeWindowThread {
+ public:
+  FakeWindowThread() = default;
+  ~FakeWindowThread() { joinWorkers(); }
+  FakeWindowThread(const FakeWindowThread&) = delete;
+  FakeWindowThread& operator=(const FakeWindowThread&) = delete;
+
+  // For the runner: posts into this queue and notes every busy change.
+  WindowThread windowThread() {
+    return {[this](std::function<void()> task) { post(std::move(task)); },
+            [this](bool busy) { busyChanges_.push_back(busy); }};
+  }
+
+  // For the runner: each work on a thread of its own, joined by joinWorkers.
+  StartWorker startWorker() {
+    return [this](std::function<void()> work) { workers_.emplace_back(std::move(work)); };
+  }
+
+  // Waits for every thread started so far to end.
+  void joinWorkers() {
+    for (std::thread& worker : workers_) worker.join();
+    workers_.clear();
+  }
+
+  // Waits until a task has been posted; false if none was in time.
+  bool waitForPostedTask(std::chrono::milliseconds limit = std::chrono::seconds(30)) {
+    std::unique_lock lock(mutex_);
+    return posted_.wait_for(lock, limit, [this] { return !tasks_.empty(); });
+  }
+
+  // Runs, here, every task posted so far; gives how many ran.
+  std::size_t runPostedTasks() {
+    std::deque<std::function<void()>> tasks;
+    {
+      std::lock_guard lock(mutex_);
+      tasks.swap(tasks_);
+    }
+    for (const auto& task : tasks) task();
+    return tasks.size();
+  }
+
+  // The busy changes the runner reported, in order.
+  const std::vector<bool>& busyChanges() const { return busyChanges_; }
+
+ private:
+  void post(std::function<void()> task) {
+    std::lock_guard lock(mutex_);
+    tasks_.push_back(std::move(task));
+    posted_.notify_all();
+  }
+
+  std::mutex mutex_;
+  std::condition_variable posted_;
+  std::deque<std::function<void()>> tasks_;
+  std::vector<std::thread> workers_;
+  std::vector<bool> busyChanges_;
+};
+
+}  // namespace drovane::testing

@@ -1,0 +1,472 @@
+// A test program that drives drovane.exe from outside, as a user would,
+// through the messages any Windows program can send another one. Run under
+// Wine and Xvfb by window_wine_test on Linux, which starts the share-service
+// simulator, answering each request a moment late, and hands over the links:
+//
+//   window_driver [gtest options] DROVANE_EXE SHORT_LINK LONG_OF_IT LONG_LINK SHORT_OF_IT
+//
+// It starts drovane.exe once, finds its window by the caption, and runs the
+// DrovaneWindow tests against it in order: the window and every control, the
+// keys, the busy window during a fetch, the conversions, the copies with the
+// clipboard, Shift+Tab and Space typed into the window brought to the front,
+// the message boxes, and last Esc, which must end the program with 0. Or, with
+//
+//   window_driver [gtest options] --without-window DROVANE_WITHOUT_WINDOW_EXE
+//
+// it runs the WindowlessBuild test: the test build in which no window can be
+// made must say so in a box and end with -1.
+//
+// Each check is a GoogleTest expectation that names what it looked at; the
+// exit code is GoogleTest's. The font and the icons are not asked for: Wine
+// does not hand another process's GDI and icon handles across; the
+// screenshot shows them.
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <functional>
+#include <initializer_list>
+#include <iterator>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <thread>
+#include <vector>
+
+#include "ui/command_texts.h"
+#include "ui/window_layout.h"
+
+namespace drovane {
+namespace {
+
+using namespace std::chrono_literals;
+
+// What the command line gave, after GoogleTest took its own options.
+struct DriverArguments {
+  std::string program;
+  std::string shortLink, longOfIt, longLink, shortOfIt;
+};
+DriverArguments arguments;
+
+// Polls until condition holds or the time is up.
+bool waitFor(const std::function<bool()>& condition, std::chrono::milliseconds limit = 30s) {
+  const auto deadline = std::chrono::steady_clock::now() + limit;
+  while (!condition()) {
+    if (std::chrono::steady_clock::now() > deadline) return false;
+    std::this_thread::sleep_for(50ms);
+  }
+  return true;
+}
+
+// WM_GETTEXT, which the system carries across processes; GetWindowText
+// would not ask another process's edit box.
+std::string textOf(HWND window) {
+  const auto length = SendMessageA(window, WM_GETTEXTLENGTH, 0, 0);
+  std::string text(static_cast<std::size_t>(length) + 1, '\0');
+  text.resize(static_cast<std::size_t>(SendMessageA(window, WM_GETTEXT, text.size(), reinterpret_cast<LPARAM>(text.data()))));
+  return text;
+}
+
+void setTextOf(HWND window, std::string_view text) {
+  SendMessageA(window, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(std::string(text).c_str()));
+}
+
+std::string classOf(HWND window) {
+  char name[64] = {};
+  GetClassNameA(window, name, sizeof name);
+  return name;
+}
+
+LONG_PTR styleOf(HWND window) { return GetWindowLongPtrA(window, GWL_STYLE); }
+
+HWND focusOf(HWND window) {
+  GUITHREADINFO info{};
+  info.cbSize = sizeof info;
+  GetGUIThreadInfo(GetWindowThreadProcessId(window, nullptr), &info);
+  return info.hwndFocus;
+}
+
+std::string clipboardText() {
+  std::string text = "(clipboard not opened)";
+  if (!waitFor([] { return OpenClipboard(nullptr) != FALSE; }, 5s)) return text;
+  text = "(no CF_TEXT)";
+  if (HANDLE block = GetClipboardData(CF_TEXT)) {
+    const auto* bytes = static_cast<const char*>(GlobalLock(block));
+    const std::size_t size = GlobalSize(block);
+    text = bytes == nullptr ? "(not locked)" : std::string(bytes, strnlen(bytes, size));
+    if (bytes != nullptr && strnlen(bytes, size) == size) text += "(no zero byte)";
+    GlobalUnlock(block);
+  }
+  CloseClipboard();
+  return text;
+}
+
+// The identifiers of the controls in tab order.
+std::vector<int> tabOrder() {
+  std::vector<int> order;
+  for (const EditBoxLayout& box : EditBoxes) order.push_back(box.id);
+  for (const ButtonLayout& button : Buttons) order.push_back(button.id);
+  return order;
+}
+
+int buttonFor(ButtonCommand command) {
+  for (const ButtonLayout& button : Buttons) {
+    if (button.command == command) return button.id;
+  }
+  return 0;
+}
+
+// The first message box titled with the commands' caption, other than main.
+HWND findMessageBox(HWND main) {
+  const std::string caption(MessageBoxCaption);
+  HWND found = nullptr;
+  waitFor([&] { return (found = FindWindowA(nullptr, caption.c_str())) != nullptr && found != main; }, 10s);
+  return found;
+}
+
+// The text of a message box: its static control's.
+std::string messageBoxText(HWND box) {
+  std::string text;
+  EnumChildWindows(
+      box,
+      [](HWND child, LPARAM found) -> BOOL {
+        if (lstrcmpiA(classOf(child).c_str(), "Static") != 0 || textOf(child).empty()) return TRUE;
+        *reinterpret_cast<std::string*>(found) = textOf(child);
+        return FALSE;
+      },
+      reinterpret_cast<LPARAM>(&text));
+  return text;
+}
+
+INPUT keyInput(WORD key, DWORD flags) {
+  INPUT input{};
+  input.type = INPUT_KEYBOARD;
+  input.ki.wVk = key;
+  input.ki.wScan = static_cast<WORD>(MapVirtualKeyA(key, MAPVK_VK_TO_VSC));
+  input.ki.dwFlags = flags;
+  return input;
+}
+
+// Types keys as the keyboard does, into whichever window is in front:
+// pressed in the order given, released in reverse. Only input of this kind
+// holds Shift down for the window's thread; a posted message cannot.
+void typeKeys(std::initializer_list<WORD> keys) {
+  std::vector<INPUT> inputs;
+  for (WORD key : keys) inputs.push_back(keyInput(key, 0));
+  for (auto key = std::rbegin(keys); key != std::rend(keys); ++key) inputs.push_back(keyInput(*key, KEYEVENTF_KEYUP));
+  EXPECT_EQ(SendInput(static_cast<UINT>(inputs.size()), inputs.data(), sizeof(INPUT)), inputs.size()) << "keys typed";
+}
+
+std::optional<PROCESS_INFORMATION> start(const std::string& program) {
+  STARTUPINFOA startup{};
+  startup.cb = sizeof startup;
+  PROCESS_INFORMATION process{};
+  std::string commandLine = "\"" + program + "\"";
+  if (!CreateProcessA(program.c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
+                      &process)) {
+    return std::nullopt;
+  }
+  return process;
+}
+
+// Waits a bounded time for the process to end and gives its exit code, or
+// nothing when it did not end.
+std::optional<DWORD> exitCodeOf(const PROCESS_INFORMATION& process) {
+  if (WaitForSingleObject(process.hProcess, 15'000) != WAIT_OBJECT_0) return std::nullopt;
+  DWORD exitCode = 1;
+  GetExitCodeProcess(process.hProcess, &exitCode);
+  return exitCode;
+}
+
+void closeHandles(PROCESS_INFORMATION& process) {
+  CloseHandle(process.hThread);
+  CloseHandle(process.hProcess);
+}
+
+// One drovane.exe for the whole suite, started before its first test; the
+// tests run in the order written and the last one closes it.
+class DrovaneWindow : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    process_ = start(arguments.program);
+    if (!process_) return;
+    const std::string caption(InitialWindowCaption);
+    waitFor([&] { return (main_ = FindWindowA(nullptr, caption.c_str())) != nullptr; });
+  }
+
+  static void TearDownTestSuite() {
+    if (!process_) return;
+    if (WaitForSingleObject(process_->hProcess, 0) != WAIT_OBJECT_0) TerminateProcess(process_->hProcess, 1);
+    closeHandles(*process_);
+    process_.reset();
+  }
+
+  void SetUp() override {
+    ASSERT_TRUE(process_) << "cannot start " << arguments.program;
+    ASSERT_NE(main_, nullptr) << "no window with the initial caption";
+    ASSERT_EQ(WaitForSingleObject(process_->hProcess, 0), static_cast<DWORD>(WAIT_TIMEOUT)) << "the program has ended";
+  }
+
+  static HWND control(int id) { return GetDlgItem(main_, id); }
+  static HWND box(EditBox which) { return control(EditBoxes[static_cast<std::size_t>(which)].id); }
+  static HWND button(ButtonCommand command) { return control(buttonFor(command)); }
+  static bool focusReaches(HWND target, std::chrono::milliseconds limit = 5s) {
+    return waitFor([&] { return focusOf(main_) == target; }, limit);
+  }
+
+  // Checks the message box a command shows, then dismisses it with OK.
+  static void expectMessageBox(std::string_view expected) {
+    HWND shown = findMessageBox(main_);
+    ASSERT_NE(shown, nullptr) << "no message box";
+    EXPECT_EQ(messageBoxText(shown), expected);
+    EXPECT_FALSE(IsWindowEnabled(main_)) << "the window is not disabled under the box";
+    PostMessageA(shown, WM_COMMAND, IDOK, 0);
+    EXPECT_TRUE(waitFor([&] { return !IsWindow(shown) && IsWindowEnabled(main_); }, 10s)) << "OK did not dismiss it";
+  }
+
+  // Types Tab until the control has the focus, at most once round.
+  static bool tabTo(HWND target) {
+    for (std::size_t presses = 0; presses <= tabOrder().size(); ++presses) {
+      if (focusReaches(target, 1s)) return true;
+      typeKeys({VK_TAB});
+    }
+    return false;
+  }
+
+  static inline std::optional<PROCESS_INFORMATION> process_;
+  static inline HWND main_ = nullptr;
+};
+
+void expectPlace(HWND main, HWND control, const Rect& expected) {
+  RECT rect{};
+  GetWindowRect(control, &rect);
+  MapWindowPoints(nullptr, main, reinterpret_cast<POINT*>(&rect), 2);
+  EXPECT_EQ(rect.left, expected.left) << "left";
+  EXPECT_EQ(rect.top, expected.top) << "top";
+  EXPECT_EQ(rect.right - rect.left, expected.width) << "width";
+  EXPECT_EQ(rect.bottom - rect.top, expected.height) << "height";
+}
+
+// A visible, enabled child of the window's class, at its place.
+void expectControl(HWND main, HWND control, const char* className, const Rect& place) {
+  ASSERT_NE(control, nullptr) << "no such control";
+  EXPECT_EQ(lstrcmpiA(classOf(control).c_str(), className), 0) << classOf(control) << " instead of " << className;
+  expectPlace(main, control, place);
+  const LONG_PTR wanted = WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS;
+  EXPECT_EQ(styleOf(control) & wanted, wanted) << "not a visible child clipping its siblings";
+  EXPECT_TRUE(IsWindowEnabled(control));
+}
+
+TEST_F(DrovaneWindow, IsCentredWithItsFixedSizeAndFrame) {
+  RECT outer{};
+  GetWindowRect(main_, &outer);
+  const Position centred = centredWindowPosition(GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN));
+  EXPECT_EQ(outer.right - outer.left, WindowOuterWidth) << "outer width";
+  EXPECT_EQ(outer.bottom - outer.top, WindowOuterHeight) << "outer height";
+  EXPECT_EQ(outer.left, centred.left) << "left, centred";
+  EXPECT_EQ(outer.top, centred.top) << "top, centred";
+  const LONG_PTR wanted = WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX | WS_CLIPCHILDREN;
+  EXPECT_EQ(styleOf(main_) & wanted, wanted) << "caption, system menu, minimize box, clip children";
+  EXPECT_EQ(styleOf(main_) & (WS_MAXIMIZEBOX | WS_THICKFRAME), 0) << "a maximize box or a sizing border";
+  EXPECT_EQ(GetWindowLongPtrA(main_, GWL_EXSTYLE) & WS_EX_TOPMOST, 0) << "topmost";
+  EXPECT_EQ(GetClassLongPtrA(main_, GCL_STYLE), static_cast<ULONG_PTR>(CS_HREDRAW | CS_VREDRAW | CS_DBLCLKS))
+      << "class styles";
+}
+
+TEST_F(DrovaneWindow, ControlsSitAtTheirPlacesWithTheirStylesAndTexts) {
+  {
+    SCOPED_TRACE("group box");
+    HWND group = control(GroupBox.id);
+    expectControl(main_, group, "Button", GroupBox.inClientArea);
+    EXPECT_EQ(textOf(group), GroupBox.caption);
+    EXPECT_EQ(styleOf(group) & (BS_TYPEMASK | WS_TABSTOP), BS_GROUPBOX);
+  }
+  for (const EditBoxLayout& layout : EditBoxes) {
+    SCOPED_TRACE("edit box " + std::to_string(layout.id));
+    HWND edit = control(layout.id);
+    expectControl(main_, edit, "Edit", inClientArea(layout.inGroupBox));
+    EXPECT_EQ(styleOf(edit) & (ES_AUTOHSCROLL | WS_TABSTOP), ES_AUTOHSCROLL | WS_TABSTOP) << "scrolls, tab stop";
+    EXPECT_EQ(styleOf(edit) & (ES_MULTILINE | ES_READONLY | ES_PASSWORD | ES_UPPERCASE | ES_LOWERCASE | ES_NOHIDESEL), 0)
+        << "not plain single-line text";
+    EXPECT_NE(GetWindowLongPtrA(edit, GWL_EXSTYLE) & WS_EX_CLIENTEDGE, 0) << "no sunken border";
+    EXPECT_EQ(textOf(edit), layout.box == EditBox::ShortLink ? SampleShortLink : "");
+  }
+  for (const ButtonLayout& layout : Buttons) {
+    SCOPED_TRACE("button " + std::to_string(layout.id));
+    HWND pushButton = control(layout.id);
+    expectControl(main_, pushButton, "Button", inClientArea(layout.inGroupBox));
+    EXPECT_EQ(styleOf(pushButton) & BS_TYPEMASK, BS_PUSHBUTTON);
+    const LONG_PTR wanted = WS_TABSTOP | BS_CENTER | BS_VCENTER | BS_MULTILINE;
+    EXPECT_EQ(styleOf(pushButton) & wanted, wanted) << "tab stop, centred, multiline";
+    EXPECT_EQ(textOf(pushButton), layout.caption);
+  }
+}
+
+// From the short-link box, Tab visits every control in tab order and wraps.
+// Posted keys suffice here: without Shift, the key state does not matter.
+TEST_F(DrovaneWindow, TabVisitsEveryControlInOrderAndWraps) {
+  ASSERT_TRUE(focusReaches(box(EditBox::ShortLink))) << "the focus is not in the short-link box at start";
+  std::vector<int> order = tabOrder();
+  order.push_back(order.front());
+  for (std::size_t i = 1; i < order.size(); ++i) {
+    PostMessageA(focusOf(main_), WM_KEYDOWN, VK_TAB, 0);
+    EXPECT_TRUE(focusReaches(control(order[i]))) << "Tab did not move to control " << order[i];
+  }
+}
+
+// Enter would press a default button, but there is none; F1 opens no help.
+TEST_F(DrovaneWindow, EnterAndF1DoNothing) {
+  HWND first = box(EditBox::ShortLink);
+  const std::string before = textOf(first);
+  for (WPARAM key : {VK_RETURN, VK_F1}) {
+    PostMessageA(first, WM_KEYDOWN, key, 0);
+    PostMessageA(first, WM_KEYUP, key, 0);
+  }
+  std::this_thread::sleep_for(500ms);
+  EXPECT_EQ(FindWindowA(nullptr, std::string(MessageBoxCaption).c_str()), nullptr) << "a message box opened";
+  EXPECT_EQ(focusOf(main_), first) << "the focus moved";
+  EXPECT_EQ(textOf(first), before);
+  EXPECT_EQ(textOf(main_), InitialWindowCaption);
+}
+
+// While a conversion fetches (the simulator answers late), the window keeps
+// answering messages and runs no other command; the conversion ends all the
+// same.
+TEST_F(DrovaneWindow, RefusesCommandsWhileAConversionFetches) {
+  setTextOf(box(EditBox::ShortLink), arguments.shortLink);
+  SendMessageA(button(ButtonCommand::ShortToLong), BM_CLICK, 0, 0);
+  EXPECT_NE(SendMessageTimeoutA(main_, WM_NULL, 0, 0, SMTO_ABORTIFHUNG, 500, nullptr), 0)
+      << "the window does not answer while fetching";
+  SendMessageA(button(ButtonCommand::CopyShortLink), BM_CLICK, 0, 0);
+  EXPECT_EQ(textOf(main_), InitialWindowCaption) << "a copy ran while a conversion fetched";
+  EXPECT_TRUE(waitFor([&] { return textOf(box(EditBox::LongLink)) == arguments.longOfIt; }))
+      << "the conversion did not end: " << textOf(box(EditBox::LongLink));
+}
+
+TEST_F(DrovaneWindow, ConvertsBothWaysAndKeepsTheInput) {
+  const struct {
+    EditBox from;
+    ButtonCommand command;
+    std::string input, expected;
+  } cases[] = {
+      {EditBox::ShortLink, ButtonCommand::ShortToLong, arguments.shortLink, arguments.longOfIt},
+      {EditBox::LongLink, ButtonCommand::LongToShort, arguments.longLink, arguments.shortOfIt},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.input);
+    HWND source = box(c.from);
+    HWND target = box(c.from == EditBox::ShortLink ? EditBox::LongLink : EditBox::ShortLink);
+    setTextOf(source, c.input);
+    setTextOf(target, "");
+    SendMessageA(button(c.command), BM_CLICK, 0, 0);
+    EXPECT_TRUE(waitFor([&] { return textOf(target) == c.expected; })) << "not converted in time";
+    EXPECT_EQ(textOf(target), c.expected);
+    EXPECT_EQ(textOf(source), c.input) << "the input box changed";
+  }
+}
+
+TEST_F(DrovaneWindow, CopiesEitherBoxToTheClipboardAndSaysSoInTheCaption) {
+  const struct {
+    ButtonCommand command;
+    EditBox from;
+    std::string_view caption;
+  } cases[] = {
+      {ButtonCommand::CopyShortLink, EditBox::ShortLink, ShortLinkCopiedText},
+      {ButtonCommand::CopyLongLink, EditBox::LongLink, LongLinkCopiedText},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.caption));
+    const std::string text = textOf(box(c.from));
+    SendMessageA(button(c.command), BM_CLICK, 0, 0);
+    EXPECT_EQ(textOf(main_), c.caption);
+    EXPECT_EQ(clipboardText(), text);
+  }
+}
+
+// Shift+Tab from the short-link box wraps to the last button and visits every
+// control backwards, back to the box; typed into the window brought to the
+// front.
+TEST_F(DrovaneWindow, ShiftTabTypedAtTheKeyboardGoesBackwardsAndWraps) {
+  SetForegroundWindow(main_);
+  ASSERT_TRUE(waitFor([&] { return GetForegroundWindow() == main_; }, 5s)) << "not brought to the front";
+  ASSERT_TRUE(tabTo(box(EditBox::ShortLink))) << "Tab does not reach the short-link box";
+  std::vector<int> order = tabOrder();
+  order.push_back(order.front());
+  for (auto id = order.rbegin() + 1; id != order.rend(); ++id) {
+    typeKeys({VK_SHIFT, VK_TAB});
+    EXPECT_TRUE(focusReaches(control(*id))) << "Shift+Tab did not move to control " << *id;
+  }
+}
+
+// Space on the focused button runs its command: a copy, and the help.
+TEST_F(DrovaneWindow, SpaceTypedOnAButtonRunsItsCommand) {
+  ASSERT_TRUE(tabTo(button(ButtonCommand::CopyShortLink))) << "Tab does not reach the copy button";
+  typeKeys({VK_SPACE});
+  EXPECT_TRUE(waitFor([&] { return textOf(main_) == ShortLinkCopiedText; }, 5s)) << "Space did not copy";
+  EXPECT_EQ(clipboardText(), textOf(box(EditBox::ShortLink)));
+  ASSERT_TRUE(tabTo(button(ButtonCommand::ShowHelp))) << "Tab does not reach the help button";
+  typeKeys({VK_SPACE});
+  expectMessageBox(HelpText);
+}
+
+TEST_F(DrovaneWindow, HelpShowsItsBoxModally) {
+  PostMessageA(button(ButtonCommand::ShowHelp), BM_CLICK, 0, 0);
+  expectMessageBox(HelpText);
+}
+
+TEST_F(DrovaneWindow, BlankInputShowsThePromptAndKeepsTheOtherBox) {
+  const std::string longLink = textOf(box(EditBox::LongLink));
+  setTextOf(box(EditBox::ShortLink), "   ");
+  PostMessageA(button(ButtonCommand::ShortToLong), BM_CLICK, 0, 0);
+  expectMessageBox(AskForShortLinkText);
+  EXPECT_EQ(textOf(box(EditBox::LongLink)), longLink);
+}
+
+// Last: Esc in an edit box closes the window, and the program ends with 0.
+TEST_F(DrovaneWindow, EscapeEndsTheProgramWithZero) {
+  PostMessageA(box(EditBox::LongLink), WM_KEYDOWN, VK_ESCAPE, 0);
+  EXPECT_EQ(exitCodeOf(*process_), std::optional<DWORD>(0));
+}
+
+// A drovane.exe that cannot make its window says so in a box of its own,
+// without the window, and ends with -1 once the box is dismissed.
+TEST(WindowlessBuild, ReportsTheFailureInABoxAndEndsWithMinusOne) {
+  std::optional<PROCESS_INFORMATION> process = start(arguments.program);
+  ASSERT_TRUE(process) << "cannot start " << arguments.program;
+  const std::string caption(StartupFailureCaption);
+  HWND box = nullptr;
+  EXPECT_TRUE(waitFor([&] { return (box = FindWindowA(nullptr, caption.c_str())) != nullptr; })) << "no failure box";
+  if (box != nullptr) {
+    EXPECT_EQ(messageBoxText(box), StartupFailureText);
+    EXPECT_EQ(FindWindowA(nullptr, std::string(InitialWindowCaption).c_str()), nullptr) << "a window beside the box";
+    PostMessageA(box, WM_COMMAND, IDOK, 0);
+  }
+  const std::optional<DWORD> exitCode = exitCodeOf(*process);
+  if (!exitCode) TerminateProcess(process->hProcess, 1);
+  EXPECT_EQ(exitCode, std::optional<DWORD>(static_cast<DWORD>(-1)));
+  closeHandles(*process);
+}
+
+}  // namespace
+}  // namespace drovane
+
+int main(int argc, char** argv) {
+  ::testing::InitGoogleTest(&argc, argv);
+  const std::vector<std::string> rest(argv + 1, argv + argc);
+  if (rest.size() == 5) {
+    drovane::arguments = {rest[0], rest[1], rest[2], rest[3], rest[4]};
+    GTEST_FLAG_SET(filter, "DrovaneWindow.*");
+  } else if (rest.size() == 2 && rest[0] == "--without-window") {
+    drovane::arguments.program = rest[1];
+    GTEST_FLAG_SET(filter, "WindowlessBuild.*");
+  } else {
+    std::printf(
+        "usage: window_driver DROVANE_EXE SHORT_LINK LONG_OF_IT LONG_LINK SHORT_OF_IT\n"
+        "       window_driver --without-window DROVANE_WITHOUT_WINDOW_EXE\n");
+    return 100;
+  }
+  return RUN_ALL_TESTS();
+}

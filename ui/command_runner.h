@@ -1,0 +1,78 @@
+// Runs the five button commands for one window, the same way in every
+// frontend. A frontend calls run() for each click and gives the runner one
+// way to run a function on the window's thread; it draws and posts, and
+// nothing more.
+//
+// The copy and help commands run at once, inside run(). A conversion reads
+// its input box at once, fetches on a thread of its own so that the window
+// keeps painting, and shows its result on the window's thread through
+// showConversionResult. While it fetches the runner is busy and refuses every
+// command. The fetch is never waited for: a runner destroyed while busy (the
+// window closed during a fetch) drops the result when it comes.
+//
+// Thread safety: run(), busy() and the destructor are for the window's thread
+// only. The fetch thread touches nothing of the runner's but a shared mailbox.
+#pragma once
+
+#include <functional>
+#include <memory>
+
+#include "net/page_fetcher.h"
+#include "ui/button_commands.h"
+#include "ui/clipboard.h"
+#include "ui/window_services.h"
+
+namespace drovane {
+
+// What a frontend gives the runner of its window's thread.
+struct WindowThread {
+  // Queues task to run later on the window's thread, and returns without
+  // running it. Called from the fetch thread, only while the runner exists;
+  // a task that is never run (the window went first) is simply destroyed.
+  std::function<void(std::function<void()> task)> post;
+  // Told true when a conversion starts and false when its result has been
+  // shown, on the window's thread; for a busy cursor. May be empty.
+  std::function<void(bool busy)> busyChanged;
+};
+
+// Starts work on another thread and does not wait for it; the default
+// detaches a new thread. Tests give one whose threads they can join.
+using StartWorker = std::function<void(std::function<void()> work)>;
+
+void startDetachedThread(std::function<void()> work);
+
+class CommandRunner {
+ public:
+  // window, clipboard and fetcher must outlive the runner; fetcher must also
+  // outlive every fetch the runner started, which a program whose fetcher
+  // lives until the process ends has for free.
+  CommandRunner(WindowServices& window, Clipboard& clipboard, PageFetcher& fetcher, WindowThread windowThread,
+                StartWorker startWorker = startDetachedThread);
+  ~CommandRunner();
+  CommandRunner(const CommandRunner&) = delete;
+  CommandRunner& operator=(const CommandRunner&) = delete;
+
+  // Runs the command of a clicked button; false, and nothing happens, while
+  // a conversion fetches.
+  bool run(ButtonCommand command);
+
+  // True from the start of a conversion until its result has been shown.
+  bool busy() const { return busy_; }
+
+ private:
+  struct Mailbox;
+
+  void startConversion(const ConversionRoute& route);
+  void finishConversion(const ConversionRoute& route, const ConversionResult& result);
+  void setBusy(bool busy);
+
+  WindowServices& window_;
+  Clipboard& clipboard_;
+  PageFetcher& fetcher_;
+  WindowThread windowThread_;
+  StartWorker startWorker_;
+  std::shared_ptr<Mailbox> mailbox_;
+  bool busy_ = false;
+};
+
+}  // namespace drovane
