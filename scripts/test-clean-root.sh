@@ -20,6 +20,8 @@ mirror="$(apt-get indextargets --format '$(REPO_URI) $(RELEASE) $(COMPONENT)' |
 [ -n "$mirror" ] || { echo "no apt source for $VERSION_CODENAME main" >&2; exit 1; }
 
 root="$(mktemp -d /var/tmp/drovane-clean-root.XXXXXX)"
+# apt in the root downloads as its own user, who must be able to enter it.
+chmod 755 "$root"
 simulator=""
 cleanup() {
   [ -z "$simulator" ] || kill "$simulator" 2>/dev/null || true

@@ -4,14 +4,16 @@
 # - apt-get installs it on this machine; the installed drovane-cli converts
 #   against the share-service simulator, and the installed window, on a
 #   virtual X server, converts a link typed into it (so it found its HTTP
-#   client module in its installed place); apt-get then removes every file;
+#   client module in its installed place); the desktop entry and the
+#   AppStream metadata pass their validators; the shell completions offer
+#   the options; apt-get then removes every file;
 # - the Windows installer under Wine: "/S" installs, the installed
 #   drovane-cli.exe answers --version and converts against the simulator,
 #   "uninstall.exe /S" leaves no program file, shortcut or registry entry.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-bash scripts/apt-install.sh xdotool xclip
+bash scripts/apt-install.sh xdotool xclip desktop-file-utils appstream bash-completion zsh fish
 version="$(sed -n 's/^project(Drovane VERSION \([0-9.]*\) .*/\1/p' CMakeLists.txt)"
 deb="dist/drovane_${version}_amd64.deb"
 setup="dist/drovane-${version}-win64-setup.exe"
@@ -56,12 +58,35 @@ echo "== lintian"
 lintian --fail-on error --info "$deb" || fail "lintian found errors"
 
 echo "== install on this machine"
+# A package of the same version left by an earlier run would be kept as it is.
+if dpkg -s drovane >/dev/null 2>&1; then DEBIAN_FRONTEND=noninteractive apt-get purge -y -qq drovane >/dev/null; fi
 DEBIAN_FRONTEND=noninteractive apt-get install -y -qq "./$deb" >/dev/null
 installed_files="$(dpkg -L drovane)"
 expect_output "drovane --version" "drovane $version" "$(env -u DISPLAY /usr/bin/drovane --version)"
 expect_output "drovane-cli --version" "drovane-cli $version" "$(/usr/bin/drovane-cli --version)"
 expect_output "drovane-cli s2l" "$expected_long" "$(/usr/bin/drovane-cli s2l "$short")"
 man -w drovane-cli >/dev/null || fail "no manual page for drovane-cli"
+man -w drovane >/dev/null || fail "no manual page for drovane"
+desktop-file-validate /usr/share/applications/drovane.desktop || fail "desktop entry"
+appstreamcli validate --no-net /usr/share/metainfo/*drovane.metainfo.xml >/dev/null || fail "AppStream metadata"
+echo "ok: manual pages, desktop entry and AppStream metadata"
+
+echo "== shell completions"
+# What bash's completion offers for the words given, the last being typed.
+bash_completes() {
+  bash -c '. /usr/share/bash-completion/bash_completion
+    _completion_loader drovane-cli
+    COMP_WORDS=("$@"); COMP_CWORD=$(($# - 1)); COMP_LINE="$*"; COMP_POINT=${#COMP_LINE}
+    $(complete -p drovane-cli | sed "s/.*-F \([^ ]*\) .*/\1/") drovane-cli "${COMP_WORDS[COMP_CWORD]}" "${COMP_WORDS[COMP_CWORD-1]}"
+    echo "${COMPREPLY[*]}"' _ "$@"
+}
+expect_output "bash: options" "--json --jobs" "$(bash_completes drovane-cli --j)"
+expect_output "bash: commands" "s2l l2s -" "$(bash_completes drovane-cli '')"
+expect_output "bash: no second command" "" "$(bash_completes drovane-cli s2l '')"
+expect_output "bash: a value after --retry" "" "$(bash_completes drovane-cli --retry '')"
+expect_output "fish: options" "--per-host --no-progress" \
+  "$(fish -c 'complete -C "drovane-cli --p"; complete -C "drovane-cli --no-"' | cut -f1 | tr '\n' ' ' | sed 's/ $//')"
+zsh -n /usr/share/zsh/vendor-completions/_drovane-cli || fail "zsh completion does not parse"
 
 echo "== installed window on a virtual X server"
 for number in $(seq 90 120); do
