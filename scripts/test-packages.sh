@@ -139,6 +139,10 @@ for file in drovane.exe drovane-cli.exe README.md LICENSE.txt NOTICE.txt uninsta
   [ -f "$program_dir/$file" ] || fail "installer left out $file"
 done
 [ -f "$shortcut" ] || fail "no Start-menu entry"
+for program in drovane drovane-cli; do
+  strings -el "$program_dir/$program.exe" | grep -A1 -x FileVersion | grep -qx "$version" ||
+    fail "$program.exe does not carry the version $version"
+done
 "$wine_run" reg query "$uninstall_key" /v QuietUninstallString >/dev/null || fail "no uninstaller entry"
 cli='C:\Program Files\Drovane\drovane-cli.exe'
 expect_output "installed drovane-cli.exe --version" "drovane-cli $version" "$("$wine_run" "$cli" --version)"
