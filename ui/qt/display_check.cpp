@@ -71,9 +71,11 @@ std::string platformProblem(const std::string& platform) {
 }  // namespace
 
 std::vector<std::string> platformsToTry(const std::vector<std::string>& arguments) {
+  const std::string* platformArgument = nullptr;
   for (std::size_t i = 1; i + 1 < arguments.size(); ++i) {
-    if (arguments[i] == "-platform") return splitPlatformList(arguments[i + 1]);
+    if (arguments[i] == "-platform" || arguments[i] == "--platform") platformArgument = &arguments[++i];
   }
+  if (platformArgument) return splitPlatformList(*platformArgument);
   const std::string chosen = environmentValue("QT_QPA_PLATFORM");
   if (!chosen.empty()) return splitPlatformList(chosen);
   if (environmentValue("XDG_SESSION_TYPE") == "wayland") return {"wayland", "xcb"};

@@ -8,8 +8,8 @@
 
 namespace drovane {
 
-// The Qt platforms that QApplication would try, in its order: the value of a
-// "-platform NAME" argument, else QT_QPA_PLATFORM, else wayland before xcb in
+// The Qt platforms that QApplication would try, in its order: the value of
+// the last "-platform NAME" argument (Qt takes "--platform" alike), else QT_QPA_PLATFORM, else wayland before xcb in
 // a Wayland session, else xcb. Each entry is the name alone, its ":options"
 // taken off. arguments start with the program's name.
 std::vector<std::string> platformsToTry(const std::vector<std::string>& arguments);

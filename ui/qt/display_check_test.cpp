@@ -64,6 +64,8 @@ TEST(DisplayCheck, PlatformsFollowTheArgumentThenTheEnvironmentThenTheSession) {
       {{"drovane"}, "offscreen", "wayland", {"offscreen"}},
       {{"drovane"}, "wayland-egl:nocsd;xcb;", nullptr, {"wayland-egl", "xcb"}},
       {{"drovane", "-platform", "minimal"}, "offscreen", nullptr, {"minimal"}},
+      {{"drovane", "--platform", "offscreen", "-platform", "xcb"}, "offscreen", nullptr, {"xcb"}},
+      {{"drovane", "-platform", "-platform", "offscreen"}, nullptr, nullptr, {"-platform"}},
       {{"drovane", "-platform"}, "vnc", nullptr, {"vnc"}},
       {{"-platform", "xcb"}, nullptr, nullptr, {"xcb"}},
   };
