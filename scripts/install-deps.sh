@@ -10,6 +10,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   qt6-base-dev fonts-wqy-microhei xvfb xauth imagemagick
   python3 time
+  libxcb1-dev librsvg2-bin lintian fakeroot file
 )
 
 bash "$(dirname "$0")/apt-install.sh" "${packages[@]}"

@@ -11,6 +11,7 @@ packages=(
   googletest
   wine wine64 fonts-wine fonts-liberation
   xvfb xauth imagemagick
+  nsis
 )
 
 bash "$(dirname "$0")/apt-install.sh" "${packages[@]}"

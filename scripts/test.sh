@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Sets everything up and runs every test: the optimised build, then the same
 # tests under AddressSanitizer and UndefinedBehaviorSanitizer, a bounded fuzz
-# run, and the Windows programs cross-built and tested under Wine.
+# run, the Windows programs cross-built and tested under Wine, and the
+# packages built and tested (scripts/test-packages.sh), also in a clean
+# Debian root (scripts/test-clean-root.sh).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -19,3 +21,8 @@ bash scripts/fuzz.sh 60
 
 echo "== windows"
 bash scripts/test-windows.sh
+
+echo "== packages"
+bash scripts/package.sh
+bash scripts/test-packages.sh
+bash scripts/test-clean-root.sh

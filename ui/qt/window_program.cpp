@@ -7,19 +7,44 @@
 #include <QScreen>
 #include <QTimer>
 #include <QWindow>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <functional>
 #include <iostream>
 #include <optional>
 
 #include "ui/gbk_text.h"
+#include "ui/qt/display_check.h"
 #include "ui/qt/main_window.h"
 #include "ui/qt/message_boxes.h"
 #include "ui/qt/qt_clipboard.h"
 
 namespace drovane {
 namespace {
+
+constexpr const char* WindowHelpText =
+    "Usage: drovane [-h | --help] [--version]\n"
+    "\n"
+    "Opens the window that converts net-disk share links between their short\n"
+    "form (http://HOST/s/CODE) and their long form\n"
+    "(http://HOST/share/link?shareid=ID&uk=KEY) by fetching the page a link\n"
+    "names. For many links at once, use drovane-cli.\n"
+    "\n"
+    "Options:\n"
+    "  -h, --help  print this help and exit\n"
+    "  --version   print the version and exit\n"
+    "\n"
+    "Environment: DISPLAY or WAYLAND_DISPLAY names the display; http_proxy and\n"
+    "no_proxy choose the proxy for the page fetches.\n";
+
+int printAndExit(const std::string& text) {
+  const bool written = std::fputs(text.c_str(), stdout) >= 0 && std::fflush(stdout) == 0;
+  if (written) return 0;
+  std::fprintf(stderr, "drovane: write error: %s\n", std::strerror(errno));
+  return 1;
+}
 
 // Presses Esc in the window as a user would, so that developer runs end by
 // the same road as a user's.
@@ -70,11 +95,22 @@ bool windowMade(MainWindow& window) {
 // options is ignored, as a desktop launcher may pass arguments of its own.
 WindowProgramOptions parseWindowProgramOptions(const QStringList& arguments) {
   QCommandLineParser parser;
+  const QCommandLineOption help({"h", "help"}, "Print the usage and exit.");
+  const QCommandLineOption version("version", "Print the version and exit.");
   const QCommandLineOption screenshot("screenshot", "Save the painted window to <file>, then close it.", "file");
   const QCommandLineOption closeAfterPaint("close-after-first-paint", "Close the window once it has painted.");
-  parser.addOptions({screenshot, closeAfterPaint});
+  parser.addOptions({help, version, screenshot, closeAfterPaint});
   parser.parse(arguments);
-  return {parser.value(screenshot), parser.isSet(closeAfterPaint)};
+  return {parser.isSet(help), parser.isSet(version), parser.value(screenshot), parser.isSet(closeAfterPaint)};
+}
+
+std::optional<int> answerWithoutWindow(const WindowProgramOptions& options, const std::vector<std::string>& arguments) {
+  if (options.help) return printAndExit(WindowHelpText);
+  if (options.version) return printAndExit("drovane " DROVANE_VERSION "\n");
+  const std::string reason = unreachableDisplayReason(platformsToTry(arguments));
+  if (reason.empty()) return std::nullopt;
+  std::fprintf(stderr, "drovane: cannot connect to a display (%s)\n", reason.c_str());
+  return 1;
 }
 
 int failStartup() {

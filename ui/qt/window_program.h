@@ -1,5 +1,9 @@
 // The program drovane: makes MainWindow, shows it and runs it until it is
-// closed. Options that are not the user's, but the developer's:
+// closed. The user's options:
+//   -h, --help                 print the usage and exit with 0
+//   --version                  print "drovane VERSION" and exit with 0
+// Both work without a display. Options that are not the user's, but the
+// developer's:
 //   --screenshot FILE          once the window has painted, save its image
 //                              to FILE and close it as Esc does
 //   --close-after-first-paint  close it as Esc does once it has painted,
@@ -8,19 +12,32 @@
 
 #include <QString>
 #include <QStringList>
+#include <optional>
+#include <string>
+#include <vector>
 
 #include "net/page_fetcher.h"
 
 namespace drovane {
 
 struct WindowProgramOptions {
+  bool help = false;
+  bool version = false;
   QString screenshotPath;
   bool closeAfterFirstPaint = false;
 };
 
-// Reads the developer options out of the program's arguments (the first
-// being the program's name); every other argument is ignored.
+// Reads the options out of the program's arguments (the first being the
+// program's name); every other argument is ignored.
 WindowProgramOptions parseWindowProgramOptions(const QStringList& arguments);
+
+// What the program does before it makes its QApplication, which needs a
+// display: prints the help or the version on standard output (exit code 0,
+// or 1 with "drovane: write error" when it cannot be written), or, when no
+// display can be reached, the one line "drovane: cannot connect to a display
+// (REASON)" on standard error (exit code 1). Empty when the program goes on
+// to its window. arguments are the program's own, its name first.
+std::optional<int> answerWithoutWindow(const WindowProgramOptions& options, const std::vector<std::string>& arguments);
 
 // Shows the start-up failure box and gives the exit code -1.
 int failStartup();

@@ -192,21 +192,70 @@ TEST_F(WindowProgramInChildProcess, StartupFailureShowsAnErrorBoxAndEndsWithMinu
       ::testing::ExitedWithCode(255), "");
 }
 
-TEST(WindowProgramOptions, ReadsTheDeveloperOptionsAndIgnoresEverythingElse) {
+TEST(WindowProgramOptions, ReadsTheOptionsAndIgnoresEverythingElse) {
   const struct {
     QStringList arguments;
+    bool help;
+    bool version;
     QString screenshot;
     bool closeAfterFirstPaint;
   } cases[] = {
-      {{"drovane"}, "", false},
-      {{"drovane", "--screenshot", "a.png"}, "a.png", false},
-      {{"drovane", "--close-after-first-paint"}, "", true},
-      {{"drovane", "--unknown", "file:///x", "-h", "--close-after-first-paint"}, "", true},
+      {{"drovane"}, false, false, "", false},
+      {{"drovane", "--screenshot", "a.png"}, false, false, "a.png", false},
+      {{"drovane", "--close-after-first-paint"}, false, false, "", true},
+      {{"drovane", "--unknown", "file:///x", "-h", "--close-after-first-paint"}, true, false, "", true},
+      {{"drovane", "--help"}, true, false, "", false},
+      {{"drovane", "x", "--version"}, false, true, "", false},
+      {{"--version"}, false, false, "", false},
   };
   for (const auto& c : cases) {
     const WindowProgramOptions options = parseWindowProgramOptions(c.arguments);
-    EXPECT_EQ(options.screenshotPath, c.screenshot) << c.arguments.join(' ').toStdString();
-    EXPECT_EQ(options.closeAfterFirstPaint, c.closeAfterFirstPaint) << c.arguments.join(' ').toStdString();
+    const std::string arguments = c.arguments.join(' ').toStdString();
+    EXPECT_EQ(options.help, c.help) << arguments;
+    EXPECT_EQ(options.version, c.version) << arguments;
+    EXPECT_EQ(options.screenshotPath, c.screenshot) << arguments;
+    EXPECT_EQ(options.closeAfterFirstPaint, c.closeAfterFirstPaint) << arguments;
+  }
+}
+
+// The built program where no display can be reached: --help and --version
+// answer and end with 0; anything else says why in one line and ends with 1
+// instead of aborting inside Qt.
+TEST(WindowProgramProcess, AnswersWithoutADisplay) {
+  const struct {
+    std::vector<std::string> arguments;
+    const char* qpaPlatform;
+    int exitCode;
+    std::string outStart;
+    std::string err;
+  } cases[] = {
+      {{"--help"}, nullptr, 0, "Usage: drovane [-h | --help] [--version]\n", ""},
+      {{"-h", "--screenshot", "x.png"}, nullptr, 0, "Usage: drovane ", ""},
+      {{"--version"}, nullptr, 0, "drovane " DROVANE_VERSION "\n", ""},
+      {{}, nullptr, 1, "", "drovane: cannot connect to a display (DISPLAY is not set)\n"},
+      {{"--screenshot", "x.png"}, "xcb", 1, "", "drovane: cannot connect to a display (DISPLAY is not set)\n"},
+      {{"-platform", "xcb"}, "offscreen", 1, "", "drovane: cannot connect to a display (DISPLAY is not set)\n"},
+  };
+  for (const auto& c : cases) {
+    testing::ScopedEnvironment environment;
+    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "XDG_SESSION_TYPE"}) environment.clear(name);
+    c.qpaPlatform ? environment.set("QT_QPA_PLATFORM", c.qpaPlatform) : environment.clear("QT_QPA_PLATFORM");
+    const testing::ProcessResult result = testing::runProcess(DROVANE_WINDOW_PATH, c.arguments, "", kProcessLimit);
+    const std::string label = c.arguments.empty() ? "(no arguments)" : c.arguments[0];
+    EXPECT_EQ(result.exitCode, c.exitCode) << label << ": " << result.err;
+    EXPECT_TRUE(result.out.starts_with(c.outStart)) << label << ": " << result.out;
+    if (c.outStart.empty()) EXPECT_EQ(result.out, "") << label;
+    EXPECT_EQ(result.err, c.err) << label;
+  }
+}
+
+// --help and --version whose output cannot be written say so and end with 1.
+TEST(WindowProgramProcess, ReportsAWriteErrorOfItsAnswer) {
+  for (const char* option : {"--help", "--version"}) {
+    const testing::ProcessResult result = testing::runProcess(
+        "/bin/sh", {"-c", std::string("exec \"$0\" ") + option + " >/dev/full", DROVANE_WINDOW_PATH}, "", kProcessLimit);
+    EXPECT_EQ(result.exitCode, 1) << option;
+    EXPECT_EQ(result.err, "drovane: write error: No space left on device\n") << option;
   }
 }
 

@@ -1,0 +1,16 @@
+# fish completion for drovane-cli
+complete -c drovane-cli -f
+complete -c drovane-cli -n __fish_use_subcommand -a s2l -d 'convert short links to long'
+complete -c drovane-cli -n __fish_use_subcommand -a l2s -d 'convert long links to short'
+complete -c drovane-cli -l json -d 'one JSON object per line'
+complete -c drovane-cli -l csv -d 'read the input as CSV'
+complete -c drovane-cli -l column -x -d 'CSV column of the links (name or number from 1)'
+complete -c drovane-cli -s j -l jobs -x -d 'pages fetched at once'
+complete -c drovane-cli -l per-host -x -d 'pages fetched at once from one host'
+complete -c drovane-cli -l rate -x -d 'requests started per second per host'
+complete -c drovane-cli -l retry -x -d 'retries of a fetch that failed for a passing reason'
+complete -c drovane-cli -s o -l output -r -F -d 'write the results to a file'
+complete -c drovane-cli -l resume -d 'keep the results already in the output file'
+complete -c drovane-cli -l no-progress -d 'show no progress line'
+complete -c drovane-cli -l help -d 'print the usage and exit'
+complete -c drovane-cli -l version -d 'print the version and exit'

@@ -1,0 +1,68 @@
+#!/usr/bin/env bash
+# Proves that the Debian package in dist/ declares everything it needs: makes
+# a root with only Debian's minimal base system (debootstrap, minbase), lets
+# apt-get install the package there with what it declares and nothing it
+# merely recommends, and runs both programs in it: drovane-cli converts
+# against the share-service simulator on the host's loopback, the window
+# paints off screen, and the HTTP client module finds all its libraries.
+# The packages come from the mirror and suite of this machine's own apt
+# configuration, read at run time. As root; prints what apt installed.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+started=$SECONDS
+
+bash scripts/apt-install.sh debootstrap
+version="$(sed -n 's/^project(Drovane VERSION \([0-9.]*\) .*/\1/p' CMakeLists.txt)"
+deb="dist/drovane_${version}_amd64.deb"
+. /etc/os-release
+mirror="$(apt-get indextargets --format '$(REPO_URI) $(RELEASE) $(COMPONENT)' |
+  awk -v suite="$VERSION_CODENAME" '$2 == suite && $3 == "main" { print $1; exit }')"
+[ -n "$mirror" ] || { echo "no apt source for $VERSION_CODENAME main" >&2; exit 1; }
+
+root="$(mktemp -d /var/tmp/drovane-clean-root.XXXXXX)"
+# apt in the root downloads as its own user, who must be able to enter it.
+chmod 755 "$root"
+simulator=""
+cleanup() {
+  [ -z "$simulator" ] || kill "$simulator" 2>/dev/null || true
+  umount "$root/proc" 2>/dev/null || true
+  rm -rf --one-file-system "$root"
+}
+trap cleanup EXIT
+
+echo "== debootstrap $VERSION_CODENAME from $mirror"
+debootstrap --variant=minbase "$VERSION_CODENAME" "$root" "$mirror" >/dev/null
+mount -t proc proc "$root/proc"
+rm -f "$root/etc/apt/sources.list"
+cp -r /etc/apt/sources.list /etc/apt/sources.list.d "$root/etc/apt/" 2>/dev/null || true
+chroot "$root" dpkg-query -W -f '${Package}\n' | sort >"$root/base-packages"
+
+echo "== install the package"
+cp "$deb" "$root/tmp/"
+chroot "$root" env DEBIAN_FRONTEND=noninteractive apt-get update -qq
+chroot "$root" env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends \
+  "/tmp/$(basename "$deb")" >/dev/null
+chroot "$root" dpkg-query -W -f '${Package}\n' | sort | comm -13 "$root/base-packages" - >"$root/added-packages"
+echo "apt added $(wc -l <"$root/added-packages") packages to the base system:"
+tr '\n' ' ' <"$root/added-packages"
+echo
+
+echo "== run the programs"
+urlfile="$root/tmp/simulator-url"
+build-deb/testsupport/simulator/drovane-simulator --port 0 >"$urlfile" &
+simulator=$!
+for _ in $(seq 40); do [ -s "$urlfile" ] && break; sleep 0.25; done
+base="$(head -n 1 "$urlfile")"
+chroot "$root" drovane-cli --version
+got="$(chroot "$root" env -u http_proxy -u https_proxy drovane-cli s2l "$base/s/aB3dE5fG")"
+[ "$got" = "http://pan.teskora.com/share/link?shareid=12345678&uk=3456789012" ] ||
+  { echo "drovane-cli converted to '$got'" >&2; exit 1; }
+echo "ok: drovane-cli converted in the clean root"
+chroot "$root" env -u DISPLAY drovane --version
+chroot "$root" env QT_QPA_PLATFORM=offscreen drovane --screenshot /tmp/window.png
+[ -s "$root/tmp/window.png" ] || { echo "the window painted nothing" >&2; exit 1; }
+echo "ok: the window painted in the clean root"
+module="$(chroot "$root" dpkg -L drovane | grep 'libdrovane_curl_fetch\.so$')"
+! chroot "$root" ldd "$module" | grep 'not found' || { echo "the module lacks libraries" >&2; exit 1; }
+echo "ok: the HTTP client module finds its libraries"
+echo "== clean root passed in $((SECONDS - started)) s"

@@ -1,0 +1,156 @@
+#!/usr/bin/env bash
+# Tests the packages that scripts/package.sh left in dist/, as root:
+# - lintian finds no error in the Debian package;
+# - apt-get installs it on this machine; the installed drovane-cli converts
+#   against the share-service simulator, and the installed window, on a
+#   virtual X server, converts a link typed into it (so it found its HTTP
+#   client module in its installed place); the desktop entry and the
+#   AppStream metadata pass their validators; the shell completions offer
+#   the options; apt-get then removes every file;
+# - the Windows installer under Wine: "/S" installs, the installed
+#   drovane-cli.exe answers --version and converts against the simulator,
+#   "uninstall.exe /S" leaves no program file, shortcut or registry entry.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+bash scripts/apt-install.sh xdotool xclip desktop-file-utils appstream bash-completion zsh fish
+version="$(sed -n 's/^project(Drovane VERSION \([0-9.]*\) .*/\1/p' CMakeLists.txt)"
+deb="dist/drovane_${version}_amd64.deb"
+setup="dist/drovane-${version}-win64-setup.exe"
+expected_long="http://pan.teskora.com/share/link?shareid=12345678&uk=3456789012"
+cleanups=()
+trap 'for c in "${cleanups[@]}"; do eval "$c" || true; done' EXIT
+
+fail() {
+  echo "FAILED: $*" >&2
+  exit 1
+}
+
+# The answer's text without the carriage returns that Windows programs write.
+expect_output() {
+  local what="$1" wanted="$2" got
+  got="$(tr -d '\r' <<<"$3")"
+  [ "$got" = "$wanted" ] || fail "$what: wanted '$wanted', got '$got'"
+  echo "ok: $what"
+}
+
+# Runs the command until it succeeds, at most tries times a quarter second apart.
+retry() {
+  local tries="$1"
+  shift
+  for _ in $(seq "$tries"); do
+    "$@" && return 0
+    sleep 0.25
+  done
+  return 1
+}
+
+# The share-service simulator of the package build, on a free loopback port.
+urlfile="$(mktemp)"
+build-deb/testsupport/simulator/drovane-simulator --port 0 >"$urlfile" &
+cleanups+=("kill $! 2>/dev/null; rm -f '$urlfile'")
+retry 40 test -s "$urlfile" || fail "the simulator did not start"
+base="$(head -n 1 "$urlfile")"
+short="$base/s/aB3dE5fG"
+unset http_proxy https_proxy HTTP_PROXY HTTPS_PROXY all_proxy ALL_PROXY
+
+echo "== lintian"
+lintian --fail-on error --info "$deb" || fail "lintian found errors"
+
+echo "== install on this machine"
+# A package of the same version left by an earlier run would be kept as it is.
+if dpkg -s drovane >/dev/null 2>&1; then DEBIAN_FRONTEND=noninteractive apt-get purge -y -qq drovane >/dev/null; fi
+DEBIAN_FRONTEND=noninteractive apt-get install -y -qq "./$deb" >/dev/null
+installed_files="$(dpkg -L drovane)"
+expect_output "drovane --version" "drovane $version" "$(env -u DISPLAY /usr/bin/drovane --version)"
+expect_output "drovane-cli --version" "drovane-cli $version" "$(/usr/bin/drovane-cli --version)"
+expect_output "drovane-cli s2l" "$expected_long" "$(/usr/bin/drovane-cli s2l "$short")"
+man -w drovane-cli >/dev/null || fail "no manual page for drovane-cli"
+man -w drovane >/dev/null || fail "no manual page for drovane"
+desktop-file-validate /usr/share/applications/drovane.desktop || fail "desktop entry"
+appstreamcli validate --no-net /usr/share/metainfo/*drovane.metainfo.xml >/dev/null || fail "AppStream metadata"
+echo "ok: manual pages, desktop entry and AppStream metadata"
+
+echo "== shell completions"
+# What bash's completion offers for the words given, the last being typed.
+bash_completes() {
+  bash -c '. /usr/share/bash-completion/bash_completion
+    _completion_loader drovane-cli
+    COMP_WORDS=("$@"); COMP_CWORD=$(($# - 1)); COMP_LINE="$*"; COMP_POINT=${#COMP_LINE}
+    $(complete -p drovane-cli | sed "s/.*-F \([^ ]*\) .*/\1/") drovane-cli "${COMP_WORDS[COMP_CWORD]}" "${COMP_WORDS[COMP_CWORD-1]}"
+    echo "${COMPREPLY[*]}"' _ "$@"
+}
+expect_output "bash: options" "--json --jobs" "$(bash_completes drovane-cli --j)"
+expect_output "bash: commands" "s2l l2s -" "$(bash_completes drovane-cli '')"
+expect_output "bash: no second command" "" "$(bash_completes drovane-cli s2l '')"
+expect_output "bash: a value after --retry" "" "$(bash_completes drovane-cli --retry '')"
+expect_output "fish: options" "--per-host --no-progress" \
+  "$(fish -c 'complete -C "drovane-cli --p"; complete -C "drovane-cli --no-"' | cut -f1 | tr '\n' ' ' | sed 's/ $//')"
+zsh -n /usr/share/zsh/vendor-completions/_drovane-cli || fail "zsh completion does not parse"
+
+echo "== installed window on a virtual X server"
+for number in $(seq 90 120); do
+  [ -e "/tmp/.X$number-lock" ] || [ -e "/tmp/.X11-unix/X$number" ] || break
+done
+Xvfb ":$number" -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
+cleanups+=("kill $!")
+export DISPLAY=":$number"
+retry 40 test -e "/tmp/.X11-unix/X$number" || fail "Xvfb did not start"
+/usr/bin/drovane &
+window=$!
+cleanups+=("kill $window 2>/dev/null")
+wid="$(timeout 20 xdotool search --sync --name '^Drovane v1.0' | head -n 1)"
+[ -n "$wid" ] || fail "the installed window did not open"
+xdotool windowfocus --sync "$wid"
+# The focus starts in the short-link box: replace its text, then Tab to the
+# short-to-long button and press it; then Tab to the copy-long-link button,
+# whose presses copy the long-link box once the conversion has filled it.
+xdotool key --delay 50 ctrl+a BackSpace
+xdotool type --delay 20 "$short"
+xdotool key --delay 100 Tab Tab space Tab
+copied() {
+  xdotool key space
+  [ "$(xclip -o -selection clipboard 2>/dev/null)" = "$expected_long" ]
+}
+retry 80 copied || fail "the installed window did not convert (clipboard: '$(xclip -o -selection clipboard 2>/dev/null)')"
+echo "ok: the installed window converted through its module"
+xdotool key Escape
+retry 40 sh -c "! kill -0 $window 2>/dev/null" || fail "Esc did not close the window"
+wait "$window" || fail "the window ended with $?"
+
+echo "== removal"
+DEBIAN_FRONTEND=noninteractive apt-get purge -y -qq drovane >/dev/null
+while read -r path; do
+  [ -d "$path" ] || [ ! -e "$path" ] || fail "$path left behind"
+done <<<"$installed_files"
+echo "ok: removed"
+
+echo "== windows installer under wine"
+wine_run=build-win64/wine-run.sh
+export WINEPREFIX="$PWD/build-win64/wineprefix"
+rm -rf "$WINEPREFIX"
+DROVANE_WINE_TIME_LIMIT=180 "$wine_run" wineboot --init
+program_dir="$WINEPREFIX/drive_c/Program Files/Drovane"
+shortcut="$WINEPREFIX/drive_c/ProgramData/Microsoft/Windows/Start Menu/Programs/Drovane.lnk"
+uninstall_key='HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\Drovane'
+DROVANE_WINE_TIME_LIMIT=120 "$wine_run" "$setup" /S
+timeout 120 wineserver -w
+for file in drovane.exe drovane-cli.exe README.md LICENSE.txt NOTICE.txt uninstall.exe; do
+  [ -f "$program_dir/$file" ] || fail "installer left out $file"
+done
+[ -f "$shortcut" ] || fail "no Start-menu entry"
+for program in drovane drovane-cli; do
+  strings -el "$program_dir/$program.exe" | grep -A1 -x FileVersion | grep -qx "$version" ||
+    fail "$program.exe does not carry the version $version"
+done
+"$wine_run" reg query "$uninstall_key" /v QuietUninstallString >/dev/null || fail "no uninstaller entry"
+cli='C:\Program Files\Drovane\drovane-cli.exe'
+expect_output "installed drovane-cli.exe --version" "drovane-cli $version" "$("$wine_run" "$cli" --version)"
+expect_output "installed drovane-cli.exe s2l" "$expected_long" "$("$wine_run" "$cli" s2l "$short")"
+DROVANE_WINE_TIME_LIMIT=120 "$wine_run" 'C:\Program Files\Drovane\uninstall.exe' /S
+timeout 120 wineserver -w
+[ ! -e "$program_dir" ] || fail "uninstaller left $(ls "$program_dir")"
+[ ! -e "$shortcut" ] || fail "uninstaller left the Start-menu entry"
+! "$wine_run" reg query "$uninstall_key" >/dev/null 2>&1 || fail "uninstaller left its registry entry"
+echo "ok: windows installer round trip"
+echo "== package tests passed"
