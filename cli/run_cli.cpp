@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "cli/command_line.h"
+#include "cli/link_retries.h"
 #include "cli/link_source.h"
 #include "cli/ordered_batch.h"
 #include "cli/report_writer.h"
@@ -18,10 +19,11 @@ int workerCount(const CliOptions& options, const LinkSource& source) {
 
 int convertAll(CliOptions options, const CliStreams& streams, PageFetcher& fetcher) {
   LinkSource source(std::move(options.links), streams.in);
+  const RetryPlan retries = sleepingRetryPlan(0);
   ReportWriter writer(streams.out, streams.err, {options.json, streams.errIsTerminal, source.knownCount()});
   const BatchSteps steps{
       [&] { return source.next(); },
-      [&](const InputLine& line) { return convertLink(line, options.mode, fetcher); },
+      [&](const InputLine& line) { return convertWithRetries(line, options.mode, fetcher, retries); },
       [&](const LinkReport& report, BatchProgress progress) { writer.write(report, progress); },
   };
   const bool ran = runOrderedBatch(steps, workerCount(options, source));

@@ -1,0 +1,159 @@
+#include "cli/output_resume.h"
+
+#include <fstream>
+#include <nlohmann/json.hpp>
+
+namespace drovane {
+namespace {
+
+using Json = nlohmann::json;
+
+enum class Verdict { Mismatch, Converted, NotConverted };
+
+enum class LineRead { Whole, Torn, TooLong, End };
+
+// The next line without its LF, read up to MaxOutputRecordBytes.
+LineRead readLine(std::streambuf& in, std::string& line) {
+  using Traits = std::streambuf::traits_type;
+  line.clear();
+  for (int c = in.sbumpc(); c != Traits::eof(); c = in.sbumpc()) {
+    if (c == '\n') return LineRead::Whole;
+    if (line.size() == MaxOutputRecordBytes) return LineRead::TooLong;
+    line.push_back(Traits::to_char_type(c));
+  }
+  return line.empty() ? LineRead::End : LineRead::Torn;
+}
+
+// A plain line holds a converted link, or nothing for a failure.
+Verdict judgePlain(std::string_view line) {
+  if (line.empty()) return Verdict::NotConverted;
+  const bool link = (line.starts_with("http://") || line.starts_with("https://")) &&
+                    line.find_first_of(" ,\"{}\r\t") == std::string_view::npos;
+  return link ? Verdict::Converted : Verdict::Mismatch;
+}
+
+Verdict verdictOfOutcome(std::string_view outcome) {
+  if (outcome == outcomeName(Outcome::Converted)) return Verdict::Converted;
+  const bool known = outcome == outcomeName(Outcome::EmptyInput) || outcome == outcomeName(Outcome::Failed);
+  return known ? Verdict::NotConverted : Verdict::Mismatch;
+}
+
+// The line must name the input as jsonLine writes it, bytes that are not
+// UTF-8 replaced.
+Verdict judgeJson(std::string_view line, const InputLine& input) {
+  const Json record = Json::parse(line, nullptr, false);
+  if (!record.is_object()) return Verdict::Mismatch;
+  const auto named = record.find("input");
+  const auto outcome = record.find("outcome");
+  if (named == record.end() || outcome == record.end() || !outcome->is_string()) return Verdict::Mismatch;
+  const std::string written = Json(input.text).dump(-1, ' ', false, Json::error_handler_t::replace);
+  if (named->dump() != written) return Verdict::Mismatch;
+  return verdictOfOutcome(outcome->get_ref<const std::string&>());
+}
+
+Verdict judgeCsv(const CsvRecord& record, const InputLine& input, const OutputLayout& layout) {
+  const std::size_t inputFields = input.row.size();
+  if (record.size() != inputFields + csvResultColumnCount(layout)) return Verdict::Mismatch;
+  if (!std::equal(input.row.begin(), input.row.end(), record.begin())) return Verdict::Mismatch;
+  return verdictOfOutcome(record[inputFields + 1]);
+}
+
+class Scan {
+ public:
+  Scan(const OutputLayout& layout, const std::function<std::optional<InputLine>()>& nextInput)
+      : layout_(layout), nextInput_(nextInput) {}
+
+  ResumeCheck lines(std::istream& file) {
+    std::string line;
+    for (LineRead read = readLine(*file.rdbuf(), line); read != LineRead::End && read != LineRead::Torn;
+         read = readLine(*file.rdbuf(), line)) {
+      if (read == LineRead::TooLong) return refuse("line " + std::to_string(kept_.records + 1) + " is too long");
+      if (!keep([&](const InputLine& input) {
+            return layout_.form == OutputForm::Json ? judgeJson(line, input) : judgePlain(line);
+          })) {
+        return refusal();
+      }
+      kept_.bytes += line.size() + 1;
+    }
+    return {kept_, {}};
+  }
+
+  ResumeCheck csv(std::istream& file, const CsvRecord& inputHeader) {
+    CsvParser parser;
+    std::optional<CsvRecord> header;
+    std::uint64_t read = 0;
+    std::string line;
+    for (LineRead got = readLine(*file.rdbuf(), line); got == LineRead::Whole || got == LineRead::TooLong;
+         got = readLine(*file.rdbuf(), line)) {
+      if (got == LineRead::TooLong || !parser.feed(line + "\n")) return refuse("it is not CSV output of this tool");
+      read += line.size() + 1;
+      for (std::optional<CsvRecord> record = parser.take(); record; record = parser.take()) {
+        if (!header) {
+          header = std::move(record);
+          if (!matchesOutputHeader(*header, inputHeader)) return refuse("its header is not this run's");
+        } else if (!keep([&](const InputLine& input) { return judgeCsv(*record, input, layout_); })) {
+          return refusal();
+        }
+      }
+      if (parser.betweenRecords()) {
+        kept_.bytes = read;
+        recordsAtBoundary_ = kept_.records;
+      }
+    }
+    // Inputs taken for records after the last whole one cannot be given back.
+    if (kept_.records != recordsAtBoundary_) return refuse("its last records are torn inside a record");
+    return {kept_, {}};
+  }
+
+ private:
+  bool matchesOutputHeader(const CsvRecord& header, const CsvRecord& inputHeader) const {
+    return csvLine({header.begin(), header.end()}) == csvHeaderLine(inputHeader, layout_);
+  }
+
+  template <typename Judge>
+  bool keep(Judge&& judge) {
+    std::optional<InputLine> input = nextInput_();
+    if (!input) {
+      mismatch_ = "it holds more records than the input has links";
+      return false;
+    }
+    const Verdict verdict = judge(*input);
+    if (verdict == Verdict::Mismatch) {
+      mismatch_ = "record " + std::to_string(kept_.records + 1) + " is not the output of input " +
+                  std::to_string(kept_.records + 1);
+      return false;
+    }
+    ++kept_.records;
+    if (verdict == Verdict::NotConverted) ++kept_.notConverted;
+    return true;
+  }
+
+  ResumeCheck refuse(std::string why) {
+    mismatch_ = std::move(why);
+    return refusal();
+  }
+  ResumeCheck refusal() const { return {std::nullopt, mismatch_}; }
+
+  const OutputLayout& layout_;
+  const std::function<std::optional<InputLine>()>& nextInput_;
+  KeptOutput kept_;
+  std::size_t recordsAtBoundary_ = 0;  // CSV: records kept up to the last whole one
+  std::string mismatch_;
+};
+
+}  // namespace
+
+ResumeCheck checkOutputToResume(const std::filesystem::path& path, const OutputLayout& layout,
+                                const CsvRecord& inputHeader,
+                                const std::function<std::optional<InputLine>()>& nextInput) {
+  std::ifstream file(path, std::ios::binary);
+  if (!file) {
+    std::error_code error;
+    if (!std::filesystem::exists(path, error) && !error) return {KeptOutput{}, {}};
+    return {std::nullopt, "it cannot be read"};
+  }
+  Scan scan(layout, nextInput);
+  return layout.form == OutputForm::Csv ? scan.csv(file, inputHeader) : scan.lines(file);
+}
+
+}  // namespace drovane
