@@ -1,23 +1,54 @@
 #include "cli/command_line.h"
 
 #include <CLI/CLI.hpp>
+#include <charconv>
+
+#include "cli/help_layout.h"
 
 namespace drovane {
 namespace {
 
-constexpr const char* kDescription =
+constexpr const char* Usage = "drovane-cli [OPTIONS] [s2l|l2s] [LINK...]";
+
+constexpr const char* Description =
     "Converts share links between their short form (http://HOST/s/CODE) and their long form\n"
     "(http://HOST/share/link?shareid=ID&uk=KEY) by fetching the page each link names.\n"
     "Without s2l or l2s each link's path picks the direction. With no LINK, or LINK \"-\",\n"
     "links are read from standard input, one per line; blank lines are skipped.";
 
-constexpr const char* kFooter =
+constexpr const char* Footer =
     "Standard output has one line per link, in input order: the converted link, or an empty\n"
     "line where conversion failed (why is on standard error).\n"
-    "Exit codes: 0 every link converted, 1 some link failed, 2 usage error.";
+    "\n"
+    "Exit codes:\n"
+    "  0    every link converted\n"
+    "  1    some link failed, or the results could not be written\n"
+    "  2    usage error\n"
+    "  130  interrupted (Ctrl-C); the results complete by then are written\n"
+    "\n"
+    "Environment:\n"
+    "  http_proxy   proxy for http:// links, as http://HOST:PORT\n"
+    "  https_proxy  proxy for https:// links\n"
+    "  no_proxy     comma-separated hosts (or *) reached without the proxy\n"
+    "On Windows the system's proxy settings are used instead.";
+
+std::string_view usageHint() { return " (see drovane-cli --help)"; }
+
+// The job count as a whole number in range, with a message that says what is
+// wrong with it otherwise.
+std::string checkJobCount(const std::string& text) {
+  int value = 0;
+  const char* const end = text.data() + text.size();
+  const auto [stop, error] = std::from_chars(text.data(), end, value);
+  const std::string range = " (1 to " + std::to_string(kMaxJobs) + ")";
+  if (error == std::errc::result_out_of_range) return text + " is out of range" + range;
+  if (error != std::errc() || stop != end) return "'" + text + "' is not a number" + range;
+  if (value < 1 || value > kMaxJobs) return text + " is out of range" + range;
+  return {};
+}
 
 struct Parser {
-  CLI::App app{kDescription, "drovane-cli"};
+  CLI::App app{Description, "drovane-cli"};
   CliOptions options;
   std::vector<std::string> shortLinks;
   std::vector<std::string> longLinks;
@@ -25,15 +56,18 @@ struct Parser {
   CLI::App* longToShort = nullptr;
 
   Parser() {
-    app.footer(kFooter);
-    app.set_version_flag("--version", "drovane-cli " DROVANE_VERSION);
+    app.formatter(makeHelpLayout(Usage));
+    app.footer(Footer);
+    app.set_help_flag("-h,--help", "show this help and exit");
+    app.set_version_flag("--version", "drovane-cli " DROVANE_VERSION, "show the version and exit");
     app.add_flag("--json", options.json, "one JSON object per line: input, outcome, link, reason, status");
-    app.add_option("-j,--jobs", options.jobs, "links fetched in parallel")
-        ->check(CLI::Range(1, kMaxJobs))
+    app.add_option("-j,--jobs", options.jobs, "links fetched in parallel, 1 to " + std::to_string(kMaxJobs))
+        ->check(CLI::Validator(checkJobCount, ""))
+        ->type_name("N")
         ->capture_default_str();
     app.add_option("LINK", options.links, "links to convert; \"-\" reads standard input");
-    shortToLong = app.add_subcommand("s2l", "convert short links to long")->fallthrough();
-    longToShort = app.add_subcommand("l2s", "convert long links to short")->fallthrough();
+    shortToLong = app.add_subcommand("s2l", "convert short links to long")->fallthrough()->group("Commands");
+    longToShort = app.add_subcommand("l2s", "convert long links to short")->fallthrough()->group("Commands");
     shortToLong->add_option("LINK", shortLinks, "short links; \"-\" reads standard input");
     longToShort->add_option("LINK", longLinks, "long links; \"-\" reads standard input");
     app.require_subcommand(0, 1);
@@ -59,9 +93,13 @@ ParsedCommandLine parseCommandLine(int argc, const char* const* argv, std::ostre
   } catch (const CLI::CallForVersion& version) {
     out << version.what() << "\n";
     return {std::nullopt, kExitAllConverted};
+  } catch (const CLI::Success&) {
+    // The whole tool's help, also after s2l or l2s: the options are the same.
+    out << parser.app.get_formatter()->make_help(&parser.app, "drovane-cli", CLI::AppFormatMode::Normal);
+    return {std::nullopt, kExitAllConverted};
   } catch (const CLI::ParseError& error) {
-    const bool helpAsked = parser.app.exit(error, out, err) == 0;
-    return {std::nullopt, helpAsked ? kExitAllConverted : kExitUsageError};
+    err << "drovane-cli: " << error.what() << usageHint() << "\n";
+    return {std::nullopt, kExitUsageError};
   }
   return {std::move(parser.options), kExitAllConverted};
 }

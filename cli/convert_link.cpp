@@ -47,14 +47,28 @@ ConversionResult convertInDirection(std::string_view input, Direction direction,
   return direction == Direction::ShortToLong ? convertShortToLong(input, fetcher) : convertLongToShort(input, fetcher);
 }
 
-LinkReport reportFor(std::string input, ConversionResult result, long status) {
+// A page that came but lacked the markers sought, for a link of the other
+// form than the command converts: then the link, not the page, is at fault.
+bool isWrongDirection(const Failed& failed, std::string_view input, Direction direction) {
+  if (failed.cause == FailureCause::FetchFailed) return false;
+  const std::optional<Direction> linkForm = directionOfLink(input);
+  return linkForm && *linkForm != direction;
+}
+
+std::string reasonFor(const Failed& failed, std::string_view input, Direction direction) {
+  if (isWrongDirection(failed, input, direction)) return describeWrongDirection(*directionOfLink(input));
+  return describeFailure(failed);
+}
+
+LinkReport reportFor(std::string input, Direction direction, ConversionResult result, long status) {
   return std::visit(
       [&](auto&& outcome) -> LinkReport {
         using Kind = std::decay_t<decltype(outcome)>;
         if constexpr (std::is_same_v<Kind, EmptyInput>) {
           return {std::move(input), Outcome::EmptyInput, {}, describeEmptyInput(), status};
         } else if constexpr (std::is_same_v<Kind, Failed>) {
-          return {std::move(input), Outcome::Failed, {}, describeFailure(outcome), status};
+          std::string reason = reasonFor(outcome, input, direction);
+          return {std::move(input), Outcome::Failed, {}, std::move(reason), status};
         } else {
           return {std::move(input), Outcome::Converted, std::move(outcome.link), {}, status};
         }
@@ -72,7 +86,7 @@ LinkAttempt attemptLink(const InputLine& line, Mode mode, PageFetcher& fetcher) 
   ConversionResult result = convertInDirection(line.text, *direction, recorder);
   std::optional<Failed> failed;
   if (const Failed* failure = std::get_if<Failed>(&result)) failed = *failure;
-  return {reportFor(line.text, std::move(result), recorder.status()), std::move(failed)};
+  return {reportFor(line.text, *direction, std::move(result), recorder.status()), std::move(failed)};
 }
 
 }  // namespace drovane

@@ -4,13 +4,21 @@
 
 #include <string>
 
+#include "cli/link_direction.h"
 #include "convert/conversion_result.h"
 
 namespace drovane {
 
-// Says what went wrong, naming the marker when one was missing or empty, and
-// the HTTP status when the answer was not a success.
+// Says what went wrong: the HTTP status when the answer was not a success;
+// for a failed fetch, what it could not reach (host and port, and the proxy
+// when the request went through one) and the HTTP client's own words, each
+// as far as the fetch reported them; for a page without what was sought, the
+// marker that was missing or empty.
 std::string describeFailure(const Failed& failed);
+
+// For a link of one form given to the command for the other: names its form
+// and the command that converts it.
+std::string describeWrongDirection(Direction linkForm);
 
 std::string describeEmptyInput();
 std::string describeUnknownDirection();

@@ -6,6 +6,8 @@
 namespace drovane {
 namespace {
 
+constexpr std::string_view ByteOrderMark = "\xEF\xBB\xBF";
+
 bool isBlankLine(std::string_view line) { return line.find_first_not_of(" \t") == std::string_view::npos; }
 
 }  // namespace
@@ -29,15 +31,25 @@ std::optional<InputLine> LineReader::readLine() {
     // One byte over the limit is kept so that a CR before the LF still fits.
     if (line.text.size() <= kMaxLineBytes) {
       line.text.push_back(Traits::to_char_type(c));
+      skipByteOrderMark(line.text);
     } else {
       line.tooLong = true;
     }
   }
+  atStreamStart_ = false;
   if (!sawAnything) return std::nullopt;
   if (line.text.ends_with('\r')) line.text.pop_back();
   if (line.text.size() > kMaxLineBytes) line.tooLong = true;
   if (line.tooLong) line.text.resize(std::min(line.text.size(), kTooLongPrefixBytes));
   return line;
+}
+
+// Checked as the mark's bytes arrive, so that the mark never counts towards
+// the line's length limit.
+void LineReader::skipByteOrderMark(std::string& text) {
+  if (!atStreamStart_ || text.size() < ByteOrderMark.size()) return;
+  if (text == ByteOrderMark) text.clear();
+  atStreamStart_ = false;
 }
 
 }  // namespace drovane

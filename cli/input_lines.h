@@ -1,5 +1,6 @@
 // Links read from a stream, one per line, with bounded memory: a line is
-// never held beyond a fixed length, however long it runs.
+// never held beyond a fixed length, however long it runs. A UTF-8 byte-order
+// mark at the very start of the stream, as some editors save one, is skipped.
 #pragma once
 
 #include <cstddef>
@@ -31,7 +32,11 @@ class LineReader {
  private:
   std::optional<InputLine> readLine();
 
+  // Drops a byte-order mark that the first line starts with.
+  void skipByteOrderMark(std::string& text);
+
   std::streambuf& in_;
+  bool atStreamStart_ = true;
 };
 
 }  // namespace drovane

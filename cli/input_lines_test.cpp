@@ -64,6 +64,33 @@ TEST(LineReaderTest, OverLongLinesAreReportedNotKept) {
   EXPECT_EQ(lines[3].text, "next");
 }
 
+// Editors that save "UTF-8 with BOM" put three bytes before the first link.
+TEST(LineReaderTest, SkipsAByteOrderMarkAtTheStartOfTheStreamOnly) {
+  using Lines = std::vector<std::string>;
+  const std::string bom = "\xEF\xBB\xBF";
+  const struct {
+    std::string input;
+    Lines expected;
+  } cases[] = {
+      {bom + "a\nb\n", {"a", "b"}},
+      {bom + "a", {"a"}},
+      {bom, {}},
+      {bom + "\r\n\n" + "a\n", {"a"}},            // a line holding only the mark is blank
+      {"a\n" + bom + "b\n", {"a", bom + "b"}},     // not at the start: part of the link
+      {bom + bom + "a\n", {bom + "a"}},             // only one mark is skipped
+      {"\xEF\xBB\n", {"\xEF\xBB"}},                 // an incomplete mark is kept
+      {"\xEF\xBB\xBE" "a\n", {"\xEF\xBB\xBE" "a"}},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(textsOf(readAll(c.input)), c.expected) << ::testing::PrintToString(c.input);
+  }
+  // The mark does not count towards the length limit.
+  const std::vector<InputLine> atLimit = readAll(bom + std::string(kMax, 'a') + "\n");
+  ASSERT_EQ(atLimit.size(), 1u);
+  EXPECT_FALSE(atLimit[0].tooLong);
+  EXPECT_EQ(atLimit[0].text.size(), kMax);
+}
+
 TEST(LinkSourceTest, ArgumentsComeInOrderWithDashStandingForStandardInput) {
   std::istringstream in("x\ny\n");
   LinkSource source({"a", "-", "b", "-"}, in);

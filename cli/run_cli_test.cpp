@@ -147,14 +147,66 @@ TEST(RunCliTest, ExitCodes) {
 
 TEST(RunCliTest, HelpAndVersionGoToStandardOutputUsageErrorsToStandardError) {
   PageTableFetcher fetcher;
-  const CliRun help = run({"--help"}, fetcher);
-  EXPECT_NE(help.out.find("s2l"), std::string::npos);
-  EXPECT_NE(help.out.find("Exit codes"), std::string::npos);
-  EXPECT_EQ(help.err, "");
+  for (const std::vector<std::string>& args : {std::vector<std::string>{"--help"}, {"l2s", "--help"}, {"--json", "-h"}}) {
+    const CliRun help = run(args, fetcher);
+    EXPECT_EQ(help.exitCode, kExitAllConverted);
+    EXPECT_TRUE(help.out.starts_with("Usage: drovane-cli ")) << help.out;
+    EXPECT_EQ(help.err, "");
+  }
   EXPECT_EQ(run({"--version"}, fetcher).out, "drovane-cli " DROVANE_VERSION "\n");
-  const CliRun usage = run({"-j", "0"}, fetcher);
-  EXPECT_EQ(usage.out, "");
-  EXPECT_NE(usage.err.find("--help"), std::string::npos);
+}
+
+// Every usage error is one line that starts like every other message of the
+// tool, says what is wrong and where to read more.
+TEST(RunCliTest, UsageErrorsSayWhatIsWrong) {
+  const struct {
+    std::vector<std::string> args;
+    std::string says;
+  } cases[] = {
+      {{"-j", "abc", kShortLink}, "'abc' is not a number"},
+      {{"-j", "8x", kShortLink}, "'8x' is not a number"},
+      {{"-j", "", kShortLink}, "'' is not a number"},
+      {{"-j", "0", kShortLink}, "0 is out of range (1 to 32)"},
+      {{"--jobs", "33", kShortLink}, "33 is out of range (1 to 32)"},
+      {{"-j", "99999999999999999999", kShortLink}, "99999999999999999999 is out of range"},
+      {{"--frobnicate"}, "--frobnicate"},
+      {{kShortLink, "s2l", kShortLink}, "links must follow s2l"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(::testing::PrintToString(c.args));
+    PageTableFetcher fetcher;
+    const CliRun result = run(c.args, fetcher);
+    EXPECT_EQ(result.exitCode, kExitUsageError);
+    EXPECT_EQ(result.out, "");
+    ASSERT_EQ(linesOf(result.err).size(), 1u) << result.err;
+    EXPECT_TRUE(result.err.starts_with("drovane-cli: ")) << result.err;
+    EXPECT_NE(result.err.find(c.says), std::string::npos) << result.err;
+    EXPECT_NE(result.err.find("drovane-cli --help"), std::string::npos) << result.err;
+  }
+}
+
+// The help's parts in the order people look for them, and a usage line that
+// the parser takes as it stands: every form it shows is accepted.
+TEST(RunCliTest, HelpShowsUsageOptionsExitCodesAndEnvironmentInThatOrder) {
+  PageTableFetcher fetcher;
+  const std::string help = run({"--help"}, fetcher).out;
+  std::size_t at = 0;
+  for (const char* part : {"Usage: drovane-cli [OPTIONS] [s2l|l2s] [LINK...]\n", "Options:", "--json", "--jobs",
+                           "Commands:", "s2l", "l2s", "Exit codes:", "130", "http_proxy", "https_proxy", "no_proxy"}) {
+    const std::size_t found = help.find(part, at);
+    ASSERT_NE(found, std::string::npos) << part << " missing or out of order in\n" << help;
+    at = found;
+  }
+  EXPECT_TRUE(help.starts_with("Usage: ")) << help;
+  for (const std::string command : {"", "s2l", "l2s"}) {
+    for (const std::vector<std::string>& links : {std::vector<std::string>{}, {kShortLink}, {kShortLink, "-"}}) {
+      std::vector<std::string> args{"--json", "-j", "2"};
+      if (!command.empty()) args.push_back(command);
+      args.insert(args.end(), links.begin(), links.end());
+      const CliRun result = run(args, fetcher, kShortLink + "\n");
+      EXPECT_NE(result.exitCode, kExitUsageError) << ::testing::PrintToString(args) << result.err;
+    }
+  }
 }
 
 // Every way a link can fail, as the user reads it on standard error and a
@@ -211,6 +263,94 @@ TEST(RunCliTest, FailuresExplainWhy) {
     EXPECT_EQ(line["status"], c.status == 0 ? nlohmann::json() : nlohmann::json(c.status));
     EXPECT_TRUE(line["link"].is_null());
   }
+}
+
+// What the fetch says about a failure ends up in the reason: the peer it
+// tried, the proxy it went through (never the proxy's password) and the HTTP
+// client's words, with plain wording where it said nothing.
+TEST(RunCliTest, FetchFailuresNameWhatFailed) {
+  const std::string proxy = "http://proxy.test:3128";
+  const struct {
+    std::string name;
+    FetchFailure failure;
+    FetchDetails details;
+    std::string reason;
+  } cases[] = {
+      {"unresolved host", FetchFailure::ResolveFailed, {"share.test:80", "", "", {}},
+       "fetch failed: cannot resolve share.test:80"},
+      {"unresolved proxy", FetchFailure::ResolveFailed,
+       {"proxy.test:3128", proxy, "Could not resolve proxy: proxy.test", {}},
+       "fetch failed: cannot resolve proxy http://proxy.test:3128: Could not resolve proxy: proxy.test"},
+      {"refused", FetchFailure::ConnectFailed, {"127.0.0.1:1", "", "Connection refused", {}},
+       "fetch failed: cannot connect to 127.0.0.1:1: Connection refused"},
+      {"proxy refused, its password kept out", FetchFailure::ConnectFailed,
+       {"proxy.test:3128", "http://user:secret@proxy.test:3128/", "", {}},
+       "fetch failed: cannot connect to proxy http://proxy.test:3128/"},
+      {"proxy as the only thing known", FetchFailure::ConnectFailed, {"", "proxy.test:3128", "", {}},
+       "fetch failed: cannot connect to proxy proxy.test:3128"},
+      {"through a proxy", FetchFailure::TimedOut, {"share.test:80", proxy, "", {}},
+       "fetch failed: timed out talking to share.test:80 through proxy http://proxy.test:3128"},
+      {"certificate", FetchFailure::TlsFailed,
+       {"share.test:443", "", "SSL certificate problem: self-signed certificate", {}},
+       "fetch failed: TLS handshake with share.test:443 failed: SSL certificate problem: self-signed certificate"},
+      {"broken", FetchFailure::TransferBroken, {"share.test:80", "", "", {}},
+       "fetch failed: transfer from share.test:80 broken off"},
+      {"redirects", FetchFailure::TooManyRedirects, {"share.test:80", "", "", {}},
+       "fetch failed: too many redirects (share.test:80)"},
+      {"nothing said", FetchFailure::TlsFailed, {}, "fetch failed: TLS handshake or certificate rejected"},
+      {"only the client's words", FetchFailure::ConnectFailed, {"", "", "Network is unreachable", {}},
+       "fetch failed: connection failed: Network is unreachable"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    testing::FakeFetcher fetcher({{}, c.failure, 0, c.details});
+    const CliRun result = run({"--json", kShortLink}, fetcher);
+    EXPECT_EQ(result.exitCode, kExitSomeFailed);
+    EXPECT_EQ(nlohmann::json::parse(result.out)["reason"], c.reason);
+    EXPECT_EQ(result.err, "drovane-cli: \"" + kShortLink + "\": " + c.reason + "\n");
+    EXPECT_EQ(result.err.find("secret"), std::string::npos);
+  }
+}
+
+// A link of the other form than the command converts is named as such, with
+// the command that does convert it, when its page lacked what was sought; a
+// failed fetch keeps its own reason.
+TEST(RunCliTest, LinkOfTheOtherFormSuggestsTheOtherCommand) {
+  const struct {
+    std::vector<std::string> args;
+    FetchOutcome answer;
+    std::string reason;
+  } cases[] = {
+      {{"l2s", kShortLink}, page(kShortPage), "a short link given to l2s; convert it with s2l"},
+      {{"s2l", kLongLink}, page(kLongPage), "a long link given to s2l; convert it with l2s"},
+      {{"s2l", kLongLink}, page("<html><p>\nyunData.SHARE_ID = \"\""),
+       "a long link given to s2l; convert it with l2s"},
+      {{"l2s", kShortLink}, {{}, FetchFailure::ConnectFailed, 0}, "fetch failed: connection failed"},
+      {{"l2s", "http://share.test/other"}, page(kShortPage), "short-url marker 'shorturl\":\"' not found in the page"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(::testing::PrintToString(c.args));
+    testing::FakeFetcher fetcher(c.answer);
+    std::vector<std::string> args = c.args;
+    args.insert(args.begin(), "--json");
+    const CliRun result = run(args, fetcher);
+    EXPECT_EQ(result.exitCode, kExitSomeFailed);
+    EXPECT_EQ(nlohmann::json::parse(result.out)["reason"], c.reason);
+  }
+}
+
+// Links files saved as "UTF-8 with BOM": the mark is neither part of the
+// first link nor shown anywhere.
+TEST(RunCliTest, ByteOrderMarkOfStandardInputIsSkipped) {
+  PageTableFetcher fetcher;
+  const CliRun result = run({"--json"}, fetcher, "\xEF\xBB\xBF" + kShortLink + "\r\nhttp://share.test/s/gone\r\n");
+  EXPECT_EQ(result.exitCode, kExitSomeFailed);
+  const std::vector<std::string> lines = linesOf(result.out);
+  ASSERT_EQ(lines.size(), 2u);
+  EXPECT_EQ(nlohmann::json::parse(lines[0])["input"], kShortLink);
+  EXPECT_EQ(nlohmann::json::parse(lines[0])["link"], kConvertedShort);
+  EXPECT_EQ(result.out.find("\xEF\xBB\xBF"), std::string::npos);
+  EXPECT_EQ(result.err.find("\xEF\xBB\xBF"), std::string::npos);
 }
 
 TEST(RunCliTest, OverLongInputLineFailsAndNamesItsStart) {
