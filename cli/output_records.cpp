@@ -31,6 +31,11 @@ std::string csvHeaderLine(const CsvRecord& inputHeader, const OutputLayout& layo
   return csvLine(fields);
 }
 
+bool isFailure(const LinkReport& report, const OutputLayout& layout) {
+  if (layout.form == OutputForm::Csv && report.outcome == Outcome::EmptyInput) return false;
+  return report.outcome != Outcome::Converted;
+}
+
 std::string outputRecord(const LinkReport& report, const OutputLayout& layout) {
   switch (layout.form) {
     case OutputForm::Plain: return report.link + "\n";

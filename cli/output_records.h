@@ -29,6 +29,10 @@ std::size_t csvResultColumnCount(const OutputLayout& layout);
 // The CSV output's first line, with its line end.
 std::string csvHeaderLine(const CsvRecord& inputHeader, const OutputLayout& layout);
 
+// Whether the report counts as a failure: any that did not convert, but
+// for a CSV record that has no link.
+bool isFailure(const LinkReport& report, const OutputLayout& layout);
+
 // The record for one report, with its line end. For CSV the report's row
 // comes first.
 std::string outputRecord(const LinkReport& report, const OutputLayout& layout);

@@ -8,7 +8,7 @@ namespace {
 
 using Json = nlohmann::json;
 
-enum class Verdict { Mismatch, Converted, NotConverted };
+enum class Verdict { Mismatch, Success, Failure };
 
 enum class LineRead { Whole, Torn, TooLong, End };
 
@@ -26,21 +26,24 @@ LineRead readLine(std::streambuf& in, std::string& line) {
 
 // A plain line holds a converted link, or nothing for a failure.
 Verdict judgePlain(std::string_view line) {
-  if (line.empty()) return Verdict::NotConverted;
+  if (line.empty()) return Verdict::Failure;
   const bool link = (line.starts_with("http://") || line.starts_with("https://")) &&
                     line.find_first_of(" ,\"{}\r\t") == std::string_view::npos;
-  return link ? Verdict::Converted : Verdict::Mismatch;
+  return link ? Verdict::Success : Verdict::Mismatch;
 }
 
-Verdict verdictOfOutcome(std::string_view outcome) {
-  if (outcome == outcomeName(Outcome::Converted)) return Verdict::Converted;
-  const bool known = outcome == outcomeName(Outcome::EmptyInput) || outcome == outcomeName(Outcome::Failed);
-  return known ? Verdict::NotConverted : Verdict::Mismatch;
+Verdict verdictOfOutcome(std::string_view name, const OutputLayout& layout) {
+  for (Outcome outcome : {Outcome::Converted, Outcome::EmptyInput, Outcome::Failed}) {
+    LinkReport report;
+    report.outcome = outcome;
+    if (outcomeName(outcome) == name) return isFailure(report, layout) ? Verdict::Failure : Verdict::Success;
+  }
+  return Verdict::Mismatch;
 }
 
 // The line must name the input as jsonLine writes it, bytes that are not
 // UTF-8 replaced.
-Verdict judgeJson(std::string_view line, const InputLine& input) {
+Verdict judgeJson(std::string_view line, const InputLine& input, const OutputLayout& layout) {
   const Json record = Json::parse(line, nullptr, false);
   if (!record.is_object()) return Verdict::Mismatch;
   const auto named = record.find("input");
@@ -48,14 +51,14 @@ Verdict judgeJson(std::string_view line, const InputLine& input) {
   if (named == record.end() || outcome == record.end() || !outcome->is_string()) return Verdict::Mismatch;
   const std::string written = Json(input.text).dump(-1, ' ', false, Json::error_handler_t::replace);
   if (named->dump() != written) return Verdict::Mismatch;
-  return verdictOfOutcome(outcome->get_ref<const std::string&>());
+  return verdictOfOutcome(outcome->get_ref<const std::string&>(), layout);
 }
 
 Verdict judgeCsv(const CsvRecord& record, const InputLine& input, const OutputLayout& layout) {
   const std::size_t inputFields = input.row.size();
   if (record.size() != inputFields + csvResultColumnCount(layout)) return Verdict::Mismatch;
   if (!std::equal(input.row.begin(), input.row.end(), record.begin())) return Verdict::Mismatch;
-  return verdictOfOutcome(record[inputFields + 1]);
+  return verdictOfOutcome(record[inputFields + 1], layout);
 }
 
 class Scan {
@@ -69,7 +72,7 @@ class Scan {
          read = readLine(*file.rdbuf(), line)) {
       if (read == LineRead::TooLong) return refuse("line " + std::to_string(kept_.records + 1) + " is too long");
       if (!keep([&](const InputLine& input) {
-            return layout_.form == OutputForm::Json ? judgeJson(line, input) : judgePlain(line);
+            return layout_.form == OutputForm::Json ? judgeJson(line, input, layout_) : judgePlain(line);
           })) {
         return refusal();
       }
@@ -124,7 +127,7 @@ class Scan {
       return false;
     }
     ++kept_.records;
-    if (verdict == Verdict::NotConverted) ++kept_.notConverted;
+    if (verdict == Verdict::Failure) ++kept_.failures;
     return true;
   }
 

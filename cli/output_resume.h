@@ -26,7 +26,7 @@ inline constexpr std::size_t MaxOutputRecordBytes = 1024 * 1024;
 struct KeptOutput {
   std::uint64_t bytes = 0;        // the complete records' length; what follows is torn
   std::size_t records = 0;        // inputs whose records are kept
-  std::size_t notConverted = 0;   // of those, the ones that did not convert
+  std::size_t failures = 0;       // of those, the ones that failed (see isFailure)
 };
 
 struct ResumeCheck {

@@ -3,7 +3,6 @@
 #include <cstdio>
 #include <string>
 
-#include "cli/json_line.h"
 
 namespace drovane {
 namespace {
@@ -38,7 +37,7 @@ ReportWriter::ReportWriter(std::ostream& out, std::ostream& err, WriterSettings 
 void ReportWriter::write(const LinkReport& report, BatchProgress progress) {
   if (progressShown_) err_ << kClearLine << std::flush;
   writeResult(report);
-  if (report.outcome != Outcome::Converted) {
+  if (isFailure(report, settings_.layout)) {
     ++failed_;
     err_ << "drovane-cli: " << quotedInput(report.input) << ": " << report.reason << "\n";
   }
@@ -52,11 +51,7 @@ void ReportWriter::finish() {
 }
 
 void ReportWriter::writeResult(const LinkReport& report) {
-  if (settings_.json) {
-    out_ << jsonLine(report) << "\n";
-  } else {
-    out_ << report.link << "\n";
-  }
+  out_ << outputRecord(report, settings_.layout);
   out_.flush();
 }
 

@@ -1,8 +1,8 @@
-// Writes the reports of a run as the tool promises: one line per link on
-// standard output in input order (the converted link, an empty line for a
-// failure, or a JSON object per line with --json), a line per failure on
+// Writes the reports of a run as the tool promises: one record per link on
+// the output in input order (see output_records.h), a line per failure on
 // standard error, and a progress line on standard error when it is a terminal
-// and the batch holds more than one link.
+// and the batch holds more than one link. A CSV record without a link is no
+// failure: it only keeps its place.
 #pragma once
 
 #include <cstddef>
@@ -11,11 +11,12 @@
 
 #include "cli/link_report.h"
 #include "cli/ordered_batch.h"
+#include "cli/output_records.h"
 
 namespace drovane {
 
 struct WriterSettings {
-  bool json = false;
+  OutputLayout layout;
   bool errIsTerminal = false;
   std::optional<std::size_t> knownCount;  // the batch's size, when known up front
 };
@@ -24,8 +25,8 @@ class ReportWriter {
  public:
   ReportWriter(std::ostream& out, std::ostream& err, WriterSettings settings);
 
-  // Standard output is flushed after each line so that a reader sees every
-  // result as soon as it is ready.
+  // The output is flushed after each record so that a reader sees every
+  // result as soon as it is ready, and a file holds it whole.
   void write(const LinkReport& report, BatchProgress progress);
 
   // Removes the progress line, if one is shown.
