@@ -80,6 +80,7 @@ struct Parser {
         ->check(CLI::Validator(checkJobCount, ""))
         ->type_name("N")
         ->capture_default_str();
+    app.add_flag("--no-progress{false}", options.progress, "no progress line on standard error");
     CLI::Option* output =
         app.add_option("-o,--output", options.output, "write the results to FILE, each line flushed whole")
             ->type_name("FILE");

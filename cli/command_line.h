@@ -2,8 +2,8 @@
 //   drovane-cli [OPTIONS] [LINK...]        direction picked from each link
 //   drovane-cli [OPTIONS] s2l [LINK...]    short links to long
 //   drovane-cli [OPTIONS] l2s [LINK...]    long links to short
-// with --json, -j N, -o FILE, --resume, --retry N, --per-host N, --rate R,
-// --csv, --column NAME, --help and --version. No LINK, or "-", means
+// with --json, -j N, --no-progress, -o FILE, --resume, --retry N, --per-host N,
+// --rate R, --csv, --column NAME, --help and --version. No LINK, or "-", means
 // standard input.
 #pragma once
 
@@ -19,6 +19,10 @@ namespace drovane {
 inline constexpr int kExitAllConverted = 0;
 inline constexpr int kExitSomeFailed = 1;
 inline constexpr int kExitUsageError = 2;
+// The shell's codes for a run ended by SIGINT and by SIGPIPE (128 + signal),
+// which the tool ends with itself so that it can write what it has first.
+inline constexpr int ExitInterrupted = 130;
+inline constexpr int ExitBrokenPipe = 141;
 
 inline constexpr int kDefaultJobs = 8;
 // Each fetch may hold a page of up to 64 MiB, so the pool stays small.
@@ -38,6 +42,7 @@ struct CliOptions {
   std::optional<double> rate;
   bool csv = false;
   std::string column;  // --column; empty: the default link column
+  bool progress = true;  // off with --no-progress
 };
 
 // Options to run with, or the exit code to end with at once: 0 after --help

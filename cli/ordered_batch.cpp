@@ -18,14 +18,18 @@ constexpr std::size_t kPendingPerWorker = 4;
 // A counting semaphore on a mutex and a condition variable. The standard
 // library's std::counting_semaphore of GCC 12 can miss a wake-up where the
 // system has no futex (the Windows build), and the batch then hangs for good.
+// Closing it lets every waiter go, with no slot.
 class SlotCount {
  public:
   explicit SlotCount(std::size_t slots) : free_(slots) {}
 
-  void acquire() {
+  // False, without a slot, once closed.
+  bool acquire() {
     std::unique_lock lock(mutex_);
-    freed_.wait(lock, [&] { return free_ > 0; });
+    freed_.wait(lock, [&] { return free_ > 0 || closed_; });
+    if (closed_) return false;
     --free_;
+    return true;
   }
 
   void release() {
@@ -36,10 +40,19 @@ class SlotCount {
     freed_.notify_one();
   }
 
+  void close() {
+    {
+      std::lock_guard lock(mutex_);
+      closed_ = true;
+    }
+    freed_.notify_all();
+  }
+
  private:
   std::mutex mutex_;
   std::condition_variable freed_;
   std::size_t free_;
+  bool closed_ = false;
 };
 
 class OrderedBatch {
@@ -47,10 +60,9 @@ class OrderedBatch {
   OrderedBatch(const BatchSteps& steps, std::size_t workers)
       : steps_(steps), pending_(workers * kPendingPerWorker), freeSlots_(pending_.size()) {}
 
-  // Takes links and converts them until the source runs dry.
+  // Takes links and converts them until the source runs dry or the batch stops.
   void work() {
-    while (true) {
-      freeSlots_.acquire();
+    while (freeSlots_.acquire()) {
       std::optional<Item> item = take();
       if (!item) {
         freeSlots_.release();
@@ -60,15 +72,18 @@ class OrderedBatch {
     }
   }
 
-  // Hands the reports to emit in input order, until the last one.
-  void emitInOrder() {
+  // Hands the reports to emit in input order, until the last one or a stop.
+  BatchEnd emitInOrder() {
     for (std::size_t sequence = 0;; ++sequence) {
-      std::optional<LinkReport> report = waitFor(sequence);
-      if (!report) return;
+      Awaited awaited = waitFor(sequence);
+      if (!awaited.report) return awaited.end;
       freeSlots_.release();
-      steps_.emit(*report, {sequence + 1, read_.load()});
+      steps_.emit(*awaited.report, {sequence + 1, read_.load(), awaited.total});
     }
   }
+
+  // Lets the workers go once they are done with the links they hold.
+  void close() { freeSlots_.close(); }
 
  private:
   struct Item {
@@ -76,9 +91,17 @@ class OrderedBatch {
     InputLine line;
   };
 
+  struct Awaited {
+    std::optional<LinkReport> report;  // nothing when the batch ended
+    BatchEnd end = BatchEnd::Finished;
+    std::optional<std::size_t> total;
+  };
+
+  bool stopRequested() const { return steps_.stopRequested && steps_.stopRequested(); }
+
   std::optional<Item> take() {
     std::lock_guard lock(inputMutex_);
-    if (inputDone_) return std::nullopt;
+    if (inputDone_ || stopRequested()) return std::nullopt;
     std::optional<InputLine> line = steps_.next();
     if (!line) {
       inputDone_ = true;
@@ -100,12 +123,22 @@ class OrderedBatch {
     reportReady_.notify_all();
   }
 
-  // The report of link number `sequence`, or nothing when there is no such link.
-  std::optional<LinkReport> waitFor(std::size_t sequence) {
+  // The report of link number `sequence`, or how the batch ended when there
+  // is no such link or it stopped first. A complete report is handed out even
+  // after a stop.
+  Awaited waitFor(std::size_t sequence) {
     std::unique_lock lock(pendingMutex_);
     std::optional<LinkReport>& slot = pending_[sequence % pending_.size()];
-    reportReady_.wait(lock, [&] { return slot.has_value() || (total_ && *total_ == sequence); });
-    return std::exchange(slot, std::nullopt);
+    while (!slot) {
+      if (total_ && *total_ == sequence) return {std::nullopt, BatchEnd::Finished, total_};
+      if (stopRequested()) return {std::nullopt, BatchEnd::Stopped, total_};
+      if (steps_.stopRequested) {
+        reportReady_.wait_for(lock, StopCheckInterval);
+      } else {
+        reportReady_.wait(lock);
+      }
+    }
+    return {std::exchange(slot, std::nullopt), BatchEnd::Finished, total_};
   }
 
   const BatchSteps& steps_;
@@ -136,12 +169,16 @@ std::vector<std::jthread> startWorkers(OrderedBatch& batch, int count) {
 
 }  // namespace
 
-bool runOrderedBatch(const BatchSteps& steps, int workers) {
+BatchEnd runOrderedBatch(const BatchSteps& steps, int workers) {
   OrderedBatch batch(steps, static_cast<std::size_t>(workers));
   std::vector<std::jthread> threads = startWorkers(batch, workers);
-  if (threads.empty()) return false;
-  batch.emitInOrder();
-  return true;
+  if (threads.empty()) return BatchEnd::NoWorker;
+  const BatchEnd end = batch.emitInOrder();
+  if (end == BatchEnd::Stopped) {
+    batch.close();
+    if (steps.stopped) steps.stopped();
+  }
+  return end;
 }
 
 }  // namespace drovane

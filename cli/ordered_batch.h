@@ -4,6 +4,7 @@
 // batch of any length holds at most a few reports per worker at a time.
 #pragma once
 
+#include <chrono>
 #include <cstddef>
 #include <functional>
 #include <optional>
@@ -14,8 +15,9 @@
 namespace drovane {
 
 struct BatchProgress {
-  std::size_t done = 0;  // reports handed back so far
-  std::size_t read = 0;  // links taken from the source so far
+  std::size_t done = 0;               // reports handed back so far
+  std::size_t read = 0;               // links taken from the source so far
+  std::optional<std::size_t> total;  // the number of links, once the source ran dry
 };
 
 struct BatchSteps {
@@ -25,10 +27,26 @@ struct BatchSteps {
   std::function<LinkReport(const InputLine&)> convert;
   // Called on the calling thread only, in input order.
   std::function<void(const LinkReport&, BatchProgress)> emit;
+  // Optional: true when the batch is to stop early. No link is taken after
+  // that, but the reports complete by then are still emitted, as far as they
+  // follow each other in input order. Called from every thread; looked at
+  // least every StopCheckInterval while the batch waits for a report.
+  std::function<bool()> stopRequested = {};
+  // Optional: called on the calling thread when the batch stopped early,
+  // after its last emit and before it waits for the conversions in flight, so
+  // that the process can end without waiting for them.
+  std::function<void()> stopped = {};
 };
 
-// Runs the batch with `workers` threads (at least 1). False when not even one
-// worker thread could be started; nothing was converted then.
-bool runOrderedBatch(const BatchSteps& steps, int workers);
+inline constexpr std::chrono::milliseconds StopCheckInterval{50};
+
+enum class BatchEnd {
+  Finished,  // every link was converted and emitted
+  Stopped,   // stopRequested ended it early
+  NoWorker,  // not even one worker thread could be started; nothing was converted
+};
+
+// Runs the batch with `workers` threads (at least 1).
+BatchEnd runOrderedBatch(const BatchSteps& steps, int workers);
 
 }  // namespace drovane

@@ -4,6 +4,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <condition_variable>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -16,6 +17,7 @@ struct BatchRun {
   std::vector<std::string> emitted;
   std::size_t mostAhead = 0;  // the most links read but not yet emitted
   std::size_t concurrent = 0;  // the most conversions running at once
+  bool sawTotal = false;
 };
 
 // Links "0".."count-1"; each conversion takes a varying time so that later
@@ -44,9 +46,17 @@ BatchRun runBatch(std::size_t count, int workers) {
         run.emitted.push_back(report.link);
         EXPECT_EQ(progress.done, run.emitted.size());
         run.mostAhead = std::max(run.mostAhead, progress.read - progress.done);
+        // The total is never a guess: unknown, or the true count.
+        if (progress.total) {
+          EXPECT_EQ(*progress.total, count);
+        }
+        if (run.sawTotal) {
+          EXPECT_TRUE(progress.total) << "a known total went away";
+        }
+        run.sawTotal = run.sawTotal || progress.total.has_value();
       },
   };
-  EXPECT_TRUE(runOrderedBatch(steps, workers));
+  EXPECT_EQ(runOrderedBatch(steps, workers), BatchEnd::Finished);
   return run;
 }
 
@@ -78,6 +88,81 @@ TEST(OrderedBatchTest, ReadsOnlyALittleAheadOfTheOutput) {
 
 TEST(OrderedBatchTest, EmptySourceEmitsNothing) {
   EXPECT_TRUE(runBatch(0, 4).emitted.empty());
+}
+
+// Links "0".."99"; converting link `held` waits until the batch has stopped
+// (or, should it never stop, a few seconds), and converting link `stopAt`
+// asks for the stop.
+struct StoppingBatch {
+  std::size_t held = 0;
+  std::size_t stopAt = 0;
+  int workers = 1;
+
+  struct Result {
+    BatchEnd end = BatchEnd::Finished;
+    std::vector<std::string> emitted;
+    std::size_t taken = 0;
+    bool emittedAfterStopped = false;
+  };
+
+  Result run() const {
+    Result result;
+    std::size_t nextLink = 0;
+    std::atomic<bool> stop = false;
+    std::mutex mutex;
+    std::condition_variable released;
+    bool stoppedCalled = false;
+    const BatchSteps steps{
+        [&]() -> std::optional<InputLine> {
+          if (nextLink == 100) return std::nullopt;
+          return InputLine{std::to_string(nextLink++), false};
+        },
+        [&](const InputLine& line) {
+          const std::size_t link = std::stoul(line.text);
+          if (link == stopAt) stop = true;
+          if (link == held) {
+            std::unique_lock lock(mutex);
+            released.wait_for(lock, std::chrono::seconds(5), [&] { return stoppedCalled; });
+          }
+          return LinkReport{line.text, Outcome::Converted, line.text, {}, 200};
+        },
+        [&](const LinkReport& report, BatchProgress) {
+          std::lock_guard lock(mutex);
+          result.emitted.push_back(report.link);
+          result.emittedAfterStopped = result.emittedAfterStopped || stoppedCalled;
+        },
+        [&] { return stop.load(); },
+        [&] {
+          {
+            std::lock_guard lock(mutex);
+            stoppedCalled = true;
+          }
+          released.notify_all();
+        },
+    };
+    const auto started = std::chrono::steady_clock::now();
+    result.end = runOrderedBatch(steps, workers);
+    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(4))
+        << "the held link was released by the time-out, not by the stop";
+    result.taken = nextLink;
+    return result;
+  }
+};
+
+TEST(OrderedBatchTest, StopEmitsTheReportsCompleteInOrderAndTakesNoMoreLinks) {
+  // One worker: link 2 asks for the stop and is held, so 0 and 1 are complete.
+  const StoppingBatch::Result single = StoppingBatch{2, 2, 1}.run();
+  EXPECT_EQ(single.end, BatchEnd::Stopped);
+  EXPECT_EQ(single.emitted, (std::vector<std::string>{"0", "1"}));
+  EXPECT_EQ(single.taken, 3u);
+  EXPECT_FALSE(single.emittedAfterStopped);
+
+  // Three workers: link 0 is held, so the links after it, complete or not,
+  // cannot be written in order and are not.
+  const StoppingBatch::Result parallel = StoppingBatch{0, 0, 3}.run();
+  EXPECT_EQ(parallel.end, BatchEnd::Stopped);
+  EXPECT_TRUE(parallel.emitted.empty());
+  EXPECT_LE(parallel.taken, 3u * 4u);
 }
 
 }  // namespace

@@ -32,34 +32,52 @@ std::string quotedInput(std::string_view input) {
 }
 
 ReportWriter::ReportWriter(std::ostream& out, std::ostream& err, WriterSettings settings)
-    : out_(out), err_(err), settings_(settings) {}
+    : out_(out), err_(err), settings_(settings), total_(settings.knownCount) {}
 
 void ReportWriter::write(const LinkReport& report, BatchProgress progress) {
-  if (progressShown_) err_ << kClearLine << std::flush;
+  if (outputFailed()) return;
+  clearProgress();
   writeResult(report);
+  if (outputFailed()) return;
+  done_ = progress.done;
+  if (!total_) total_ = progress.total;
   if (isFailure(report, settings_.layout)) {
     ++failed_;
     err_ << "drovane-cli: " << quotedInput(report.input) << ": " << report.reason << "\n";
   }
-  showProgress(progress);
+  showProgress();
   err_.flush();
 }
 
-void ReportWriter::finish() {
-  if (progressShown_) err_ << kClearLine << std::flush;
-  progressShown_ = false;
+void ReportWriter::finish() { clearProgress(); }
+
+void ReportWriter::finishInterrupted() {
+  clearProgress();
+  err_ << "drovane-cli: interrupted; " << counts() << "\n" << std::flush;
 }
 
 void ReportWriter::writeResult(const LinkReport& report) {
   out_ << outputRecord(report, settings_.layout);
   out_.flush();
+  if (!out_) outputFailed_ = true;
 }
 
-void ReportWriter::showProgress(BatchProgress progress) {
-  const std::size_t total = settings_.knownCount.value_or(progress.read);
-  if (!settings_.errIsTerminal || total < 2) return;
-  err_ << progress.done << "/" << total << " links done, " << failed_ << " failed";
+void ReportWriter::showProgress() {
+  if (!settings_.showProgress || (total_ && *total_ < 2)) return;
+  err_ << "drovane-cli: " << counts();
   progressShown_ = true;
+}
+
+// "3/10 done, 1 failed", or "3 done, 1 failed" while the total is unknown.
+std::string ReportWriter::counts() const {
+  std::string text = std::to_string(done_);
+  if (total_) text += "/" + std::to_string(*total_);
+  return text + " done, " + std::to_string(failed_) + " failed";
+}
+
+void ReportWriter::clearProgress() {
+  if (progressShown_) err_ << kClearLine << std::flush;
+  progressShown_ = false;
 }
 
 }  // namespace drovane

@@ -1,13 +1,16 @@
 // Writes the reports of a run as the tool promises: one record per link on
 // the output in input order (see output_records.h), a line per failure on
-// standard error, and a progress line on standard error when it is a terminal
-// and the batch holds more than one link. A CSV record without a link is no
-// failure: it only keeps its place.
+// standard error, and, when asked to, a progress line on standard error for a
+// batch that is not known to hold a single link. The progress line counts
+// "N done" while the batch's size is unknown and "N/M done" once it is known.
+// A CSV record without a link is no failure: it only keeps its place.
 #pragma once
 
+#include <atomic>
 #include <cstddef>
 #include <optional>
 #include <ostream>
+#include <string>
 
 #include "cli/link_report.h"
 #include "cli/ordered_batch.h"
@@ -17,7 +20,7 @@ namespace drovane {
 
 struct WriterSettings {
   OutputLayout layout;
-  bool errIsTerminal = false;
+  bool showProgress = false;              // standard error is a terminal that takes escape codes
   std::optional<std::size_t> knownCount;  // the batch's size, when known up front
 };
 
@@ -26,23 +29,36 @@ class ReportWriter {
   ReportWriter(std::ostream& out, std::ostream& err, WriterSettings settings);
 
   // The output is flushed after each record so that a reader sees every
-  // result as soon as it is ready, and a file holds it whole.
+  // result as soon as it is ready, and a file holds it whole. Once writing
+  // to it failed, nothing more is written anywhere.
   void write(const LinkReport& report, BatchProgress progress);
 
   // Removes the progress line, if one is shown.
   void finish();
 
+  // Ends a run that the user stopped with a line that says so and how far it
+  // got, in place of the progress line.
+  void finishInterrupted();
+
   bool anyFailed() const { return failed_ > 0; }
+
+  // True once a write to the output failed. Safe to call from any thread.
+  bool outputFailed() const { return outputFailed_.load(); }
 
  private:
   void writeResult(const LinkReport& report);
-  void showProgress(BatchProgress progress);
+  void showProgress();
+  std::string counts() const;
+  void clearProgress();
 
   std::ostream& out_;
   std::ostream& err_;
   WriterSettings settings_;
+  std::size_t done_ = 0;
   std::size_t failed_ = 0;
+  std::optional<std::size_t> total_;
   bool progressShown_ = false;
+  std::atomic<bool> outputFailed_ = false;
 };
 
 // The input as it may safely stand in a message on a terminal: in double

@@ -1,8 +1,11 @@
 #include "cli/run_cli.h"
 
 #include <algorithm>
+#include <optional>
+#include <system_error>
 
 #include "cli/batch_input.h"
+#include "cli/checked_output.h"
 #include "cli/command_line.h"
 #include "cli/link_retries.h"
 #include "cli/ordered_batch.h"
@@ -17,6 +20,34 @@ namespace {
 int workerCount(const CliOptions& options, const BatchInput& input) {
   const std::size_t links = input.knownCount().value_or(static_cast<std::size_t>(options.jobs));
   return static_cast<int>(std::clamp<std::size_t>(links, 1, static_cast<std::size_t>(options.jobs)));
+}
+
+// The exit code once everything is flushed: a failed write to the output
+// makes the run a failure, and says why, unless the reader simply went away.
+int checkOutput(int exitCode, std::ostream& out, const CliStreams& streams) {
+  const std::error_code failure = writeFailure(out);
+  if (failure == std::errc::broken_pipe) return ExitBrokenPipe;
+  if (failure) {
+    streams.err << "drovane-cli: write error: " << failure.message() << "\n";
+    exitCode = kExitSomeFailed;
+  }
+  streams.err.flush();
+  return exitCode;
+}
+
+int endEarly(ReportWriter& writer, std::ostream& out, const CliStreams& streams) {
+  if (writer.outputFailed()) return checkOutput(kExitSomeFailed, out, streams);
+  writer.finishInterrupted();
+  return checkOutput(ExitInterrupted, out, streams);
+}
+
+int fail(const std::string& message, int exitCode, const CliStreams& streams, std::ostream& out) {
+  streams.err << "drovane-cli: " << message << "\n";
+  return checkOutput(exitCode, out, streams);
+}
+
+int fail(const std::string& message, int exitCode, const CliStreams& streams) {
+  return fail(message, exitCode, streams, streams.out);
 }
 
 BatchInput openInput(CliOptions& options, std::istream& in) {
@@ -35,41 +66,46 @@ OutputRequest outputRequest(const CliOptions& options) {
   return request;
 }
 
-int fail(const CliStreams& streams, const std::string& message, int exitCode) {
-  streams.err << "drovane-cli: " << message << "\n";
-  return exitCode;
-}
-
-int convertAll(CliOptions options, const CliStreams& streams, PageFetcher& fetcher) {
-  if (options.csv && !csvAvailable()) return fail(streams, "--csv is not available in this build", kExitUsageError);
+int convertAll(CliOptions options, const CliStreams& streams, PageFetcher& fetcher, RunControl& control) {
+  if (options.csv && !csvAvailable()) return fail("--csv is not available in this build", kExitUsageError, streams);
   BatchInput input = openInput(options, streams.in);
-  if (!input.error().empty()) return fail(streams, "standard input: " + input.error(), kExitUsageError);
+  if (!input.error().empty()) return fail("standard input: " + input.error(), kExitUsageError, streams);
   OpenedOutput opened = OutputTarget::open(outputRequest(options), input, streams.out);
-  if (!opened.target) return fail(streams, opened.error, opened.mismatch ? kExitUsageError : kExitSomeFailed);
-  OutputTarget& output = *opened.target;
+  if (!opened.target) return fail(opened.error, opened.mismatch ? kExitUsageError : kExitSomeFailed, streams);
+  std::ostream& out = opened.target->stream();
 
   PoliteFetcher polite(fetcher, {options.perHost, options.rate});
   const RetryPlan retries = sleepingRetryPlan(options.retries);
-  ReportWriter writer(output.stream(), streams.err, {layoutOf(options), streams.errIsTerminal, input.knownCount()});
+  const bool showProgress = streams.errTakesProgress && options.progress;
+  ReportWriter writer(out, streams.err, {layoutOf(options), showProgress, input.knownCount()});
+  std::optional<int> earlyExit;
   const BatchSteps steps{
       [&] { return input.next(); },
       [&](const InputLine& line) { return convertWithRetries(line, options.mode, polite, retries); },
       [&](const LinkReport& report, BatchProgress progress) { writer.write(report, progress); },
+      [&] { return writer.outputFailed() || control.stopRequested(); },
+      [&] {
+        earlyExit = endEarly(writer, out, streams);
+        control.endNow(*earlyExit);
+      },
   };
-  const bool ran = runOrderedBatch(steps, workerCount(options, input));
+  switch (runOrderedBatch(steps, workerCount(options, input))) {
+    case BatchEnd::Stopped: return *earlyExit;
+    case BatchEnd::NoWorker: return fail("could not start a worker thread", kExitSomeFailed, streams, out);
+    case BatchEnd::Finished: break;
+  }
   writer.finish();
-  if (!ran) return fail(streams, "could not start a worker thread", kExitSomeFailed);
-  if (!input.error().empty()) return fail(streams, "standard input: " + input.error(), kExitSomeFailed);
-  const bool anyFailed = writer.anyFailed() || output.kept().failures > 0;
-  return anyFailed ? kExitSomeFailed : kExitAllConverted;
+  if (!input.error().empty()) return fail("standard input: " + input.error(), kExitSomeFailed, streams, out);
+  const bool anyFailed = writer.anyFailed() || opened.target->kept().failures > 0;
+  return checkOutput(anyFailed ? kExitSomeFailed : kExitAllConverted, out, streams);
 }
 
 }  // namespace
 
-int runCli(int argc, const char* const* argv, const CliStreams& streams, PageFetcher& fetcher) {
+int runCli(int argc, const char* const* argv, const CliStreams& streams, PageFetcher& fetcher, RunControl& control) {
   ParsedCommandLine parsed = parseCommandLine(argc, argv, streams.out, streams.err);
-  if (!parsed.options) return parsed.exitCode;
-  return convertAll(std::move(*parsed.options), streams, fetcher);
+  if (!parsed.options) return checkOutput(parsed.exitCode, streams.out, streams);
+  return convertAll(std::move(*parsed.options), streams, fetcher, control);
 }
 
 }  // namespace drovane

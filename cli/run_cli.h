@@ -4,6 +4,7 @@
 #include <istream>
 #include <ostream>
 
+#include "cli/run_control.h"
 #include "net/page_fetcher.h"
 
 namespace drovane {
@@ -12,11 +13,17 @@ struct CliStreams {
   std::istream& in;
   std::ostream& out;
   std::ostream& err;
-  bool errIsTerminal = false;
+  bool errTakesProgress = false;  // standard error can show a progress line (see terminal.h)
 };
 
 // Parses the command line, converts the links and writes the results; gives
-// the exit code (see command_line.h).
-int runCli(int argc, const char* const* argv, const CliStreams& streams, PageFetcher& fetcher);
+// the exit code (see command_line.h). A write to `out` that fails (see
+// checked_output.h) ends the run: with the message "drovane-cli: write
+// error: REASON" and exit code 1, or, when the reader went away (a broken
+// pipe, as under `| head`), quietly with ExitBrokenPipe. When the user asks
+// it to stop, the run writes the results complete by then in input order,
+// says that it was interrupted and ends with ExitInterrupted. Either early
+// end goes through control.endNow.
+int runCli(int argc, const char* const* argv, const CliStreams& streams, PageFetcher& fetcher, RunControl& control);
 
 }  // namespace drovane

@@ -2,14 +2,19 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
+#include <condition_variable>
 #include <map>
+#include <mutex>
+#include <optional>
 #include <nlohmann/json.hpp>
 #include <sstream>
 #include <thread>
 #include <vector>
 
 #include "cli/command_line.h"
+#include "cli/scripted_output_buffer.h"
 #include "testsupport/fake_fetcher.h"
 
 namespace drovane {
@@ -39,25 +44,82 @@ class PageTableFetcher : public PageFetcher {
   }
 };
 
+// Stands in for Ctrl-C and for ending the process: requestStop() asks the
+// run to stop, and endNow records the exit code and wakes whoever waits for
+// the run to end early, since the run goes on to wait for its workers.
+class TestControl : public RunControl {
+ public:
+  void requestStop() { stop_ = true; }
+  bool stopRequested() const override { return stop_; }
+
+  void endNow(int exitCode) override {
+    {
+      std::lock_guard lock(mutex_);
+      endedWith_ = exitCode;
+    }
+    ended_.notify_all();
+  }
+
+  // Waits, a bounded time, for endNow.
+  void waitForEnd() {
+    std::unique_lock lock(mutex_);
+    ended_.wait_for(lock, std::chrono::seconds(5), [&] { return endedWith_.has_value(); });
+  }
+
+  std::optional<int> endedWith() {
+    std::lock_guard lock(mutex_);
+    return endedWith_;
+  }
+
+ private:
+  std::atomic<bool> stop_ = false;
+  std::mutex mutex_;
+  std::condition_variable ended_;
+  std::optional<int> endedWith_;
+};
+
+struct OutputFailure {
+  std::size_t afterBytes = 0;
+  std::errc reason = std::errc::no_space_on_device;
+};
+
+struct RunSetup {
+  std::string input;
+  bool errTakesProgress = false;
+  std::optional<OutputFailure> outputFails;
+  TestControl* control = nullptr;  // a control that never stops when null
+};
+
 struct CliRun {
   int exitCode = -1;
   std::string out;
   std::string err;
+  std::optional<int> endedEarlyWith;
 };
 
-CliRun run(std::vector<std::string> args, PageFetcher& fetcher, const std::string& input = "",
-           bool errIsTerminal = false) {
+CliRun run(std::vector<std::string> args, PageFetcher& fetcher, const RunSetup& setup) {
   args.insert(args.begin(), "drovane-cli");
   std::vector<const char*> argv;
   for (const std::string& arg : args) argv.push_back(arg.c_str());
-  std::istringstream in(input);
-  std::ostringstream out;
+  std::istringstream in(setup.input);
+  const OutputFailure failure = setup.outputFails.value_or(OutputFailure{SIZE_MAX, std::errc::io_error});
+  testing::ScriptedOutputBuffer outSink(failure.afterBytes, failure.reason);
+  std::ostream out(&outSink);
   std::ostringstream err;
+  TestControl neverStops;
+  TestControl& control = setup.control ? *setup.control : neverStops;
   CliRun result;
-  result.exitCode = runCli(static_cast<int>(argv.size()), argv.data(), {in, out, err, errIsTerminal}, fetcher);
-  result.out = out.str();
+  result.exitCode = runCli(static_cast<int>(argv.size()), argv.data(), {in, out, err, setup.errTakesProgress}, fetcher,
+                           control);
+  result.out = outSink.written();
   result.err = err.str();
+  result.endedEarlyWith = control.endedWith();
   return result;
+}
+
+CliRun run(std::vector<std::string> args, PageFetcher& fetcher, const std::string& input = "",
+           bool errTakesProgress = false) {
+  return run(std::move(args), fetcher, RunSetup{input, errTakesProgress, std::nullopt, nullptr});
 }
 
 std::vector<std::string> linesOf(const std::string& text) {
@@ -386,18 +448,189 @@ TEST(RunCliTest, JsonModeWritesOneObjectPerLinkAndNothingElse) {
   EXPECT_EQ(gbk["link"], kConvertedShort);
 }
 
-TEST(RunCliTest, ProgressLineOnlyOnATerminalAndForMoreThanOneLink) {
-  PageTableFetcher fetcher;
-  const auto progressShown = [&](std::vector<std::string> args, const std::string& input, bool terminal) {
-    return run(std::move(args), fetcher, input, terminal).err.find("links done") != std::string::npos;
+// The texts of the progress line in the order drawn: it is redrawn after
+// "\r\x1b[K", and it follows the failure lines written in between.
+std::vector<std::string> progressLines(const std::string& err) {
+  std::vector<std::string> lines;
+  for (std::size_t start = 0; start <= err.size();) {
+    const std::size_t clear = std::min(err.find("\r\x1b[K", start), err.size());
+    const std::string segment = err.substr(start, clear - start);
+    const std::string text = segment.substr(segment.find_last_of('\n') + 1);
+    if (!text.empty()) lines.push_back(text);
+    start = clear + 4;
+  }
+  return lines;
+}
+
+std::vector<std::string> numberedShortLinks(int count) {
+  std::vector<std::string> links;
+  for (int i = 0; i < count; ++i) links.push_back("http://share.test/s/" + std::to_string(i));
+  return links;
+}
+
+std::string asLines(const std::vector<std::string>& links) {
+  std::string text;
+  for (const std::string& link : links) text += link + "\n";
+  return text;
+}
+
+TEST(RunCliTest, ProgressLineOnlyWhereItFitsAndForMoreThanOneLink) {
+  const struct {
+    std::vector<std::string> args;
+    std::string input;
+    bool errTakesProgress;
+    bool shown;
+  } cases[] = {
+      {{kShortLink, kLongLink}, "", true, true},
+      {{}, kShortLink + "\n" + kLongLink + "\n", true, true},
+      {{kShortLink, kLongLink}, "", false, false},
+      {{"--no-progress", kShortLink, kLongLink}, "", true, false},
+      {{"l2s", "--no-progress", "-"}, kLongLink + "\n" + kLongLink + "\n", true, false},
+      {{kShortLink}, "", true, false},
   };
-  EXPECT_TRUE(progressShown({kShortLink, kLongLink}, "", true));
-  EXPECT_TRUE(progressShown({}, kShortLink + "\n" + kLongLink + "\n", true));
-  EXPECT_FALSE(progressShown({kShortLink, kLongLink}, "", false));
-  EXPECT_FALSE(progressShown({kShortLink}, "", true));
-  EXPECT_FALSE(progressShown({}, kShortLink + "\n", true));
-  // Progress never lands on standard output.
-  EXPECT_EQ(run({kShortLink, kLongLink}, fetcher, "", true).out, kConvertedShort + "\n" + kConvertedLong + "\n");
+  for (const auto& c : cases) {
+    SCOPED_TRACE(::testing::PrintToString(c.args));
+    PageTableFetcher fetcher;
+    const CliRun result = run(c.args, fetcher, c.input, c.errTakesProgress);
+    EXPECT_EQ(result.err.find("done") != std::string::npos, c.shown) << result.err;
+    EXPECT_EQ(result.err.find('\x1b') != std::string::npos, c.shown) << result.err;
+    // Progress never lands on standard output.
+    EXPECT_EQ(result.out.find("done"), std::string::npos);
+  }
+}
+
+// The count never shows a total that is not known yet: standard input's
+// links are counted as "N done" until it runs dry, links given as arguments
+// as "N/M" from the start. At the end the line is erased, not left behind.
+TEST(RunCliTest, ProgressShowsATotalOnlyOnceItIsKnown) {
+  testing::FakeFetcher fetcher = testing::FakeFetcher::serving(kShortPage);
+  // One worker reads at most a few links ahead, so the first count comes
+  // long before standard input's end.
+  const CliRun fromInput = run({"-j", "1"}, fetcher, asLines(numberedShortLinks(20)), true);
+  const std::vector<std::string> counts = progressLines(fromInput.err);
+  ASSERT_FALSE(counts.empty());
+  EXPECT_EQ(counts.front(), "drovane-cli: 1 done, 0 failed");
+  bool totalKnown = false;
+  for (std::size_t i = 0; i < counts.size(); ++i) {
+    const std::string done = std::to_string(i + 1);
+    const bool withTotal = counts[i] == "drovane-cli: " + done + "/20 done, 0 failed";
+    EXPECT_TRUE(withTotal || (!totalKnown && counts[i] == "drovane-cli: " + done + " done, 0 failed")) << counts[i];
+    totalKnown = totalKnown || withTotal;
+  }
+  EXPECT_TRUE(fromInput.err.ends_with("\r\x1b[K")) << "progress line left behind";
+
+  const CliRun fromArguments = run(numberedShortLinks(3), fetcher, "", true);
+  EXPECT_EQ(progressLines(fromArguments.err),
+            (std::vector<std::string>{"drovane-cli: 1/3 done, 0 failed", "drovane-cli: 2/3 done, 0 failed",
+                                      "drovane-cli: 3/3 done, 0 failed"}));
+  EXPECT_TRUE(fromArguments.err.ends_with("\r\x1b[K"));
+}
+
+// Output that cannot be written is a failure that says why, and the run stops
+// converting links whose results would be lost; a reader that went away ends
+// the run without a word.
+TEST(RunCliTest, WriteErrorsOnStandardOutputEndTheRun) {
+  const std::string fullDisk = std::make_error_code(std::errc::no_space_on_device).message();
+  const std::string closed = std::make_error_code(std::errc::bad_file_descriptor).message();
+  const struct {
+    std::vector<std::string> args;
+    OutputFailure failure;
+    int exitCode;
+    std::string err;
+  } cases[] = {
+      {{"--version"}, {0, std::errc::no_space_on_device}, kExitSomeFailed, "drovane-cli: write error: " + fullDisk + "\n"},
+      {{"--help"}, {100, std::errc::no_space_on_device}, kExitSomeFailed, "drovane-cli: write error: " + fullDisk + "\n"},
+      {{"--help"}, {0, std::errc::bad_file_descriptor}, kExitSomeFailed, "drovane-cli: write error: " + closed + "\n"},
+      {{kShortLink, kLongLink}, {0, std::errc::no_space_on_device}, kExitSomeFailed,
+       "drovane-cli: write error: " + fullDisk + "\n"},
+      {{"--json", kShortLink, kLongLink}, {10, std::errc::io_error}, kExitSomeFailed,
+       "drovane-cli: write error: " + std::make_error_code(std::errc::io_error).message() + "\n"},
+      {{kShortLink, kLongLink}, {0, std::errc::broken_pipe}, ExitBrokenPipe, ""},
+      {{"--version"}, {0, std::errc::broken_pipe}, ExitBrokenPipe, ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(::testing::PrintToString(c.args) + " after " + std::to_string(c.failure.afterBytes));
+    PageTableFetcher fetcher;
+    const CliRun result = run(c.args, fetcher, RunSetup{"", true, c.failure, nullptr});
+    EXPECT_EQ(result.exitCode, c.exitCode);
+    EXPECT_EQ(result.err, c.err);
+  }
+}
+
+TEST(RunCliTest, WriteErrorStopsTakingLinksAndEndsAtOnce) {
+  testing::FakeFetcher fetcher = testing::FakeFetcher::serving(kShortPage);
+  TestControl control;
+  const CliRun result =
+      run({"-j", "2"}, fetcher, RunSetup{asLines(numberedShortLinks(500)), false, OutputFailure{}, &control});
+  EXPECT_EQ(result.exitCode, kExitSomeFailed);
+  EXPECT_EQ(result.endedEarlyWith, kExitSomeFailed);
+  EXPECT_LT(fetcher.requests().size(), 100u);
+  EXPECT_EQ(linesOf(result.err).size(), 1u) << result.err;
+}
+
+// Fetches links "http://share.test/s/N"; the one that stopsAt asks the run to
+// stop, as Ctrl-C does while it is fetched, and is held until the run ended
+// early.
+class InterruptingFetcher : public PageFetcher {
+ public:
+  InterruptingFetcher(TestControl& control, std::string stopsAt) : control_(control), stopsAt_(std::move(stopsAt)) {}
+
+  FetchOutcome fetch(std::string_view url) override {
+    ++fetches;
+    if (url == stopsAt_) {
+      control_.requestStop();
+      control_.waitForEnd();
+    }
+    return page(kShortPage);
+  }
+
+  std::atomic<int> fetches = 0;
+
+ private:
+  TestControl& control_;
+  std::string stopsAt_;
+};
+
+TEST(RunCliTest, InterruptWritesTheResultsCompleteInOrderThenEnds) {
+  const struct {
+    std::string name;
+    std::vector<std::string> args;
+    std::string stopsAt;
+    std::size_t written;
+    std::string errEnd;
+  } cases[] = {
+      // One at a time: links 0 and 1 are complete when 2 is interrupted. The
+      // progress line gives way to a finished line that says how far it got.
+      {"one worker", {"-j", "1"}, "http://share.test/s/2", 2,
+       "drovane-cli: 2/10 done, 0 failed\r\x1b[Kdrovane-cli: interrupted; 2/10 done, 0 failed\n"},
+      // Links after 0 may be complete, but cannot be written before it.
+      {"gap", {"-j", "4"}, "http://share.test/s/0", 0, "drovane-cli: interrupted; 0/10 done, 0 failed\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    TestControl control;
+    InterruptingFetcher fetcher(control, c.stopsAt);
+    std::vector<std::string> args = c.args;
+    const std::vector<std::string> links = numberedShortLinks(10);
+    args.insert(args.end(), links.begin(), links.end());
+    const CliRun result = run(args, fetcher, RunSetup{"", true, std::nullopt, &control});
+    EXPECT_EQ(result.exitCode, ExitInterrupted);
+    EXPECT_EQ(result.endedEarlyWith, ExitInterrupted);
+    EXPECT_EQ(linesOf(result.out), std::vector<std::string>(c.written, kConvertedShort));
+    EXPECT_TRUE(result.err.ends_with(c.errEnd)) << result.err;
+    if (c.written == 2) {
+      EXPECT_EQ(fetcher.fetches, 3) << "a link was taken after the interrupt";
+    }
+  }
+}
+
+TEST(RunCliTest, InterruptWithoutAProgressLineStillSaysSo) {
+  TestControl control;
+  InterruptingFetcher fetcher(control, "http://share.test/s/1");
+  const CliRun result = run({"-j", "1"}, fetcher, RunSetup{asLines(numberedShortLinks(30)), false, std::nullopt, &control});
+  EXPECT_EQ(result.exitCode, ExitInterrupted);
+  EXPECT_EQ(result.out, kConvertedShort + "\n");
+  EXPECT_EQ(result.err, "drovane-cli: interrupted; 1 done, 0 failed\n");
 }
 
 }  // namespace
