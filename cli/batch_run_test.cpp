@@ -253,7 +253,8 @@ TEST_F(BatchRunTest, BatchOptionsThatCannotWorkAreUsageErrors) {
   BatchFetcher fetcher;
   const CliRun noColumn = run({"--csv", "--column", "url"}, fetcher, "link\nx\n");
   EXPECT_EQ(noColumn.exitCode, kExitUsageError);
-  EXPECT_EQ(noColumn.err, "drovane-cli: standard input: no column named \"url\" in the header\n");
+  EXPECT_EQ(noColumn.err, csvAvailable() ? "drovane-cli: standard input: no column named \"url\" in the header\n"
+                                         : "drovane-cli: --csv is not available in this build\n");
 }
 
 }  // namespace
