@@ -12,17 +12,27 @@ enum class Verdict { Mismatch, Success, Failure };
 
 enum class LineRead { Whole, Torn, TooLong, End };
 
-// The next line without its LF, read up to MaxOutputRecordBytes.
-LineRead readLine(std::streambuf& in, std::string& line) {
-  using Traits = std::streambuf::traits_type;
-  line.clear();
-  for (int c = in.sbumpc(); c != Traits::eof(); c = in.sbumpc()) {
-    if (c == '\n') return LineRead::Whole;
-    if (line.size() == MaxOutputRecordBytes) return LineRead::TooLong;
-    line.push_back(Traits::to_char_type(c));
+// Reads a file's lines, each up to MaxOutputRecordBytes, into one buffer.
+class OutputLines {
+ public:
+  explicit OutputLines(std::istream& in) : in_(in), buffer_(MaxOutputRecordBytes + 2, '\0') {}
+
+  // The next line without its LF, valid until the next call.
+  LineRead next(std::string_view& line) {
+    in_.getline(buffer_.data(), static_cast<std::streamsize>(buffer_.size()));
+    const auto got = static_cast<std::size_t>(in_.gcount());
+    const bool ended = in_.eof();
+    const bool full = in_.fail() && !ended && got > 0;
+    line = std::string_view(buffer_.data(), got - (!ended && !full ? 1 : 0));
+    if (full || line.size() > MaxOutputRecordBytes) return LineRead::TooLong;
+    if (ended) return line.empty() ? LineRead::End : LineRead::Torn;
+    return LineRead::Whole;
   }
-  return line.empty() ? LineRead::End : LineRead::Torn;
-}
+
+ private:
+  std::istream& in_;
+  std::string buffer_;
+};
 
 // A plain line holds a converted link, or nothing for a failure.
 Verdict judgePlain(std::string_view line) {
@@ -41,17 +51,15 @@ Verdict verdictOfOutcome(std::string_view name, const OutputLayout& layout) {
   return Verdict::Mismatch;
 }
 
-// The line must name the input as jsonLine writes it, bytes that are not
-// UTF-8 replaced.
+// The line must be JSON, and begin as jsonLine begins it for this input
+// (bytes that are not UTF-8 replaced): with its input, then its outcome.
+// Checked without building the object, since a resume reads every kept line.
 Verdict judgeJson(std::string_view line, const InputLine& input, const OutputLayout& layout) {
-  const Json record = Json::parse(line, nullptr, false);
-  if (!record.is_object()) return Verdict::Mismatch;
-  const auto named = record.find("input");
-  const auto outcome = record.find("outcome");
-  if (named == record.end() || outcome == record.end() || !outcome->is_string()) return Verdict::Mismatch;
-  const std::string written = Json(input.text).dump(-1, ' ', false, Json::error_handler_t::replace);
-  if (named->dump() != written) return Verdict::Mismatch;
-  return verdictOfOutcome(outcome->get_ref<const std::string&>(), layout);
+  const std::string start = "{\"input\":" + Json(input.text).dump(-1, ' ', false, Json::error_handler_t::replace) +
+                            ",\"outcome\":\"";
+  if (!line.starts_with(start) || !Json::accept(line)) return Verdict::Mismatch;
+  const std::string_view outcome = line.substr(start.size(), line.find('"', start.size()) - start.size());
+  return verdictOfOutcome(outcome, layout);
 }
 
 Verdict judgeCsv(const CsvRecord& record, const InputLine& input, const OutputLayout& layout) {
@@ -67,9 +75,9 @@ class Scan {
       : layout_(layout), nextInput_(nextInput) {}
 
   ResumeCheck lines(std::istream& file) {
-    std::string line;
-    for (LineRead read = readLine(*file.rdbuf(), line); read != LineRead::End && read != LineRead::Torn;
-         read = readLine(*file.rdbuf(), line)) {
+    OutputLines reader(file);
+    std::string_view line;
+    for (LineRead read = reader.next(line); read != LineRead::End && read != LineRead::Torn; read = reader.next(line)) {
       if (read == LineRead::TooLong) return refuse("line " + std::to_string(kept_.records + 1) + " is too long");
       if (!keep([&](const InputLine& input) {
             return layout_.form == OutputForm::Json ? judgeJson(line, input, layout_) : judgePlain(line);
@@ -85,10 +93,12 @@ class Scan {
     CsvParser parser;
     std::optional<CsvRecord> header;
     std::uint64_t read = 0;
-    std::string line;
-    for (LineRead got = readLine(*file.rdbuf(), line); got == LineRead::Whole || got == LineRead::TooLong;
-         got = readLine(*file.rdbuf(), line)) {
-      if (got == LineRead::TooLong || !parser.feed(line + "\n")) return refuse("it is not CSV output of this tool");
+    OutputLines reader(file);
+    std::string_view line;
+    for (LineRead got = reader.next(line); got == LineRead::Whole || got == LineRead::TooLong; got = reader.next(line)) {
+      if (got == LineRead::TooLong || !parser.feed(line) || !parser.feed("\n")) {
+        return refuse("it is not CSV output of this tool");
+      }
       read += line.size() + 1;
       for (std::optional<CsvRecord> record = parser.take(); record; record = parser.take()) {
         if (!header) {
