@@ -241,6 +241,8 @@ TEST_F(BatchRunTest, BatchOptionsThatCannotWorkAreUsageErrors) {
       {"--retry", "many"},
       {"--per-host", "0"},
       {"--rate", "0"},
+      {"--rate", "nan"},
+      {"--rate", "1x"},
       {"-o"},
   };
   for (const std::vector<std::string>& args : cases) {

@@ -62,6 +62,15 @@ std::string checkJobCount(const std::string& text) {
   return {};
 }
 
+// A rate is a number of fetches a second above 0, such as 2 or 0.5.
+std::string checkRate(const std::string& text) {
+  double value = 0;
+  const char* const end = text.data() + text.size();
+  const auto [stop, error] = std::from_chars(text.data(), end, value);
+  if (error != std::errc() || stop != end || !(value > 0)) return "'" + text + "' is not a number above 0";
+  return {};
+}
+
 struct Parser {
   CLI::App app{Description, "drovane-cli"};
   CliOptions options;
@@ -75,37 +84,34 @@ struct Parser {
     app.footer(std::string(Examples) + "\n" + Footer);
     app.set_help_flag("-h,--help", "show this help and exit");
     app.set_version_flag("--version", "drovane-cli " DROVANE_VERSION, "show the version and exit");
-    app.add_flag("--json", options.json, "one JSON object per line: input, outcome, link, reason, status");
+    app.add_flag("--json", options.json, "one JSON object per line: input, outcome, link, reason, status, attempts");
     app.add_option("-j,--jobs", options.jobs, "links fetched in parallel, 1 to " + std::to_string(kMaxJobs))
         ->check(CLI::Validator(checkJobCount, ""))
         ->type_name("N")
         ->capture_default_str();
     app.add_flag("--no-progress{false}", options.progress, "no progress line on standard error");
-    CLI::Option* output =
-        app.add_option("-o,--output", options.output, "write the results to FILE, each line flushed whole")
-            ->type_name("FILE");
+    app.add_option("-o,--output", options.output, "write the results to FILE, each line flushed whole")
+        ->type_name("FILE");
     app.add_flag("--resume", options.resume,
-                 "keep FILE's complete lines, check they match the input, convert only the rest")
-        ->needs(output);
+                 "keep FILE's complete lines, check they match the input, convert only the rest");
     app.add_option("--retry", options.retries,
-                   "retry time-outs, refused or broken connections and 408, 429, 5xx answers N times")
-        ->check(CLI::Range(0, MaxRetries))
+                   "retry time-outs, refused or broken connections and 408, 429, 5xx answers,\n"
+                   "0 to " + std::to_string(MaxRetries) + " times")
+        ->check(CLI::Range(0, MaxRetries).description(""))
         ->type_name("N")
         ->capture_default_str();
-    app.add_option("--per-host", options.perHost, "at most N fetches at once to any one host")
-        ->check(CLI::Range(1, kMaxJobs))
+    app.add_option("--per-host", options.perHost,
+                   "at most N fetches at once to any one host, 1 to " + std::to_string(kMaxJobs))
+        ->check(CLI::Range(1, kMaxJobs).description(""))
         ->type_name("N");
     app.add_option("--rate", options.rate, "at most R fetches started per second to any one host")
-        ->check(CLI::PositiveNumber)
+        ->check(CLI::Validator(checkRate, ""))
         ->type_name("R");
-    CLI::Option* csv = app.add_flag("--csv", options.csv,
-                                    "read CSV from standard input and write it back with the result columns");
+    app.add_flag("--csv", options.csv, "read CSV from standard input and write it back with the result columns");
     app.add_option("--column", options.column,
                    "the CSV column of the links, by header name or 1-based number\n"
                    "(default: the first named link, url, short link or long link, else the first)")
-        ->type_name("NAME")
-        ->needs(csv);
-    csv->excludes("--json");
+        ->type_name("NAME");
     app.add_option("LINK", options.links, "links to convert; \"-\" reads standard input");
     shortToLong = app.add_subcommand("s2l", "convert short links to long")->fallthrough()->group("Commands");
     longToShort = app.add_subcommand("l2s", "convert long links to short")->fallthrough()->group("Commands");
@@ -114,9 +120,12 @@ struct Parser {
     app.require_subcommand(0, 1);
   }
 
-  // CSV comes from standard input alone.
-  void checkCsvInput() const {
+  // Options that only make sense with others, or not with others.
+  void checkCombinations() const {
+    if (options.resume && options.output.empty()) throw CLI::ValidationError("--resume needs -o FILE");
+    if (!options.column.empty() && !options.csv) throw CLI::ValidationError("--column needs --csv");
     if (!options.csv) return;
+    if (options.json) throw CLI::ValidationError("--csv writes CSV; it cannot go with --json");
     const bool onlyStandardInput = options.links.empty() || options.links == std::vector<std::string>{"-"};
     if (!onlyStandardInput) throw CLI::ValidationError("--csv reads standard input; give no LINK");
   }
@@ -138,7 +147,7 @@ ParsedCommandLine parseCommandLine(int argc, const char* const* argv, std::ostre
   try {
     parser.app.parse(argc, argv);
     parser.takeSubcommandLinks();
-    parser.checkCsvInput();
+    parser.checkCombinations();
   } catch (const CLI::CallForVersion& version) {
     out << version.what() << "\n";
     return {std::nullopt, kExitAllConverted};

@@ -7,9 +7,13 @@
 namespace drovane {
 namespace {
 
+// A rate too small to count in nanoseconds waits a day between starts.
+constexpr double LongestRateIntervalSeconds = 24 * 60 * 60;
+
 HostPace::Clock::duration intervalOf(std::optional<double> rate) {
-  if (!rate || *rate <= 0) return {};
-  return std::chrono::duration_cast<HostPace::Clock::duration>(std::chrono::duration<double>(1.0 / *rate));
+  if (!rate || !(*rate > 0)) return {};
+  const double seconds = std::min(1.0 / *rate, LongestRateIntervalSeconds);
+  return std::chrono::duration_cast<HostPace::Clock::duration>(std::chrono::duration<double>(seconds));
 }
 
 }  // namespace

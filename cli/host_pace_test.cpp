@@ -23,6 +23,12 @@ TEST(HostPaceTest, RateSpacesStartsEvenlyAndAnIdleHostStartsAtOnce) {
   EXPECT_EQ(pace.takeStart(T0 + seconds(2)), T0 + seconds(2));
 }
 
+TEST(HostPaceTest, TinyRatesWaitADayAtMost) {
+  HostPace pace(1e-300);
+  EXPECT_EQ(pace.takeStart(T0), T0);
+  EXPECT_EQ(pace.takeStart(T0), T0 + std::chrono::hours(24));
+}
+
 TEST(HostPaceTest, WithoutRateNothingWaitsUntilTheHostAsksToSlowDown) {
   HostPace pace(std::nullopt);
   for (int i = 0; i < 3; ++i) EXPECT_EQ(pace.takeStart(T0), T0);
