@@ -69,14 +69,15 @@ struct CliRun {
   std::string err;
 };
 
-CliRun run(std::vector<std::string> args, PageFetcher& fetcher, const std::string& input) {
+CliRun run(std::vector<std::string> args, PageFetcher& fetcher, const std::string& input,
+           bool errTakesProgress = false) {
   args.insert(args.begin(), "drovane-cli");
   std::vector<const char*> argv;
   for (const std::string& arg : args) argv.push_back(arg.c_str());
   std::istringstream in(input);
   std::ostringstream out, err;
   NeverStop control;
-  const int exitCode = runCli(static_cast<int>(argv.size()), argv.data(), {in, out, err, false}, fetcher, control);
+  const int exitCode = runCli(static_cast<int>(argv.size()), argv.data(), {in, out, err, errTakesProgress}, fetcher, control);
   return {exitCode, out.str(), err.str()};
 }
 
@@ -138,6 +139,15 @@ TEST_F(BatchRunTest, ResumeKeepsCompleteLinesDropsATornOneAndConvertsOnlyTheRest
     EXPECT_EQ(fetcher.fetches(), 50 - c.keptLines) << c.what;
     EXPECT_EQ(fetcher.fetchesOf(linkNumber(0)), c.keptLines == 0 ? 1 : 0) << c.what;
   }
+}
+
+TEST_F(BatchRunTest, ProgressOfAResumedRunCountsTheKeptLinksAsDone) {
+  BatchFetcher fetcher;
+  writeFile(Converted + "\n" + Converted + "\n");
+  const CliRun resumed =
+      run({"-o", file_, "--resume", linkNumber(1), linkNumber(2), linkNumber(3)}, fetcher, "", true);
+  EXPECT_NE(resumed.err.find("3/3 done"), std::string::npos) << resumed.err;
+  EXPECT_EQ(resumed.err.find("1/3 done"), std::string::npos) << resumed.err;
 }
 
 TEST_F(BatchRunTest, ResumeOfAMissingFileStartsItAndAnAllConvertedFileExitsZero) {

@@ -66,6 +66,14 @@ OutputRequest outputRequest(const CliOptions& options) {
   return request;
 }
 
+// Progress counts the links that a resumed file already holds as done.
+BatchProgress countingKept(BatchProgress progress, std::size_t kept) {
+  progress.done += kept;
+  progress.read += kept;
+  if (progress.total) *progress.total += kept;
+  return progress;
+}
+
 int convertAll(CliOptions options, const CliStreams& streams, PageFetcher& fetcher, RunControl& control) {
   if (options.csv && !csvAvailable()) return fail("--csv is not available in this build", kExitUsageError, streams);
   BatchInput input = openInput(options, streams.in);
@@ -82,7 +90,9 @@ int convertAll(CliOptions options, const CliStreams& streams, PageFetcher& fetch
   const BatchSteps steps{
       [&] { return input.next(); },
       [&](const InputLine& line) { return convertWithRetries(line, options.mode, polite, retries); },
-      [&](const LinkReport& report, BatchProgress progress) { writer.write(report, progress); },
+      [&](const LinkReport& report, BatchProgress progress) {
+        writer.write(report, countingKept(progress, opened.target->kept().records));
+      },
       [&] { return writer.outputFailed() || control.stopRequested(); },
       [&] {
         earlyExit = endEarly(writer, out, streams);
