@@ -89,7 +89,7 @@ struct Parser {
         ->check(CLI::Validator(checkJobCount, ""))
         ->type_name("N")
         ->capture_default_str();
-    app.add_flag("--no-progress{false}", options.progress, "no progress line on standard error");
+    app.add_flag_callback("--no-progress", [this] { options.progress = false; }, "no progress line on standard error");
     app.add_option("-o,--output", options.output, "write the results to FILE, each line flushed whole")
         ->type_name("FILE");
     app.add_flag("--resume", options.resume,

@@ -71,7 +71,10 @@ void ReportWriter::showProgress() {
 // "3/10 done, 1 failed", or "3 done, 1 failed" while the total is unknown.
 std::string ReportWriter::counts() const {
   std::string text = std::to_string(done_);
-  if (total_) text += "/" + std::to_string(*total_);
+  if (total_) {
+    text += '/';
+    text += std::to_string(*total_);
+  }
   return text + " done, " + std::to_string(failed_) + " failed";
 }
 
