@@ -24,6 +24,8 @@ void appendField(std::string& line, std::string_view field) {
 }  // namespace
 
 std::string csvLine(const std::vector<std::string_view>& fields) {
+  // A lone empty field would make a blank line, which holds no record.
+  if (fields.size() == 1 && fields.front().empty()) return "\"\"\r\n";
   std::string line;
   for (std::size_t i = 0; i < fields.size(); ++i) {
     if (i > 0) line += ',';

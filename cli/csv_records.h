@@ -73,7 +73,7 @@ class CsvReader {
 
 // The record as one line of CSV ending in CR LF, each field quoted only
 // where it must be: when it holds a comma, a quote or a line end, or starts
-// or ends with a space.
+// or ends with a space, or is the record's only field and empty.
 std::string csvLine(const std::vector<std::string_view>& fields);
 
 }  // namespace drovane
