@@ -5,6 +5,8 @@ namespace {
 
 bool needsQuotes(std::string_view field) {
   if (field.find_first_of(",\"\r\n") != std::string_view::npos) return true;
+  // At the start of a file it would be read as a byte-order mark and dropped.
+  if (field.starts_with("\xEF\xBB\xBF")) return true;
   return !field.empty() && (field.front() == ' ' || field.back() == ' ');
 }
 

@@ -73,7 +73,8 @@ class CsvReader {
 
 // The record as one line of CSV ending in CR LF, each field quoted only
 // where it must be: when it holds a comma, a quote or a line end, or starts
-// or ends with a space, or is the record's only field and empty.
+// or ends with a space, starts with a byte-order mark, or is the record's
+// only field and empty.
 std::string csvLine(const std::vector<std::string_view>& fields);
 
 }  // namespace drovane

@@ -73,7 +73,9 @@ TEST(CsvRecordsTest, LinesQuoteOnlyWhatMustBeQuotedAndReadBackUnchanged) {
   const std::string line = csvLine(fields);
   EXPECT_EQ(line, "plain,\"with, comma\",\"say \"\"hi\"\"\",\"two\nlines\",\" padded\",,\xCE\xC4\r\n");
   EXPECT_EQ(parseWhole(line), (std::vector<CsvRecord>{CsvRecord(fields.begin(), fields.end())}));
-  EXPECT_EQ(parseWhole(csvLine({""})), (std::vector<CsvRecord>{{""}}));
+  for (std::string_view lone : {"", "\xEF\xBB\xBFmark"}) {
+    EXPECT_EQ(parseWhole(csvLine({lone})), (std::vector<CsvRecord>{{std::string(lone)}}));
+  }
 }
 
 TEST(CsvLinksTest, LinkColumnIsTheOneAskedForOrTheFirstNamedLikeALink) {
