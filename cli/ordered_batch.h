@@ -29,8 +29,8 @@ struct BatchSteps {
   std::function<void(const LinkReport&, BatchProgress)> emit;
   // Optional: true when the batch is to stop early. No link is taken after
   // that, but the reports complete by then are still emitted, as far as they
-  // follow each other in input order. Called from every thread; looked at
-  // least every StopCheckInterval while the batch waits for a report.
+  // follow each other in input order. Called from every thread, and at least
+  // every StopCheckInterval while the batch waits for a report.
   std::function<bool()> stopRequested = {};
   // Optional: called on the calling thread when the batch stopped early,
   // after its last emit and before it waits for the conversions in flight, so
