@@ -27,7 +27,6 @@ class BatchInput {
   // How many inputs there are, when that is known before reading them.
   std::optional<std::size_t> knownCount() const;
 
-  bool isCsv() const { return csv_.has_value(); }
   // The CSV input's header; empty for links and for CSV without records.
   const CsvRecord& header() const;
 
