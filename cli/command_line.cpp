@@ -16,9 +16,24 @@ constexpr const char* Description =
     "Without s2l or l2s each link's path picks the direction. With no LINK, or LINK \"-\",\n"
     "links are read from standard input, one per line; blank lines are skipped.";
 
+constexpr const char* Examples =
+    "Examples:\n"
+    "  drovane-cli --json -j 16 < links.txt          JSON lines, 16 fetches at once\n"
+    "  drovane-cli -o out.txt < links.txt            results into out.txt\n"
+    "  drovane-cli -o out.txt --resume < links.txt   take an interrupted run up again\n"
+    "  drovane-cli --retry 3 < links.txt             retry time-outs, 429, 503 and such up to 3 times\n"
+    "  drovane-cli --per-host 2 < links.txt          at most 2 fetches at once to any one host\n"
+    "  drovane-cli --rate 1 < links.txt              at most 1 fetch a second to any one host\n"
+    "  drovane-cli --csv < in.csv > out.csv          CSV in, CSV out with the result columns\n"
+    "  drovane-cli --csv --column 3 < in.csv         links from the third column\n";
+
 constexpr const char* Footer =
-    "Standard output has one line per link, in input order: the converted link, or an empty\n"
-    "line where conversion failed (why is on standard error).\n"
+    "Standard output (or the -o file) has one line per link, in input order: the converted\n"
+    "link, or an empty line where conversion failed (why is on standard error). With --csv\n"
+    "it has the input's records with the columns converted, outcome, reason and status\n"
+    "added (and attempts with --retry); a record without a link keeps its place.\n"
+    "For a public service, be gentle: --per-host 2 --rate 1 --retry 3 keeps a batch polite,\n"
+    "and a host that answers 429 or 503 is slowed down for the rest of the run anyway.\n"
     "\n"
     "Exit codes:\n"
     "  0    every link converted\n"
@@ -47,6 +62,15 @@ std::string checkJobCount(const std::string& text) {
   return {};
 }
 
+// A rate is a number of fetches a second above 0, such as 2 or 0.5.
+std::string checkRate(const std::string& text) {
+  double value = 0;
+  const char* const end = text.data() + text.size();
+  const auto [stop, error] = std::from_chars(text.data(), end, value);
+  if (error != std::errc() || stop != end || !(value > 0)) return "'" + text + "' is not a number above 0";
+  return {};
+}
+
 struct Parser {
   CLI::App app{Description, "drovane-cli"};
   CliOptions options;
@@ -57,21 +81,53 @@ struct Parser {
 
   Parser() {
     app.formatter(makeHelpLayout(Usage));
-    app.footer(Footer);
+    app.footer(std::string(Examples) + "\n" + Footer);
     app.set_help_flag("-h,--help", "show this help and exit");
     app.set_version_flag("--version", "drovane-cli " DROVANE_VERSION, "show the version and exit");
-    app.add_flag("--json", options.json, "one JSON object per line: input, outcome, link, reason, status");
+    app.add_flag("--json", options.json, "one JSON object per line: input, outcome, link, reason, status, attempts");
     app.add_option("-j,--jobs", options.jobs, "links fetched in parallel, 1 to " + std::to_string(kMaxJobs))
         ->check(CLI::Validator(checkJobCount, ""))
         ->type_name("N")
         ->capture_default_str();
     app.add_flag_callback("--no-progress", [this] { options.progress = false; }, "no progress line on standard error");
+    app.add_option("-o,--output", options.output, "write the results to FILE, each line flushed whole")
+        ->type_name("FILE");
+    app.add_flag("--resume", options.resume,
+                 "keep FILE's complete lines, check they match the input, convert only the rest");
+    app.add_option("--retry", options.retries,
+                   "retry time-outs, refused or broken connections and 408, 429, 5xx answers,\n"
+                   "0 to " + std::to_string(MaxRetries) + " times")
+        ->check(CLI::Range(0, MaxRetries).description(""))
+        ->type_name("N")
+        ->capture_default_str();
+    app.add_option("--per-host", options.perHost,
+                   "at most N fetches at once to any one host, 1 to " + std::to_string(kMaxJobs))
+        ->check(CLI::Range(1, kMaxJobs).description(""))
+        ->type_name("N");
+    app.add_option("--rate", options.rate, "at most R fetches started per second to any one host")
+        ->check(CLI::Validator(checkRate, ""))
+        ->type_name("R");
+    app.add_flag("--csv", options.csv, "read CSV from standard input and write it back with the result columns");
+    app.add_option("--column", options.column,
+                   "the CSV column of the links, by header name or 1-based number\n"
+                   "(default: the first named link, url, short link or long link, else the first)")
+        ->type_name("NAME");
     app.add_option("LINK", options.links, "links to convert; \"-\" reads standard input");
     shortToLong = app.add_subcommand("s2l", "convert short links to long")->fallthrough()->group("Commands");
     longToShort = app.add_subcommand("l2s", "convert long links to short")->fallthrough()->group("Commands");
     shortToLong->add_option("LINK", shortLinks, "short links; \"-\" reads standard input");
     longToShort->add_option("LINK", longLinks, "long links; \"-\" reads standard input");
     app.require_subcommand(0, 1);
+  }
+
+  // Options that only make sense with others, or not with others.
+  void checkCombinations() const {
+    if (options.resume && options.output.empty()) throw CLI::ValidationError("--resume needs -o FILE");
+    if (!options.column.empty() && !options.csv) throw CLI::ValidationError("--column needs --csv");
+    if (!options.csv) return;
+    if (options.json) throw CLI::ValidationError("--csv writes CSV; it cannot go with --json");
+    const bool onlyStandardInput = options.links.empty() || options.links == std::vector<std::string>{"-"};
+    if (!onlyStandardInput) throw CLI::ValidationError("--csv reads standard input; give no LINK");
   }
 
   // Links stand either before all subcommands, or after one.
@@ -91,6 +147,7 @@ ParsedCommandLine parseCommandLine(int argc, const char* const* argv, std::ostre
   try {
     parser.app.parse(argc, argv);
     parser.takeSubcommandLinks();
+    parser.checkCombinations();
   } catch (const CLI::CallForVersion& version) {
     out << version.what() << "\n";
     return {std::nullopt, kExitAllConverted};

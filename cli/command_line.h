@@ -2,7 +2,9 @@
 //   drovane-cli [OPTIONS] [LINK...]        direction picked from each link
 //   drovane-cli [OPTIONS] s2l [LINK...]    short links to long
 //   drovane-cli [OPTIONS] l2s [LINK...]    long links to short
-// with --json, -j N, --no-progress, --help and --version. No LINK, or "-", means standard input.
+// with --json, -j N, --no-progress, -o FILE, --resume, --retry N, --per-host N,
+// --rate R, --csv, --column NAME, --help and --version. No LINK, or "-", means
+// standard input.
 #pragma once
 
 #include <optional>
@@ -26,11 +28,20 @@ inline constexpr int kDefaultJobs = 8;
 // Each fetch may hold a page of up to 64 MiB, so the pool stays small.
 inline constexpr int kMaxJobs = 32;
 
+inline constexpr int MaxRetries = 100;
+
 struct CliOptions {
   Mode mode = Mode::Auto;
   std::vector<std::string> links;
   bool json = false;
   int jobs = kDefaultJobs;
+  std::string output;  // the -o file; empty: standard output
+  bool resume = false;
+  int retries = 0;
+  std::optional<int> perHost;
+  std::optional<double> rate;
+  bool csv = false;
+  std::string column;  // --column; empty: the default link column
   bool progress = true;  // off with --no-progress
 };
 

@@ -78,13 +78,15 @@ LinkReport reportFor(std::string input, Direction direction, ConversionResult re
 
 }  // namespace
 
-LinkReport convertLink(const InputLine& line, Mode mode, PageFetcher& fetcher) {
-  if (line.tooLong) return failedReport(line.text, describeTooLongLine());
+LinkAttempt attemptLink(const InputLine& line, Mode mode, PageFetcher& fetcher) {
+  if (line.tooLong) return {failedReport(line.text, describeTooLongLine()), std::nullopt};
   const std::optional<Direction> direction = chooseDirection(line.text, mode);
-  if (!direction) return failedReport(line.text, describeUnknownDirection());
+  if (!direction) return {failedReport(line.text, describeUnknownDirection()), std::nullopt};
   StatusRecordingFetcher recorder(fetcher);
   ConversionResult result = convertInDirection(line.text, *direction, recorder);
-  return reportFor(line.text, *direction, std::move(result), recorder.status());
+  std::optional<Failed> failed;
+  if (const Failed* failure = std::get_if<Failed>(&result)) failed = *failure;
+  return {reportFor(line.text, *direction, std::move(result), recorder.status()), std::move(failed)};
 }
 
 }  // namespace drovane

@@ -2,8 +2,11 @@
 // tool prints for it.
 #pragma once
 
+#include <optional>
+
 #include "cli/input_lines.h"
 #include "cli/link_report.h"
+#include "convert/conversion_result.h"
 #include "net/page_fetcher.h"
 
 namespace drovane {
@@ -11,7 +14,15 @@ namespace drovane {
 // Auto picks the direction from each link's form.
 enum class Mode { Auto, ShortToLong, LongToShort };
 
+// One conversion of one link: its report (with attempts 1), and the failure
+// behind it when the page was fetched but did not convert, so that the
+// caller can judge whether to try again.
+struct LinkAttempt {
+  LinkReport report;
+  std::optional<Failed> failed;
+};
+
 // Thread-safe as far as the fetcher is.
-LinkReport convertLink(const InputLine& line, Mode mode, PageFetcher& fetcher);
+LinkAttempt attemptLink(const InputLine& line, Mode mode, PageFetcher& fetcher);
 
 }  // namespace drovane

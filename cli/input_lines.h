@@ -7,12 +7,14 @@
 #include <istream>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace drovane {
 
 struct InputLine {
   std::string text;      // the line without its end (LF or CR LF); only a prefix when tooLong
   bool tooLong = false;  // the line ran past the reader's limit and was not kept whole
+  std::vector<std::string> row{};  // CSV input only: the whole record the link stands in
 };
 
 class LineReader {

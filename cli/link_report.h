@@ -2,6 +2,8 @@
 #pragma once
 
 #include <string>
+#include <string_view>
+#include <vector>
 
 namespace drovane {
 
@@ -13,6 +15,18 @@ struct LinkReport {
   std::string link;    // the converted link; empty unless Converted
   std::string reason;  // why the link was not converted; empty when it was
   long status = 0;     // HTTP status of the page's final answer; 0 when no answer came
+  int attempts = 1;    // conversions tried, retries included
+  std::vector<std::string> row{};  // CSV input only: the record the link stands in
 };
+
+// "converted", "empty_input" or "failed", as scripts read it.
+constexpr std::string_view outcomeName(Outcome outcome) {
+  switch (outcome) {
+    case Outcome::Converted: return "converted";
+    case Outcome::EmptyInput: return "empty_input";
+    case Outcome::Failed: return "failed";
+  }
+  return "failed";
+}
 
 }  // namespace drovane

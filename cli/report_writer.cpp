@@ -3,7 +3,6 @@
 #include <cstdio>
 #include <string>
 
-#include "cli/json_line.h"
 
 namespace drovane {
 namespace {
@@ -42,7 +41,7 @@ void ReportWriter::write(const LinkReport& report, BatchProgress progress) {
   if (outputFailed()) return;
   done_ = progress.done;
   if (!total_) total_ = progress.total;
-  if (report.outcome != Outcome::Converted) {
+  if (isFailure(report, settings_.layout)) {
     ++failed_;
     err_ << "drovane-cli: " << quotedInput(report.input) << ": " << report.reason << "\n";
   }
@@ -58,11 +57,7 @@ void ReportWriter::finishInterrupted() {
 }
 
 void ReportWriter::writeResult(const LinkReport& report) {
-  if (settings_.json) {
-    out_ << jsonLine(report) << "\n";
-  } else {
-    out_ << report.link << "\n";
-  }
+  out_ << outputRecord(report, settings_.layout);
   out_.flush();
   if (!out_) outputFailed_ = true;
 }

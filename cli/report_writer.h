@@ -1,9 +1,9 @@
-// Writes the reports of a run as the tool promises: one line per link on
-// standard output in input order (the converted link, an empty line for a
-// failure, or a JSON object per line with --json), a line per failure on
+// Writes the reports of a run as the tool promises: one record per link on
+// the output in input order (see output_records.h), a line per failure on
 // standard error, and, when asked to, a progress line on standard error for a
 // batch that is not known to hold a single link. The progress line counts
 // "N done" while the batch's size is unknown and "N/M done" once it is known.
+// A CSV record without a link is no failure: it only keeps its place.
 #pragma once
 
 #include <atomic>
@@ -14,11 +14,12 @@
 
 #include "cli/link_report.h"
 #include "cli/ordered_batch.h"
+#include "cli/output_records.h"
 
 namespace drovane {
 
 struct WriterSettings {
-  bool json = false;
+  OutputLayout layout;
   bool showProgress = false;              // standard error is a terminal that takes escape codes
   std::optional<std::size_t> knownCount;  // the batch's size, when known up front
 };
@@ -27,9 +28,9 @@ class ReportWriter {
  public:
   ReportWriter(std::ostream& out, std::ostream& err, WriterSettings settings);
 
-  // Standard output is flushed after each line so that a reader sees every
-  // result as soon as it is ready. Once writing to it failed, nothing more is
-  // written anywhere.
+  // The output is flushed after each record so that a reader sees every
+  // result as soon as it is ready, and a file holds it whole. Once writing
+  // to it failed, nothing more is written anywhere.
   void write(const LinkReport& report, BatchProgress progress);
 
   // Removes the progress line, if one is shown.
@@ -41,7 +42,7 @@ class ReportWriter {
 
   bool anyFailed() const { return failed_ > 0; }
 
-  // True once a write to standard output failed. Safe to call from any thread.
+  // True once a write to the output failed. Safe to call from any thread.
   bool outputFailed() const { return outputFailed_.load(); }
 
  private:

@@ -4,25 +4,28 @@
 #include <optional>
 #include <system_error>
 
+#include "cli/batch_input.h"
 #include "cli/checked_output.h"
 #include "cli/command_line.h"
-#include "cli/link_source.h"
+#include "cli/link_retries.h"
 #include "cli/ordered_batch.h"
+#include "cli/output_target.h"
+#include "cli/polite_fetcher.h"
 #include "cli/report_writer.h"
 
 namespace drovane {
 namespace {
 
 // No more workers than links, when their number is known.
-int workerCount(const CliOptions& options, const LinkSource& source) {
-  const std::size_t links = source.knownCount().value_or(static_cast<std::size_t>(options.jobs));
+int workerCount(const CliOptions& options, const BatchInput& input) {
+  const std::size_t links = input.knownCount().value_or(static_cast<std::size_t>(options.jobs));
   return static_cast<int>(std::clamp<std::size_t>(links, 1, static_cast<std::size_t>(options.jobs)));
 }
 
-// The exit code once everything is flushed: a failed write to standard output
+// The exit code once everything is flushed: a failed write to the output
 // makes the run a failure, and says why, unless the reader simply went away.
-int checkOutput(int exitCode, const CliStreams& streams) {
-  const std::error_code failure = writeFailure(streams.out);
+int checkOutput(int exitCode, std::ostream& out, const CliStreams& streams) {
+  const std::error_code failure = writeFailure(out);
   if (failure == std::errc::broken_pipe) return ExitBrokenPipe;
   if (failure) {
     streams.err << "drovane-cli: write error: " << failure.message() << "\n";
@@ -32,43 +35,86 @@ int checkOutput(int exitCode, const CliStreams& streams) {
   return exitCode;
 }
 
-int endEarly(ReportWriter& writer, const CliStreams& streams) {
-  if (writer.outputFailed()) return checkOutput(kExitSomeFailed, streams);
+int endEarly(ReportWriter& writer, std::ostream& out, const CliStreams& streams) {
+  if (writer.outputFailed()) return checkOutput(kExitSomeFailed, out, streams);
   writer.finishInterrupted();
-  return checkOutput(ExitInterrupted, streams);
+  return checkOutput(ExitInterrupted, out, streams);
+}
+
+int fail(const std::string& message, int exitCode, const CliStreams& streams, std::ostream& out) {
+  streams.err << "drovane-cli: " << message << "\n";
+  return checkOutput(exitCode, out, streams);
+}
+
+int fail(const std::string& message, int exitCode, const CliStreams& streams) {
+  return fail(message, exitCode, streams, streams.out);
+}
+
+BatchInput openInput(CliOptions& options, std::istream& in) {
+  if (options.csv) return BatchInput(in, options.column);
+  return BatchInput(std::move(options.links), in);
+}
+
+OutputLayout layoutOf(const CliOptions& options) {
+  const OutputForm form = options.csv ? OutputForm::Csv : options.json ? OutputForm::Json : OutputForm::Plain;
+  return {form, options.retries > 0};
+}
+
+OutputRequest outputRequest(const CliOptions& options) {
+  OutputRequest request{std::nullopt, options.resume, layoutOf(options)};
+  if (!options.output.empty()) request.file = options.output;
+  return request;
+}
+
+// Progress counts the links that a resumed file already holds as done.
+BatchProgress countingKept(BatchProgress progress, std::size_t kept) {
+  progress.done += kept;
+  progress.read += kept;
+  if (progress.total) *progress.total += kept;
+  return progress;
 }
 
 int convertAll(CliOptions options, const CliStreams& streams, PageFetcher& fetcher, RunControl& control) {
-  LinkSource source(std::move(options.links), streams.in);
+  if (options.csv && !csvAvailable()) return fail("--csv is not available in this build", kExitUsageError, streams);
+  BatchInput input = openInput(options, streams.in);
+  if (!input.error().empty()) return fail("standard input: " + input.error(), kExitUsageError, streams);
+  OpenedOutput opened = OutputTarget::open(outputRequest(options), input, streams.out);
+  if (!opened.target) return fail(opened.error, opened.mismatch ? kExitUsageError : kExitSomeFailed, streams);
+  std::ostream& out = opened.target->stream();
+
+  PoliteFetcher polite(fetcher, {options.perHost, options.rate});
+  const RetryPlan retries = sleepingRetryPlan(options.retries);
   const bool showProgress = streams.errTakesProgress && options.progress;
-  ReportWriter writer(streams.out, streams.err, {options.json, showProgress, source.knownCount()});
+  ReportWriter writer(out, streams.err, {layoutOf(options), showProgress, input.knownCount()});
   std::optional<int> earlyExit;
   const BatchSteps steps{
-      [&] { return source.next(); },
-      [&](const InputLine& line) { return convertLink(line, options.mode, fetcher); },
-      [&](const LinkReport& report, BatchProgress progress) { writer.write(report, progress); },
+      [&] { return input.next(); },
+      [&](const InputLine& line) { return convertWithRetries(line, options.mode, polite, retries); },
+      [&](const LinkReport& report, BatchProgress progress) {
+        writer.write(report, countingKept(progress, opened.target->kept().records));
+      },
       [&] { return writer.outputFailed() || control.stopRequested(); },
       [&] {
-        earlyExit = endEarly(writer, streams);
+        earlyExit = endEarly(writer, out, streams);
         control.endNow(*earlyExit);
       },
   };
-  switch (runOrderedBatch(steps, workerCount(options, source))) {
+  switch (runOrderedBatch(steps, workerCount(options, input))) {
     case BatchEnd::Stopped: return *earlyExit;
-    case BatchEnd::NoWorker:
-      streams.err << "drovane-cli: could not start a worker thread\n";
-      return checkOutput(kExitSomeFailed, streams);
+    case BatchEnd::NoWorker: return fail("could not start a worker thread", kExitSomeFailed, streams, out);
     case BatchEnd::Finished: break;
   }
   writer.finish();
-  return checkOutput(writer.anyFailed() ? kExitSomeFailed : kExitAllConverted, streams);
+  if (!input.error().empty()) return fail("standard input: " + input.error(), kExitSomeFailed, streams, out);
+  const bool anyFailed = writer.anyFailed() || opened.target->kept().failures > 0;
+  return checkOutput(anyFailed ? kExitSomeFailed : kExitAllConverted, out, streams);
 }
 
 }  // namespace
 
 int runCli(int argc, const char* const* argv, const CliStreams& streams, PageFetcher& fetcher, RunControl& control) {
   ParsedCommandLine parsed = parseCommandLine(argc, argv, streams.out, streams.err);
-  if (!parsed.options) return checkOutput(parsed.exitCode, streams);
+  if (!parsed.options) return checkOutput(parsed.exitCode, streams.out, streams);
   return convertAll(std::move(*parsed.options), streams, fetcher, control);
 }
 

@@ -436,7 +436,7 @@ TEST(RunCliTest, JsonModeWritesOneObjectPerLinkAndNothingElse) {
   ASSERT_EQ(lines.size(), 3u);
   const nlohmann::json converted = nlohmann::json::parse(lines[0]);
   EXPECT_EQ(converted, nlohmann::json::parse(R"({"input":")" + kShortLink + R"(","outcome":"converted","link":")" +
-                                             LongFromShort + R"(","reason":null,"status":200})"));
+                                             LongFromShort + R"(","reason":null,"status":200,"attempts":1})"));
   const nlohmann::json empty = nlohmann::json::parse(lines[1]);
   EXPECT_EQ(empty["outcome"], "empty_input");
   EXPECT_EQ(empty["reason"], "empty input");

@@ -112,6 +112,7 @@ echo
 echo "== 3. page scan over 16 MiB: findText vs memmem"
 build/bench/page_scan_benchmark || missed=1
 
+bash scripts/bench-batch.sh || missed=1
 echo
 if [ "$missed" -eq 0 ]; then echo "bench.sh: every goal met"; else echo "bench.sh: some goal missed" >&2; fi
 exit "$missed"

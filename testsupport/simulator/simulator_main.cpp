@@ -10,6 +10,9 @@
 #include <chrono>
 #include <cstddef>
 #include <iostream>
+#include <map>
+#include <mutex>
+#include <string>
 #include <thread>
 
 #include <httplib.h>
@@ -38,6 +41,30 @@ struct Settings {
   int port = 0;
   int delayMs = 0;
   std::size_t pageBytes = 0;
+  // The first failTimes requests for each link are answered with failStatus
+  // (and Retry-After: retryAfter, unless it is empty), as a busy service does.
+  int failTimes = 0;
+  int failStatus = 503;
+  std::string retryAfter;
+};
+
+// Counts the requests for each link, to fail the first ones. Each link
+// counts apart, so that the answers do not depend on the order in which
+// parallel requests arrive.
+class FailureCounter {
+ public:
+  explicit FailureCounter(int failTimes) : failTimes_(failTimes) {}
+
+  bool failsNext(const std::string& link) {
+    if (failTimes_ == 0) return false;
+    std::lock_guard lock(mutex_);
+    return ++requests_[link] <= failTimes_;
+  }
+
+ private:
+  const int failTimes_;
+  std::mutex mutex_;
+  std::map<std::string, int> requests_;
 };
 
 void writePage(httplib::Response& response, SharePage page) {
@@ -53,22 +80,35 @@ void writePage(httplib::Response& response, SharePage page) {
       });
 }
 
-void answer(httplib::Response& response, SharePage page, const Settings& settings) {
-  std::this_thread::sleep_for(std::chrono::milliseconds(settings.delayMs));
-  response.status = page.status;
-  writePage(response, std::move(page));
-}
+struct Answering {
+  const Settings& settings;
+  const Filler& filler;
+  FailureCounter failures;
 
-void addRoutes(httplib::Server& server, const Settings& settings, const Filler& filler) {
+  void answer(const httplib::Request& request, httplib::Response& response, SharePage page) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(settings.delayMs));
+    if (failures.failsNext(request.target)) {
+      page = drovane::simulator::notFoundPage();
+      page.status = settings.failStatus;
+      if (!settings.retryAfter.empty()) response.set_header("Retry-After", settings.retryAfter);
+    }
+    response.status = page.status;
+    writePage(response, std::move(page));
+  }
+};
+
+void addRoutes(httplib::Server& server, Answering& answering) {
   using namespace drovane::simulator;
-  server.Get(R"(/s/([^/]*))", [&](const httplib::Request& request, httplib::Response& response) {
+  const std::size_t pageBytes = answering.settings.pageBytes;
+  const Filler& filler = answering.filler;
+  server.Get(R"(/s/([^/]*))", [&, pageBytes](const httplib::Request& request, httplib::Response& response) {
     const SampleShare* share = findShareByCode(request.matches[1].str());
-    answer(response, share ? shortLinkPage(*share, settings.pageBytes, filler) : notFoundPage(), settings);
+    answering.answer(request, response, share ? shortLinkPage(*share, pageBytes, filler) : notFoundPage());
   });
-  server.Get("/share/link", [&](const httplib::Request& request, httplib::Response& response) {
+  server.Get("/share/link", [&, pageBytes](const httplib::Request& request, httplib::Response& response) {
     const SampleShare* share =
         findShareByIdAndKey(request.get_param_value("shareid"), request.get_param_value("uk"));
-    answer(response, share ? longLinkPage(*share, settings.pageBytes, filler) : notFoundPage(), settings);
+    answering.answer(request, response, share ? longLinkPage(*share, pageBytes, filler) : notFoundPage());
   });
   // Every other path, and any request the server itself refuses, gets the
   // not-found page's body under the status already chosen.
@@ -98,6 +138,11 @@ int parseSettings(int argc, char** argv, Settings& settings) {
   app.add_option("--delay-ms", settings.delayMs, "wait this long before each answer")->check(CLI::Range(0, 60000));
   app.add_option("--page-bytes", settings.pageBytes, "pad each share page with filler text to this size")
       ->check(CLI::Range(std::size_t{0}, std::size_t{512} << 20));
+  app.add_option("--fail-times", settings.failTimes, "answer the first N requests for each link with --fail-status")
+      ->check(CLI::Range(0, 1000000));
+  app.add_option("--fail-status", settings.failStatus, "the status of those answers (default 503)")
+      ->check(CLI::Range(400, 599));
+  app.add_option("--retry-after", settings.retryAfter, "send this Retry-After header with those answers (seconds or a date)");
   try {
     app.parse(argc, argv);
   } catch (const CLI::ParseError& error) {
@@ -129,7 +174,8 @@ int main(int argc, char** argv) {
   httplib::Server server;
   server.new_task_queue = [] { return new httplib::ThreadPool(kServerThreads); };
   server.set_keep_alive_timeout(1);
-  addRoutes(server, settings, filler);
+  Answering answering{settings, filler, FailureCounter(settings.failTimes)};
+  addRoutes(server, answering);
   const int port = bindLoopback(server, settings.port);
   if (port <= 0) {
     std::cerr << "drovane-simulator: cannot listen on " << kLoopback << ":" << settings.port << "\n";

@@ -1,0 +1,144 @@
+// The built drovane-cli's batch options against the share-service simulator
+// on loopback: a run killed again and again and resumed each time, retries
+// of a busy service, and per-host pacing.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <random>
+#include <sstream>
+
+#include "testsupport/simulator/child_process.h"
+#include "testsupport/simulator/sample_shares.h"
+
+namespace drovane {
+namespace {
+
+namespace fs = std::filesystem;
+using simulator::SampleShares;
+using testing::ProcessResult;
+using testing::RunningSimulator;
+
+constexpr std::chrono::seconds RunLimit{120};
+
+std::string fileText(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+std::vector<nlohmann::json> jsonLines(const std::string& text) {
+  std::vector<nlohmann::json> lines;
+  std::istringstream in(text);
+  for (std::string line; std::getline(in, line);) lines.push_back(nlohmann::json::parse(line));
+  return lines;
+}
+
+class BatchEndToEndTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir_ = fs::temp_directory_path() / ("drovane-batch-e2e-" + std::to_string(std::random_device{}()));
+    fs::create_directories(dir_);
+  }
+
+  void TearDown() override {
+    if (simulator_) {
+      EXPECT_EQ(simulator_->stop(), 0);
+    }
+    fs::remove_all(dir_);
+  }
+
+  void startSimulator(const std::vector<std::string>& options = {}) {
+    simulator_ = RunningSimulator::start(DROVANE_SIMULATOR_PATH, options);
+    ASSERT_TRUE(simulator_) << "the simulator did not start";
+  }
+
+  // Every input names its own page (the query makes each link unique), so a
+  // record kept against the wrong input cannot pass for the right one; one
+  // in eleven names a share that does not exist.
+  std::string links(int count) const {
+    std::string input;
+    for (int i = 0; i < count; ++i) {
+      const std::string code = i % 11 == 5 ? "unknown" : std::string(SampleShares[i % 3].code);
+      input += simulator_->baseUrl() + "/s/" + code + "?n=" + std::to_string(i) + "\n";
+    }
+    return input;
+  }
+
+  ProcessResult runCli(const std::vector<std::string>& args, std::string_view input,
+                       std::chrono::milliseconds limit = RunLimit) {
+    return testing::runProcess(DROVANE_CLI_PATH, args, input, limit);
+  }
+
+  fs::path dir_;
+  std::optional<RunningSimulator> simulator_;
+};
+
+// Killed with SIGKILL at random moments and resumed each time, the run ends
+// with the very file an uninterrupted run writes: no record lost, none twice,
+// none torn, all in order. Bounded: at most MaxKills runs of at most 300 ms.
+TEST_F(BatchEndToEndTest, RunKilledAgainAndAgainAndResumedEndsWithTheUninterruptedFile) {
+  constexpr int Links = 5000;
+  constexpr int MaxKills = 15;
+  startSimulator({"--delay-ms", "2"});
+  const std::string input = links(Links);
+  const fs::path whole = dir_ / "whole.jsonl";
+  const fs::path resumed = dir_ / "resumed.jsonl";
+
+  const ProcessResult uninterrupted = runCli({"--json", "-j", "8", "-o", whole.string()}, input);
+  ASSERT_EQ(uninterrupted.exitCode, 1) << uninterrupted.err;
+  ASSERT_EQ(jsonLines(fileText(whole)).size(), static_cast<std::size_t>(Links));
+
+  const unsigned seed = std::random_device{}();
+  SCOPED_TRACE("seed " + std::to_string(seed));
+  std::mt19937 random(seed);
+  std::uniform_int_distribution<int> killAfterMs(20, 300);
+  const std::vector<std::string> args{"--json", "-j", "8", "-o", resumed.string(), "--resume"};
+  int kills = 0;
+  for (; kills < MaxKills; ++kills) {
+    const ProcessResult killed = runCli(args, input, std::chrono::milliseconds(killAfterMs(random)));
+    if (!killed.timedOut) break;  // it finished before the kill
+  }
+  const ProcessResult last = runCli(args, input);
+  EXPECT_EQ(last.exitCode, 1) << last.err;
+  EXPECT_GT(kills, 0) << "no run was killed";
+  RecordProperty("kills", kills);
+  EXPECT_EQ(fileText(resumed), fileText(whole));
+}
+
+TEST_F(BatchEndToEndTest, BusyServiceIsRetriedUntilItAnswersAndOnlyAsOftenAsAsked) {
+  startSimulator({"--fail-times", "1", "--fail-status", "503"});
+  const std::string input = links(6);
+  const ProcessResult retried = runCli({"--json", "--retry", "1"}, input);
+  EXPECT_EQ(retried.exitCode, 1) << retried.err;  // the unknown share stays unknown
+  const std::vector<nlohmann::json> lines = jsonLines(retried.out);
+  ASSERT_EQ(lines.size(), 6u);
+  for (const nlohmann::json& line : lines) {
+    const bool unknown = line["input"].get<std::string>().find("unknown") != std::string::npos;
+    EXPECT_EQ(line["outcome"], unknown ? "failed" : "converted") << line;
+    EXPECT_EQ(line["status"], unknown ? 404 : 200) << line;
+    EXPECT_EQ(line["attempts"], 2) << line;
+  }
+
+  // Links not asked for yet get their one busy answer, and no other try.
+  const ProcessResult notRetried = runCli({"--json"}, links(8).substr(input.size()));
+  ASSERT_EQ(jsonLines(notRetried.out).size(), 2u);
+  for (const nlohmann::json& line : jsonLines(notRetried.out)) {
+    EXPECT_EQ(line["status"], 503) << line;
+    EXPECT_EQ(line["attempts"], 1) << line;
+  }
+}
+
+TEST_F(BatchEndToEndTest, RateSpacesTheFetchesToOneHost) {
+  startSimulator();
+  const auto start = std::chrono::steady_clock::now();
+  const ProcessResult paced = runCli({"--json", "-j", "8", "--per-host", "2", "--rate", "20"}, links(10));
+  const auto took = std::chrono::steady_clock::now() - start;
+  EXPECT_EQ(paced.exitCode, 1) << paced.err;  // one share is unknown
+  EXPECT_EQ(jsonLines(paced.out).size(), 10u);
+  // Ten starts at twenty a second span at least nine twentieths of a second.
+  EXPECT_GE(took, std::chrono::milliseconds(450));
+}
+
+}  // namespace
+}  // namespace drovane

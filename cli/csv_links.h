@@ -1,0 +1,53 @@
+// The links of CSV input. Its first record is the header, naming the
+// columns; each record after it is one input, whose link stands in the link
+// column. A record too short to reach that column has no link and keeps its
+// place with an empty one.
+#pragma once
+
+#include <cstddef>
+#include <istream>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "cli/csv_records.h"
+#include "cli/input_lines.h"
+
+namespace drovane {
+
+// The 0-based link column of a header, or why there is none. `wanted` is a
+// 1-based column number, or a column name (compared without regard to ASCII
+// case or the spaces around it); empty means the first column named link,
+// url, short link, long link, short url or long url (also with "_" or "-"
+// for the space), else the first column.
+struct LinkColumn {
+  std::optional<std::size_t> index;
+  std::string error;
+};
+LinkColumn chooseLinkColumn(const CsvRecord& header, std::string_view wanted);
+
+class CsvLinkSource {
+ public:
+  explicit CsvLinkSource(std::istream& in);
+
+  // Reads the header and picks the link column; false (see error()) when
+  // the input is broken or has no such column. An input without any record
+  // has an empty header, and no links.
+  bool start(std::string_view wantedColumn);
+  const CsvRecord& header() const { return header_; }
+
+  // The next record's link, with the record as its row; nothing at the end
+  // or after an error. Not thread-safe.
+  std::optional<InputLine> next();
+
+  // Why the input could not be read further; empty while it could.
+  std::string error() const;
+
+ private:
+  CsvReader reader_;
+  CsvRecord header_;
+  std::size_t column_ = 0;
+  std::string columnError_;
+};
+
+}  // namespace drovane

@@ -1,0 +1,131 @@
+#include "cli/csv_records.h"
+
+#include <csv.h>
+
+#include <deque>
+
+namespace drovane {
+namespace {
+
+constexpr std::string_view Utf8ByteOrderMark = "\xEF\xBB\xBF";
+constexpr std::size_t ReadBlockBytes = 16 * 1024;
+
+// libcsv grows a field's buffer through this; refusing past the limit keeps
+// an endless field from taking endless memory (the parser then reports
+// CSV_ENOMEM). The margin covers libcsv's own rounding up.
+void* cappedRealloc(void* buffer, std::size_t size) {
+  if (size > MaxCsvFieldBytes + 4096) return nullptr;
+  return std::realloc(buffer, size);
+}
+
+// Spaces around unquoted fields belong to the field.
+int noSpaces(unsigned char) { return 0; }
+
+}  // namespace
+
+bool csvAvailable() { return true; }
+
+struct CsvParser::State {
+  csv_parser parser{};
+  CsvRecord current;
+  std::deque<CsvRecord> ready;
+  std::string start;  // the first bytes, until they show whether a byte-order mark leads
+  bool started = false;
+  std::string error;
+
+  static void onField(void* data, std::size_t size, void* self) {
+    State& state = *static_cast<State*>(self);
+    if (!state.error.empty()) return;
+    if (size > MaxCsvFieldBytes) {
+      state.error = fieldTooLong();
+      return;
+    }
+    if (state.current.size() == MaxCsvRecordFields) {
+      state.error = "a record with more than " + std::to_string(MaxCsvRecordFields) + " fields";
+      return;
+    }
+    state.current.emplace_back(static_cast<const char*>(data), size);
+  }
+
+  static void onRecordEnd(int, void* self) {
+    State& state = *static_cast<State*>(self);
+    if (state.error.empty()) state.ready.push_back(std::move(state.current));
+    state.current.clear();
+  }
+
+  void parse(std::string_view bytes) {
+    if (csv_parse(&parser, bytes.data(), bytes.size(), onField, onRecordEnd, this) == bytes.size()) return;
+    if (error.empty()) error = csv_error(&parser) == CSV_ENOMEM ? fieldTooLong() : csv_strerror(csv_error(&parser));
+  }
+
+  static std::string fieldTooLong() { return "a field longer than " + std::to_string(MaxCsvFieldBytes) + " bytes"; }
+
+  // Holds back the first bytes until a byte-order mark can be told apart.
+  void feedStart(std::string_view bytes) {
+    start.append(bytes);
+    if (start.size() < Utf8ByteOrderMark.size() && Utf8ByteOrderMark.starts_with(start)) return;
+    flushStart();
+  }
+
+  void flushStart() {
+    started = true;
+    std::string_view text = start;
+    if (text.starts_with(Utf8ByteOrderMark)) text.remove_prefix(Utf8ByteOrderMark.size());
+    parse(text);
+    start.clear();
+  }
+};
+
+CsvParser::CsvParser() : state_(std::make_unique<State>()) {
+  csv_init(&state_->parser, 0);
+  csv_set_space_func(&state_->parser, noSpaces);
+  csv_set_realloc_func(&state_->parser, cappedRealloc);
+}
+
+CsvParser::~CsvParser() { csv_free(&state_->parser); }
+
+bool CsvParser::feed(std::string_view bytes) {
+  if (!state_->error.empty()) return false;
+  if (state_->started) {
+    state_->parse(bytes);
+  } else {
+    state_->feedStart(bytes);
+  }
+  return state_->error.empty();
+}
+
+bool CsvParser::finish() {
+  if (!state_->started) state_->flushStart();
+  if (!state_->error.empty()) return false;
+  csv_fini(&state_->parser, State::onField, State::onRecordEnd, state_.get());
+  return state_->error.empty();
+}
+
+std::optional<CsvRecord> CsvParser::take() {
+  if (state_->ready.empty()) return std::nullopt;
+  CsvRecord record = std::move(state_->ready.front());
+  state_->ready.pop_front();
+  return record;
+}
+
+bool CsvParser::hasReady() const { return !state_->ready.empty(); }
+
+// libcsv's state 0 is "no row begun".
+bool CsvParser::betweenRecords() const { return state_->started && state_->parser.pstate == 0; }
+
+const std::string& CsvParser::error() const { return state_->error; }
+
+CsvReader::CsvReader(std::istream& in) : in_(*in.rdbuf()), block_(ReadBlockBytes, '\0') {}
+
+std::optional<CsvRecord> CsvReader::next() {
+  std::string& block = block_;
+  while (!parser_.hasReady() && !ended_) {
+    const std::streamsize got = in_.sgetn(block.data(), static_cast<std::streamsize>(block.size()));
+    const bool fed = got > 0 ? parser_.feed(std::string_view(block.data(), static_cast<std::size_t>(got)))
+                             : parser_.finish();
+    ended_ = got <= 0 || !fed;
+  }
+  return parser_.take();
+}
+
+}  // namespace drovane

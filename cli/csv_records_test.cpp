@@ -1,0 +1,127 @@
+#include "cli/csv_records.h"
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+#include "cli/csv_links.h"
+
+namespace drovane {
+namespace {
+
+std::vector<CsvRecord> parseWhole(std::string_view text) {
+  std::istringstream in{std::string(text)};
+  CsvReader reader(in);
+  std::vector<CsvRecord> records;
+  while (std::optional<CsvRecord> record = reader.next()) records.push_back(std::move(*record));
+  EXPECT_EQ(reader.error(), "");
+  return records;
+}
+
+std::vector<CsvRecord> parseByteByByte(std::string_view text) {
+  CsvParser parser;
+  std::vector<CsvRecord> records;
+  for (char c : text) EXPECT_TRUE(parser.feed(std::string_view(&c, 1)));
+  EXPECT_TRUE(parser.finish());
+  while (std::optional<CsvRecord> record = parser.take()) records.push_back(std::move(*record));
+  return records;
+}
+
+TEST(CsvRecordsTest, ReadsQuotedFieldsLineEndsAndByteOrderMarkWhicheverWayTheTextArrives) {
+  struct Case {
+    const char* what;
+    std::string_view text;
+    std::vector<CsvRecord> records;
+  } cases[] = {
+      {"plain fields, LF", "id,link\n1,http://a/s/x\n", {{"id", "link"}, {"1", "http://a/s/x"}}},
+      {"CR LF and no end on the last line", "a,b\r\n1,2\r\n3,4", {{"a", "b"}, {"1", "2"}, {"3", "4"}}},
+      {"quoted comma, quote and line breaks", "\"x, y\",\"say \"\"hi\"\"\",\"two\r\nlines\"\n",
+       {{"x, y", "say \"hi\"", "two\r\nlines"}}},
+      {"spaces kept, empty fields kept", " a , ,\n", {{" a ", " ", ""}}},
+      {"blank lines skipped", "a\n\n\r\nb\n", {{"a"}, {"b"}}},
+      {"byte-order mark dropped", "\xEF\xBB\xBFlink\nx\n", {{"link"}, {"x"}}},
+      {"only a byte-order mark", "\xEF\xBB\xBF", {}},
+      {"a lone first byte of a mark is text", "\xEF,b\n", {{"\xEF", "b"}}},
+      {"GBK bytes pass through", "\xCE\xC4,\xBC\xFE\n", {{"\xCE\xC4", "\xBC\xFE"}}},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(parseWhole(c.text), c.records) << c.what;
+    EXPECT_EQ(parseByteByByte(c.text), c.records) << c.what;
+  }
+}
+
+TEST(CsvRecordsTest, EndlessFieldsAndRecordsStopTheReaderWithAReason) {
+  struct Case {
+    std::string text;
+    std::string error;
+  } cases[] = {
+      {"a,\"" + std::string(MaxCsvFieldBytes + 10, 'x') + "\"\nb\n", "a field longer than 65536 bytes"},
+      {std::string(MaxCsvFieldBytes + 10, 'x') + "\n", "a field longer than 65536 bytes"},
+      {std::string(MaxCsvRecordFields + 1, ',') + "\n", "a record with more than 1024 fields"},
+  };
+  for (const Case& c : cases) {
+    std::istringstream in(c.text);
+    CsvReader reader(in);
+    while (reader.next()) {
+    }
+    EXPECT_EQ(reader.error(), c.error);
+  }
+}
+
+TEST(CsvRecordsTest, LinesQuoteOnlyWhatMustBeQuotedAndReadBackUnchanged) {
+  const std::vector<std::string_view> fields{"plain", "with, comma", "say \"hi\"", "two\nlines", " padded", "", "\xCE\xC4"};
+  const std::string line = csvLine(fields);
+  EXPECT_EQ(line, "plain,\"with, comma\",\"say \"\"hi\"\"\",\"two\nlines\",\" padded\",,\xCE\xC4\r\n");
+  EXPECT_EQ(parseWhole(line), (std::vector<CsvRecord>{CsvRecord(fields.begin(), fields.end())}));
+  for (std::string_view lone : {"", "\xEF\xBB\xBFmark"}) {
+    EXPECT_EQ(parseWhole(csvLine({lone})), (std::vector<CsvRecord>{{std::string(lone)}}));
+  }
+}
+
+TEST(CsvLinksTest, LinkColumnIsTheOneAskedForOrTheFirstNamedLikeALink) {
+  const CsvRecord header{"id", " Short_Link ", "URL", "note"};
+  struct Case {
+    std::string_view wanted;
+    std::optional<std::size_t> index;
+    std::string error;
+  } cases[] = {
+      {"", 1, ""},
+      {"url", 2, ""},
+      {"NOTE", 3, ""},
+      {"1", 0, ""},
+      {"4", 3, ""},
+      {"0", std::nullopt, "column 0 is not among the header's 4 columns"},
+      {"5", std::nullopt, "column 5 is not among the header's 4 columns"},
+      {"missing", std::nullopt, "no column named \"missing\" in the header"},
+  };
+  for (const Case& c : cases) {
+    const LinkColumn column = chooseLinkColumn(header, c.wanted);
+    EXPECT_EQ(column.index, c.index) << c.wanted;
+    EXPECT_EQ(column.error, c.error) << c.wanted;
+  }
+  EXPECT_EQ(chooseLinkColumn({"name", "where"}, "").index, 0u);
+}
+
+TEST(CsvLinksTest, RecordsGiveTheirLinkAndRowAndShortRecordsAnEmptyLink) {
+  std::istringstream in("id,link\n1,http://a/s/x\n2\n");
+  CsvLinkSource source(in);
+  ASSERT_TRUE(source.start(""));
+  EXPECT_EQ(source.header(), (CsvRecord{"id", "link"}));
+  const std::optional<InputLine> first = source.next();
+  ASSERT_TRUE(first);
+  EXPECT_EQ(first->text, "http://a/s/x");
+  EXPECT_EQ(first->row, (CsvRecord{"1", "http://a/s/x"}));
+  const std::optional<InputLine> second = source.next();
+  ASSERT_TRUE(second);
+  EXPECT_EQ(second->text, "");
+  EXPECT_EQ(second->row, CsvRecord{"2"});
+  EXPECT_FALSE(source.next());
+
+  std::istringstream unnamed("id,link\n");
+  CsvLinkSource wrong(unnamed);
+  EXPECT_FALSE(wrong.start("address"));
+  EXPECT_EQ(wrong.error(), "no column named \"address\" in the header");
+}
+
+}  // namespace
+}  // namespace drovane

@@ -1,0 +1,37 @@
+#include "cli/link_retries.h"
+
+#include <random>
+#include <thread>
+
+#include "cli/retry_policy.h"
+
+namespace drovane {
+namespace {
+
+bool worthRetrying(const LinkAttempt& attempt) { return attempt.failed && isPassingFailure(*attempt.failed); }
+
+double threadJitter() {
+  thread_local std::mt19937 generator{std::random_device{}()};
+  return std::uniform_real_distribution<double>(0.0, 1.0)(generator);
+}
+
+}  // namespace
+
+RetryPlan sleepingRetryPlan(int retries) {
+  return {retries, [](std::chrono::milliseconds wait) { std::this_thread::sleep_for(wait); }, threadJitter};
+}
+
+LinkReport convertWithRetries(const InputLine& line, Mode mode, PageFetcher& fetcher, const RetryPlan& plan) {
+  LinkAttempt attempt = attemptLink(line, mode, fetcher);
+  int attempts = 1;
+  while (attempts <= plan.retries && worthRetrying(attempt)) {
+    plan.wait(retryWait(attempts, attempt.failed->fetchDetails.retryAfter, plan.jitter()));
+    attempt = attemptLink(line, mode, fetcher);
+    ++attempts;
+  }
+  attempt.report.attempts = attempts;
+  attempt.report.row = line.row;
+  return std::move(attempt.report);
+}
+
+}  // namespace drovane

@@ -1,0 +1,44 @@
+// Taking up an interrupted run's output file again. The file's complete
+// records are read in order against the input's records from the start:
+// each must be the output of the input at its position (JSON lines and CSV
+// records name their input; a plain line can only be a link or empty, so
+// there only the count is checked). A torn last record, cut off before its
+// line end, does not count. The run then converts only the inputs after the
+// kept records and appends their records.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <string>
+
+#include "cli/input_lines.h"
+#include "cli/output_records.h"
+
+namespace drovane {
+
+// A JSON line or a CSV record is at most this long; a longer one cannot be
+// this tool's output.
+inline constexpr std::size_t MaxOutputRecordBytes = 1024 * 1024;
+
+struct KeptOutput {
+  std::uint64_t bytes = 0;        // the complete records' length; what follows is torn
+  std::size_t records = 0;        // inputs whose records are kept
+  std::size_t failures = 0;       // of those, the ones that failed (see isFailure)
+};
+
+struct ResumeCheck {
+  std::optional<KeptOutput> kept;  // nothing when the file does not match the input
+  std::string error;               // why it does not
+};
+
+// Reads the file at path (a missing file is an empty one), taking one input
+// from nextInput per record kept. For CSV, inputHeader is the input's
+// header, whose output header must open the file. Changes nothing.
+ResumeCheck checkOutputToResume(const std::filesystem::path& path, const OutputLayout& layout,
+                                const CsvRecord& inputHeader,
+                                const std::function<std::optional<InputLine>()>& nextInput);
+
+}  // namespace drovane

@@ -1,0 +1,163 @@
+#include "cli/output_resume.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <random>
+
+#include "cli/json_line.h"
+
+namespace drovane {
+namespace {
+
+namespace fs = std::filesystem;
+
+const std::string LinkA = "http://share.test/s/a";
+const std::string LinkB = "http://share.test/s/b";
+const std::string LinkC = "http://share.test/s/c";
+const std::string Converted = "http://pan.teskora.com/share/link?shareid=1&uk=2";
+
+class OutputResumeTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir_ = fs::temp_directory_path() / ("drovane-resume-" + std::to_string(std::random_device{}()));
+    fs::create_directories(dir_);
+  }
+  void TearDown() override { fs::remove_all(dir_); }
+
+  fs::path write(const std::string& contents) {
+    const fs::path path = dir_ / "out";
+    std::ofstream(path, std::ios::binary) << contents;
+    return path;
+  }
+
+  // Checks the file against inputs given in turn; counts those taken.
+  ResumeCheck check(const fs::path& path, const OutputLayout& layout, std::vector<InputLine> inputs,
+                    const CsvRecord& header = {}) {
+    taken_ = 0;
+    return checkOutputToResume(path, layout, header, [&]() -> std::optional<InputLine> {
+      if (taken_ == inputs.size()) return std::nullopt;
+      return inputs[taken_++];
+    });
+  }
+
+  fs::path dir_;
+  std::size_t taken_ = 0;
+};
+
+LinkReport report(const std::string& input, Outcome outcome, int attempts = 1) {
+  LinkReport made{input, outcome, outcome == Outcome::Converted ? Converted : "", "", 200, attempts, {}};
+  if (outcome != Outcome::Converted) made.reason = "HTTP status 503, share-id marker not found";
+  return made;
+}
+
+TEST_F(OutputResumeTest, MissingFileIsEmptyAndKeepsNothing) {
+  const ResumeCheck result = check(dir_ / "none", {OutputForm::Json}, {{LinkA}});
+  ASSERT_TRUE(result.kept) << result.error;
+  EXPECT_EQ(result.kept->bytes, 0u);
+  EXPECT_EQ(result.kept->records, 0u);
+  EXPECT_EQ(taken_, 0u);
+}
+
+TEST_F(OutputResumeTest, CompleteLinesAreKeptAndATornLastLineIsNot) {
+  const std::string a = jsonLine(report(LinkA, Outcome::Converted)) + "\n";
+  const std::string b = jsonLine(report(LinkB, Outcome::Failed, 3)) + "\n";
+  struct Case {
+    const char* what;
+    OutputForm form;
+    std::string contents;
+    std::size_t records;
+    std::uint64_t bytes;
+    std::size_t failures;
+  } cases[] = {
+      {"json, whole", OutputForm::Json, a + b, 2, (a + b).size(), 1},
+      {"json, torn", OutputForm::Json, a + b.substr(0, 20), 1, a.size(), 0},
+      {"json, torn just before its end", OutputForm::Json, a + b.substr(0, b.size() - 1), 1, a.size(), 0},
+      {"plain", OutputForm::Plain, Converted + "\n\n", 2, Converted.size() + 2, 1},
+      {"plain, torn", OutputForm::Plain, Converted + "\nhttp://pan", 1, Converted.size() + 1, 0},
+  };
+  for (const Case& c : cases) {
+    const ResumeCheck result = check(write(c.contents), {c.form}, {{LinkA}, {LinkB}, {LinkC}});
+    ASSERT_TRUE(result.kept) << c.what << ": " << result.error;
+    EXPECT_EQ(result.kept->records, c.records) << c.what;
+    EXPECT_EQ(result.kept->bytes, c.bytes) << c.what;
+    EXPECT_EQ(result.kept->failures, c.failures) << c.what;
+    EXPECT_EQ(taken_, c.records) << c.what;
+  }
+}
+
+TEST_F(OutputResumeTest, JsonLinesNameTheirInputEvenWhereItIsNotUtf8) {
+  const std::string gbk = "http://share.test/s/\xCE\xC4";
+  const ResumeCheck result =
+      check(write(jsonLine(report(gbk, Outcome::Failed)) + "\n"), {OutputForm::Json}, {{gbk}});
+  ASSERT_TRUE(result.kept) << result.error;
+  EXPECT_EQ(result.kept->records, 1u);
+}
+
+TEST_F(OutputResumeTest, FilesOfAnotherInputOrFormAreRefused) {
+  const std::string a = jsonLine(report(LinkA, Outcome::Converted)) + "\n";
+  const std::string b = jsonLine(report(LinkB, Outcome::Converted)) + "\n";
+  struct Case {
+    const char* what;
+    OutputForm form;
+    std::string contents;
+    std::string error;
+  } cases[] = {
+      {"another list", OutputForm::Json, a, "record 1 is not the output of input 1"},
+      {"more lines than links", OutputForm::Json, b + b + b, "it holds more records than the input has links"},
+      {"json where plain is asked for", OutputForm::Plain, a, "record 1 is not the output of input 1"},
+      {"plain where json is asked for", OutputForm::Json, Converted + "\n", "record 1 is not the output of input 1"},
+      {"csv where plain is asked for", OutputForm::Plain, "link,converted\r\n", "record 1 is not the output of input 1"},
+      {"json with an unknown outcome", OutputForm::Json, "{\"input\":\"" + LinkB + "\",\"outcome\":\"maybe\"}\n",
+       "record 1 is not the output of input 1"},
+      {"a line past the limit", OutputForm::Plain, std::string(MaxOutputRecordBytes + 1, 'h') + "\n",
+       "line 1 is too long"},
+  };
+  for (const Case& c : cases) {
+    const ResumeCheck result = check(write(c.contents), {c.form}, {{LinkB}, {LinkB}});
+    EXPECT_FALSE(result.kept) << c.what;
+    EXPECT_EQ(result.error, c.error) << c.what;
+  }
+}
+
+TEST_F(OutputResumeTest, CsvKeepsWholeRecordsAfterTheRightHeader) {
+  if (!csvAvailable()) GTEST_SKIP() << "built without CSV";
+  const OutputLayout layout{OutputForm::Csv, true};
+  const CsvRecord header{"id", "link"};
+  const InputLine first{LinkA, false, {"1", LinkA}};
+  const InputLine second{"", false, {"2, \"two\"\nlines"}};
+  LinkReport firstReport = report(LinkA, Outcome::Converted, 2);
+  firstReport.row = first.row;
+  LinkReport secondReport = report("", Outcome::EmptyInput);
+  secondReport.row = second.row;
+  const std::string head = csvHeaderLine(header, layout);
+  const std::string one = outputRecord(firstReport, layout);
+  const std::string two = outputRecord(secondReport, layout);
+  struct Case {
+    const char* what;
+    std::string contents;
+    std::optional<std::size_t> records;
+    std::uint64_t bytes;
+  } cases[] = {
+      {"whole", head + one + two, 2, (head + one + two).size()},
+      {"torn inside a quoted line break", head + one + two.substr(0, two.find('\n') + 1), 1, (head + one).size()},
+      {"torn before the CR LF", head + one + two.substr(0, two.size() - 2), 1, (head + one).size()},
+      {"torn header", head.substr(0, 5), 0, 0},
+      {"header only", head, 0, head.size()},
+      {"another header", csvHeaderLine({"id", "url"}, layout) + one, std::nullopt, 0},
+      {"header without attempts", csvHeaderLine(header, {OutputForm::Csv, false}), std::nullopt, 0},
+      {"rows swapped", head + two + one, std::nullopt, 0},
+  };
+  for (const Case& c : cases) {
+    const ResumeCheck result = check(write(c.contents), layout, {first, second}, header);
+    ASSERT_EQ(result.kept.has_value(), c.records.has_value()) << c.what << ": " << result.error;
+    if (!c.records) continue;
+    EXPECT_EQ(result.kept->records, *c.records) << c.what;
+    EXPECT_EQ(result.kept->bytes, c.bytes) << c.what;
+    // A record without a link is no failure.
+    EXPECT_EQ(result.kept->failures, 0u) << c.what;
+  }
+}
+
+}  // namespace
+}  // namespace drovane
