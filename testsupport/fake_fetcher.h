@@ -1,7 +1,10 @@
 // A PageFetcher for tests: answers every link with one scripted outcome and
-// remembers which links it was asked for.
+// remembers which links it was asked for. A streaming fetch hands the body
+// over in pieces of a chosen size, as a network would, and stops as soon as
+// the receiver wants no more.
 #pragma once
 
+#include <algorithm>
 #include <mutex>
 #include <string>
 #include <string_view>
@@ -22,11 +25,32 @@ class FakeFetcher : public PageFetcher {
     answer_ = std::move(answer);
   }
 
+  // 0, the default, hands the whole body over at once.
+  void handOverInPiecesOf(std::size_t size) { pieceSize_ = size; }
+
   FetchOutcome fetch(std::string_view url) override {
     std::lock_guard lock(mutex_);
     requests_.emplace_back(url);
     return answer_;
   }
+
+  FetchOutcome fetchInto(std::string_view url, BodyReceiver& receiver) override {
+    FetchOutcome outcome = fetch(url);
+    const std::string_view body = outcome.body;
+    const std::size_t size = pieceSize_ == 0 ? std::max<std::size_t>(body.size(), 1) : pieceSize_;
+    std::size_t handed = 0;
+    while (handed < body.size() && !outcome.stoppedEarly) {
+      const std::string_view piece = body.substr(handed, size);
+      handed += piece.size();
+      outcome.stoppedEarly = !receiver.receive(piece);
+    }
+    bytesHanded_ = handed;
+    outcome.body.clear();
+    return outcome;
+  }
+
+  // How much of the body the last streaming fetch handed over.
+  std::size_t bytesHanded() const { return bytesHanded_; }
 
   std::vector<std::string> requests() const {
     std::lock_guard lock(mutex_);
@@ -37,6 +61,8 @@ class FakeFetcher : public PageFetcher {
   mutable std::mutex mutex_;
   FetchOutcome answer_;
   std::vector<std::string> requests_;
+  std::size_t pieceSize_ = 0;
+  std::size_t bytesHanded_ = 0;
 };
 
 }  // namespace drovane::testing

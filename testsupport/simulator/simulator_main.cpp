@@ -34,17 +34,30 @@ constexpr std::size_t kServerThreads = 64;
 // again. Listening once more on the bound socket makes the queue longer.
 constexpr int kListenBacklog = 256;
 
+// A paced answer goes out in writes of this size.
+constexpr std::size_t kPacedWrite = 16 * 1024;
+
 struct Settings {
   int port = 0;
   int delayMs = 0;
   std::size_t pageBytes = 0;
+  bool markersFirst = false;
+  std::size_t bytesPerSecond = 0;  // 0: as fast as the connection takes them
 };
 
-void writePage(httplib::Response& response, SharePage page) {
+// Sends the page, no faster than bytesPerSecond when that is set: each
+// write waits until the bytes before it are due, as over a network of that
+// speed.
+void writePage(httplib::Response& response, SharePage page, std::size_t bytesPerSecond = 0) {
   const std::size_t size = page.size();
+  const auto start = std::chrono::steady_clock::now();
   response.set_content_provider(
       size, "text/html; charset=gbk",
-      [page = std::move(page)](std::size_t offset, std::size_t length, httplib::DataSink& sink) {
+      [page = std::move(page), bytesPerSecond, start](std::size_t offset, std::size_t length, httplib::DataSink& sink) {
+        if (bytesPerSecond > 0) {
+          length = std::min(length, kPacedWrite);
+          std::this_thread::sleep_until(start + std::chrono::microseconds(offset * 1'000'000 / bytesPerSecond));
+        }
         for (std::string_view run : {std::string_view(page.head), page.filler, std::string_view(page.tail)}) {
           if (offset < run.size()) return sink.write(run.data() + offset, std::min(length, run.size() - offset));
           offset -= run.size();
@@ -56,19 +69,25 @@ void writePage(httplib::Response& response, SharePage page) {
 void answer(httplib::Response& response, SharePage page, const Settings& settings) {
   std::this_thread::sleep_for(std::chrono::milliseconds(settings.delayMs));
   response.status = page.status;
-  writePage(response, std::move(page));
+  writePage(response, std::move(page), settings.bytesPerSecond);
+}
+
+drovane::simulator::MarkersAt markersAt(const Settings& settings) {
+  return settings.markersFirst ? drovane::simulator::MarkersAt::Start : drovane::simulator::MarkersAt::End;
 }
 
 void addRoutes(httplib::Server& server, const Settings& settings, const Filler& filler) {
   using namespace drovane::simulator;
   server.Get(R"(/s/([^/]*))", [&](const httplib::Request& request, httplib::Response& response) {
     const SampleShare* share = findShareByCode(request.matches[1].str());
-    answer(response, share ? shortLinkPage(*share, settings.pageBytes, filler) : notFoundPage(), settings);
+    answer(response, share ? shortLinkPage(*share, settings.pageBytes, filler, markersAt(settings)) : notFoundPage(),
+           settings);
   });
   server.Get("/share/link", [&](const httplib::Request& request, httplib::Response& response) {
     const SampleShare* share =
         findShareByIdAndKey(request.get_param_value("shareid"), request.get_param_value("uk"));
-    answer(response, share ? longLinkPage(*share, settings.pageBytes, filler) : notFoundPage(), settings);
+    answer(response, share ? longLinkPage(*share, settings.pageBytes, filler, markersAt(settings)) : notFoundPage(),
+           settings);
   });
   // Every other path, and any request the server itself refuses, gets the
   // not-found page's body under the status already chosen.
@@ -98,6 +117,9 @@ int parseSettings(int argc, char** argv, Settings& settings) {
   app.add_option("--delay-ms", settings.delayMs, "wait this long before each answer")->check(CLI::Range(0, 60000));
   app.add_option("--page-bytes", settings.pageBytes, "pad each share page with filler text to this size")
       ->check(CLI::Range(std::size_t{0}, std::size_t{512} << 20));
+  app.add_flag("--markers-first", settings.markersFirst, "put the filler after the markers instead of before them");
+  app.add_option("--bytes-per-second", settings.bytesPerSecond, "send each page no faster than this; 0 for no limit")
+      ->check(CLI::Range(std::size_t{0}, std::size_t{1} << 40));
   try {
     app.parse(argc, argv);
   } catch (const CLI::ParseError& error) {
