@@ -196,9 +196,11 @@ std::optional<std::chrono::seconds> retryAfterOf(CURL* easy) {
 
 FetchOutcome runTransfer(const LinkParts& link, const FetchSettings& settings, CURLSH* cookieShare,
                          BodyReceiver& receiver) {
-  // Made before the handle, so that it outlives the sockets the handle
-  // may still close when it is cleaned up.
+  // Made before the handle, so that they outlive the sockets the handle
+  // may still close, and the error text it may still write, when it is
+  // cleaned up.
   TransferState state(settings, receiver);
+  std::array<char, CURL_ERROR_SIZE> errorText{};
   EasyHandle easy(curl_easy_init(), &curl_easy_cleanup);
   if (!easy) return FetchOutcome{{}, FetchFailure::ClientUnavailable, 0};
   const std::string url = requestUrl(link);
@@ -208,7 +210,6 @@ FetchOutcome runTransfer(const LinkParts& link, const FetchSettings& settings, C
   setAnswerHandling(options, settings, state);
   setLimits(options, settings, state);
   setCookieStore(options, cookieShare);
-  std::array<char, CURL_ERROR_SIZE> errorText{};
   options.set(CURLOPT_ERRORBUFFER, errorText.data());
   if (!headers || !options.allTook()) return FetchOutcome{{}, FetchFailure::ClientUnavailable, 0};
 

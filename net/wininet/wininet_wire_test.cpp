@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -226,13 +227,17 @@ TEST_F(WinInetWire, EndsASilentTransferWithWhatArrived) {
   EXPECT_EQ(fetches[0].body, "first part");
 }
 
-// Every page of the shared table, one per connection, converted as it
-// arrives in one probe run.
+// Every page of the shared table converted as it arrives, in one probe run.
+// Each page has a server of its own: a server that holds one connection open
+// serves no other meanwhile.
 TEST_F(WinInetWire, ConvertsPagesAsTheyArrive) {
   const std::vector<StreamCase> cases = streamCases();
-  RawHttpServer server(cases.size(), [&cases](std::size_t index, const std::string&) { return cases[index].script; });
+  std::vector<std::unique_ptr<RawHttpServer>> servers;
   std::vector<std::string> links;
-  for (const StreamCase& page : cases) links.push_back(server.origin() + "/s/" + page.name);
+  for (const StreamCase& page : cases) {
+    servers.push_back(std::make_unique<RawHttpServer>(std::vector<Script>{page.script}));
+    links.push_back(servers.back()->origin() + "/s/" + page.name);
+  }
   const std::vector<ProbeFetch> fetches = fetchUnderWine(links, {"--s2l"});
   for (std::size_t i = 0; i < cases.size(); ++i) {
     EXPECT_EQ(fetches[i].body, cases[i].converts ? streamedLongLink() : "") << cases[i].name;
