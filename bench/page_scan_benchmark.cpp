@@ -1,6 +1,6 @@
 // How fast a 16 MiB share page is scanned for its markers: findText against
 // memmem on the same bytes, and each conversion as a whole over a fake fetch
-// of that page. The page is the simulator's: GBK text with ASCII near-misses
+// that hands the page over in the pieces the libcurl client reads. The page is the simulator's: GBK text with ASCII near-misses
 // of the markers, which stand at its very end as on the service's large pages.
 // Prints the throughput ratios after the table; exits 1 when findText is
 // slower than half of memmem.
@@ -9,11 +9,11 @@
 
 #include <iostream>
 #include <string>
-#include <utility>
 
 #include "bench/ratio_reporter.h"
 #include "convert/conversions.h"
 #include "convert/page_markers.h"
+#include "net/content_length.h"
 #include "testsupport/simulator/share_pages.h"
 #include "text/text.h"
 
@@ -39,15 +39,21 @@ const std::string& longLinkPage() {
   return page;
 }
 
-// Hands over a copy of the page made before the clock runs, so that a
-// conversion is timed without the copy a fake fetch would otherwise make.
-class HandOverFetcher : public PageFetcher {
+// Hands the page over in pieces of the client's largest read, straight out
+// of the page, so that a conversion is timed without a copy of it.
+class PiecesFetcher : public StreamingFetcher {
  public:
-  void prepare(const std::string& page) { next_ = page; }
-  FetchOutcome fetch(std::string_view) override { return FetchOutcome{std::move(next_), FetchFailure::None, 200}; }
+  explicit PiecesFetcher(const std::string& page) : page_(page) {}
+  FetchOutcome fetchInto(std::string_view, BodyReceiver& receiver) override {
+    FetchOutcome outcome{{}, FetchFailure::None, 200};
+    for (std::size_t at = 0; at < page_.size() && !outcome.stoppedEarly; at += LargestChunk) {
+      outcome.stoppedEarly = !receiver.receive(std::string_view(page_).substr(at, LargestChunk));
+    }
+    return outcome;
+  }
 
  private:
-  std::string next_;
+  const std::string& page_;
 };
 
 void BM_findText(benchmark::State& state) {
@@ -66,11 +72,8 @@ void BM_memmem(benchmark::State& state) {
 
 template <ConversionResult (*convert)(std::string_view, PageFetcher&)>
 void runConversion(benchmark::State& state, const std::string& page, std::string_view link) {
-  HandOverFetcher fetcher;
+  PiecesFetcher fetcher(page);
   for (auto _ : state) {
-    state.PauseTiming();
-    fetcher.prepare(page);
-    state.ResumeTiming();
     const ConversionResult result = convert(link, fetcher);
     if (!std::holds_alternative<Converted>(result)) state.SkipWithError("the conversion failed");
   }

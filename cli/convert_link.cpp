@@ -14,12 +14,12 @@ namespace {
 
 // Passes fetches through and keeps the last answer's status, so that a
 // converted link's report carries it too.
-class StatusRecordingFetcher : public PageFetcher {
+class StatusRecordingFetcher : public StreamingFetcher {
  public:
   explicit StatusRecordingFetcher(PageFetcher& inner) : inner_(inner) {}
 
-  FetchOutcome fetch(std::string_view url) override {
-    FetchOutcome outcome = inner_.fetch(url);
+  FetchOutcome fetchInto(std::string_view url, BodyReceiver& receiver) override {
+    FetchOutcome outcome = inner_.fetchInto(url, receiver);
     status_ = outcome.status;
     return outcome;
   }

@@ -22,11 +22,11 @@ bool asksToSlowDown(long status) { return status == 429 || status == 503; }
 PoliteFetcher::PoliteFetcher(PageFetcher& inner, Politeness politeness)
     : inner_(inner), politeness_(politeness) {}
 
-FetchOutcome PoliteFetcher::fetch(std::string_view url) {
+FetchOutcome PoliteFetcher::fetchInto(std::string_view url, BodyReceiver& receiver) {
   const std::optional<std::string> host = hostOf(url);
-  if (!host) return inner_.fetch(url);
+  if (!host) return inner_.fetchInto(url, receiver);
   std::this_thread::sleep_until(enter(*host));
-  FetchOutcome outcome = inner_.fetch(url);
+  FetchOutcome outcome = inner_.fetchInto(url, receiver);
   leave(*host, outcome);
   return outcome;
 }

@@ -22,12 +22,13 @@ struct Politeness {
   std::optional<double> rate;  // fetch starts a second to one host; none: no bound
 };
 
-class PoliteFetcher : public PageFetcher {
+class PoliteFetcher : public StreamingFetcher {
  public:
   PoliteFetcher(PageFetcher& inner, Politeness politeness);
 
-  // Waits for the host's turn, then fetches. Thread-safe.
-  FetchOutcome fetch(std::string_view url) override;
+  // Waits for the host's turn, then fetches, handing the body on as it
+  // arrives. Thread-safe.
+  FetchOutcome fetchInto(std::string_view url, BodyReceiver& receiver) override;
 
   // How many hosts are remembered: those with fetches in flight or waiting,
   // held back by their pace, or slowed down.

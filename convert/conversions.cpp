@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "convert/link_forms.h"
-#include "convert/page_markers.h"
+#include "convert/marker_scan.h"
 
 namespace drovane {
 namespace {
@@ -33,18 +33,18 @@ Failed failureFor(const FetchOutcome& page, std::string_view marker, const Marke
 
 ConversionResult convertLongToShort(std::string_view input, PageFetcher& fetcher) {
   if (isBlank(input)) return EmptyInput{};
-  const FetchOutcome page = fetcher.fetch(input);
-  const MarkerValue code =
-      readValuesAfterMarkers(page.body, {{ShortUrlMarker, CharClass::LetterOrDigit}}).front();
+  MarkerScan scan({{ShortUrlMarker, CharClass::LetterOrDigit}});
+  const FetchOutcome page = fetcher.fetchInto(input, scan);
+  const MarkerValue code = scan.values().front();
   if (code.value.empty()) return failureFor(page, ShortUrlMarker, code);
   return Converted{makeShortLink(code.value)};
 }
 
 ConversionResult convertShortToLong(std::string_view input, PageFetcher& fetcher) {
   if (isBlank(input)) return EmptyInput{};
-  const FetchOutcome page = fetcher.fetch(input);
-  const std::vector<MarkerValue> values =
-      readValuesAfterMarkers(page.body, {{ShareIdMarker, CharClass::Digit}, {UserKeyMarker, CharClass::Digit}});
+  MarkerScan scan({{ShareIdMarker, CharClass::Digit}, {UserKeyMarker, CharClass::Digit}});
+  const FetchOutcome page = fetcher.fetchInto(input, scan);
+  const std::vector<MarkerValue> values = scan.values();
   const MarkerValue& shareId = values[0];
   if (shareId.value.empty()) return failureFor(page, ShareIdMarker, shareId);
   const MarkerValue& userKey = values[1];

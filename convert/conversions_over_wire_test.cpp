@@ -1,6 +1,7 @@
-// Conversions of pages a hostile server sends over a real fetch: zero
-// bytes, broken GBK and compressed bodies reach the marker scan unchanged,
-// and none of them turns into a wrong link.
+// Conversions of pages a server sends over a real fetch: zero bytes, broken
+// GBK and compressed bodies reach the marker scan unchanged, and none of them
+// turns into a wrong link; pages are read as they arrive and no further than
+// the outcome needs.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -9,8 +10,10 @@
 #include "convert/conversions.h"
 #include "convert/link_forms.h"
 #include "convert/page_markers.h"
-#include "net/wire_test.h"
+#include "testsupport/curl_wire_test.h"
 #include "testsupport/hex.h"
+#include "testsupport/recording_fetcher.h"
+#include "testsupport/stream_cases.h"
 
 namespace drovane::testing {
 namespace {
@@ -59,6 +62,28 @@ INSTANTIATE_TEST_SUITE_P(
                       // Compressed bytes are not decoded, so no marker shows.
                       PageCase{"CompressedPage", Compressed, false, {"Content-Encoding: gzip"}}),
     [](const auto& info) { return info.param.name; });
+
+class PageAsItArrives : public WireTest, public ::testing::WithParamInterface<StreamCase> {};
+
+// The idle limit is seconds, the silence after the markers a minute: a
+// fetch that read on would end in a failure.
+TEST_P(PageAsItArrives, IsReadNoFurtherThanTheOutcomeNeeds) {
+  RawHttpServer server({GetParam().script});
+  RecordingFetcher recorder(fetcher());
+  const ConversionResult result = convertShortToLong(server.origin() + "/s/1abc", recorder);
+  EXPECT_EQ(recorder.last.failure, FetchFailure::None);
+  EXPECT_EQ(recorder.last.stoppedEarly, GetParam().stoppedEarly);
+  EXPECT_EQ(recorder.last.status, 200);
+  if (GetParam().converts) {
+    ASSERT_TRUE(std::holds_alternative<Converted>(result));
+    EXPECT_EQ(std::get<Converted>(result).link, streamedLongLink());
+  } else {
+    EXPECT_TRUE(std::holds_alternative<Failed>(result));
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, PageAsItArrives, ::testing::ValuesIn(streamCases()),
+                         [](const auto& info) { return info.param.name; });
 
 }  // namespace
 }  // namespace drovane::testing

@@ -63,14 +63,45 @@ TEST(Conversions, ReadTheValuesAfterTheMarkersOfTheFetchedPage) {
       {"marker after a character", convertLongToShort, "0123456789ab" + hex("B0 B0") + kCodeMarker + "abc", shortLink + "abc"},
       {"empty page", convertLongToShort, "", ""},
   };
-  for (const auto& c : cases) {
-    FakeFetcher fetcher = FakeFetcher::serving(c.page);
-    const ConversionResult result = c.convert("http://share.test/x", fetcher);
-    if (c.expected.empty()) {
-      EXPECT_TRUE(std::holds_alternative<Failed>(result)) << c.name << ": " << describe(result);
-    } else {
-      EXPECT_EQ(describe(result), "Converted " + c.expected) << c.name;
+  // Whole, and in pieces as a network hands a page over.
+  for (const std::size_t piece : {0, 1, 2, 5}) {
+    for (const auto& c : cases) {
+      FakeFetcher fetcher = FakeFetcher::serving(c.page);
+      fetcher.handOverInPiecesOf(piece);
+      const ConversionResult result = c.convert("http://share.test/x", fetcher);
+      if (c.expected.empty()) {
+        EXPECT_TRUE(std::holds_alternative<Failed>(result)) << c.name << " in pieces of " << piece << ": "
+                                                            << describe(result);
+      } else {
+        EXPECT_EQ(describe(result), "Converted " + c.expected) << c.name << " in pieces of " << piece;
+      }
     }
+  }
+}
+
+// The rest of a large page is not read once its markers have settled the
+// outcome, whichever way that is.
+TEST(Conversions, StopReadingOnceTheOutcomeIsKnown) {
+  const std::string rest(1 << 20, 'x');
+  struct StopCase {
+    const char* name;
+    Convert convert;
+    std::string settled;  // the bytes that settle the outcome
+    bool converts;
+  };
+  const StopCase cases[] = {
+      {"both values", convertShortToLong, kHead + kIdMarker + "1\";" + kKeyMarker + "2\"", true},
+      {"share code", convertLongToShort, kHead + kCodeMarker + "abc\"", true},
+      {"marker too early", convertLongToShort, "1" + kCodeMarker, false},
+      {"empty share id", convertShortToLong, kHead + kIdMarker + "\"", false},
+      {"end of the text", convertLongToShort, kHead + std::string(1, '\0'), false},
+  };
+  for (const StopCase& c : cases) {
+    FakeFetcher fetcher = FakeFetcher::serving(c.settled + rest);
+    fetcher.handOverInPiecesOf(1000);
+    const ConversionResult result = c.convert("http://share.test/x", fetcher);
+    EXPECT_EQ(std::holds_alternative<Converted>(result), c.converts) << c.name;
+    EXPECT_EQ(fetcher.bytesHanded(), 1000u) << c.name;
   }
 }
 

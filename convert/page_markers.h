@@ -2,9 +2,7 @@
 // conversions read, and the reading of those values.
 #pragma once
 
-#include <initializer_list>
 #include <string_view>
-#include <vector>
 
 #include "text/text.h"
 
@@ -24,19 +22,17 @@ enum class CharClass {
 // class; 0 when the byte there does not or start lies outside the page.
 int scanRun(std::string_view page, int start, CharClass charClass);
 
-// The value after the first occurrence of marker in a page's text: the run
-// of bytes of the class that directly follows it. Only the first occurrence is
-// looked at, and it counts only when it starts after the text's tenth byte.
-struct MarkerValue {
-  bool found = false;
-  Text value;  // empty when the marker is not found, and may be empty when it is
-};
+// What a conversion reads from a page: the value after the first occurrence
+// of a marker in the page's text, the run of bytes of the class that directly
+// follows it. Only the first occurrence is looked at, and it counts only when
+// it starts after the text's tenth byte (marker_scan.h reads it).
 struct MarkerRead {
   std::string_view marker;
   CharClass charClass;
 };
-// Each read's value in bytesToText(page), in the order of reads. One pass over
-// the page serves them all.
-std::vector<MarkerValue> readValuesAfterMarkers(std::string_view page, std::initializer_list<MarkerRead> reads);
+struct MarkerValue {
+  bool found = false;
+  Text value;  // empty when the marker is not found, and may be empty when it is
+};
 
 }  // namespace drovane

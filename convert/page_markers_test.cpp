@@ -37,42 +37,5 @@ TEST(ScanRun, CountsTheBytesOfTheClassFromTheStart) {
   }
 }
 
-// The page is looked through in slices of a few hundred KiB; put the markers
-// and a zero byte across and around the seams between them.
-TEST(ReadValuesAfterMarkers, ReadsTheTextBeforeTheFirstZeroByteAcrossSlices) {
-  constexpr std::size_t kSeam = std::size_t{256} << 10;
-  struct PageCase {
-    const char* name;
-    std::size_t idAt;
-    std::size_t keyAt;
-    std::size_t zeroAt;  // npos for none
-    const char* id;
-    const char* key;
-  };
-  const std::size_t none = std::string::npos;
-  const PageCase cases[] = {
-      {"both in the first slice", 100, 200, none, "11", "22"},
-      {"one across a seam", 100, kSeam - 5, none, "11", "22"},
-      {"value across a seam", kSeam - 22, 3 * kSeam, none, "11", "22"},
-      {"zero byte slices before a marker", 100, 3 * kSeam, 2 * kSeam + 7, "11", ""},
-      {"zero byte inside a value", 100, kSeam + 50, kSeam + 71, "11", "2"},
-      {"zero byte inside a marker", 100, kSeam - 3, kSeam, "11", ""},
-      {"zero byte right after a marker", 100, kSeam - 20, kSeam, "11", ""},
-      {"zero byte at the very start", 100, 200, 0, "", ""},
-  };
-  for (const auto& c : cases) {
-    std::string page(4 * kSeam, 'x');
-    page.replace(c.idAt, ShareIdMarker.size() + 3, std::string(ShareIdMarker) + "11;");
-    page.replace(c.keyAt, UserKeyMarker.size() + 3, std::string(UserKeyMarker) + "22;");
-    if (c.zeroAt != none) page[c.zeroAt] = '\0';
-    const std::vector<MarkerValue> values =
-        readValuesAfterMarkers(page, {{ShareIdMarker, CharClass::Digit}, {UserKeyMarker, CharClass::Digit}});
-    ASSERT_EQ(values.size(), 2u);
-    EXPECT_EQ(values[0].value, c.id) << c.name;
-    EXPECT_EQ(values[1].value, c.key) << c.name;
-    EXPECT_EQ(values[1].found, c.zeroAt == none || c.zeroAt >= c.keyAt + UserKeyMarker.size()) << c.name;
-  }
-}
-
 }  // namespace
 }  // namespace drovane

@@ -1,5 +1,5 @@
-// What an answer's Content-Length header is good for here: a hint for how
-// much room to take for the body up front, and a way to tell a body that
+// What an answer's Content-Length header is good for here: the size of the
+// reads of a client that reads in chunks, and a way to tell a body that
 // arrived short. It never decides where the body ends: the body is read
 // until the server closes the connection, whatever the header says.
 //
@@ -24,7 +24,7 @@ inline constexpr std::size_t ContentLengthTextLimit = 32;
 // header is absent, too long, or its number is 0 or less.
 std::optional<std::uint64_t> announcedLength(std::optional<std::string_view> headerText);
 
-// How much room to take at first: the announced length plus one, at most
+// The size of each read: the announced length plus one, at most
 // LargestChunk; UnknownLengthChunk when nothing usable is announced.
 std::size_t firstChunkSize(std::optional<std::string_view> headerText);
 

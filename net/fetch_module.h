@@ -1,15 +1,15 @@
-// The contract between the window and the shared module that holds its HTTP
+// The contract between a program and the shared module that holds its HTTP
 // client: the module exports one C function under FetchModuleEntry that gives
-// the module's fetcher, made on the first call and kept until the process
-// ends.
+// the module's client, or nullptr when it cannot be opened (a later call
+// tries again). The client serves until the process ends.
 #pragma once
 
-#include "net/page_fetcher.h"
+#include "net/client_fetcher.h"
 
 namespace drovane {
 
-inline constexpr char FetchModuleEntry[] = "drovane_module_page_fetcher";
+inline constexpr char FetchModuleEntry[] = "drovane_module_http_client";
 
-using FetchModuleEntryFunction = PageFetcher* (*)();
+using FetchModuleEntryFunction = HttpClient* (*)();
 
 }  // namespace drovane

@@ -39,6 +39,9 @@ struct FetchOutcome {
   FetchFailure failure = FetchFailure::None;
   long status = 0;  // the final answer's HTTP status, 0 when none was received
   FetchDetails details{};
+  // The body's receiver wanted no more, so the rest of the body was not read.
+  // No failure: whatever followed could not have changed what it made of it.
+  bool stoppedEarly = false;
 };
 
 // A short English phrase for messages, e.g. "connection refused".

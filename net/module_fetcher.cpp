@@ -8,13 +8,12 @@
 #include <utility>
 
 #include "net/fetch_module.h"
-#include "net/link_parts.h"
 
 namespace drovane {
 namespace {
 
-// The module is never closed: its fetcher serves the rest of the process.
-PageFetcher* openModuleFetcher(const std::string& modulePath) {
+// The module is never closed: its client serves the rest of the process.
+HttpClient* openModuleClient(const std::string& modulePath) {
   if (modulePath.empty()) {
     std::cerr << "drovane: cannot find the HTTP client: the program's folder is unknown\n";
     return nullptr;
@@ -36,19 +35,7 @@ PageFetcher* openModuleFetcher(const std::string& modulePath) {
 
 ModuleFetcher::ModuleFetcher(std::string modulePath) : modulePath_(std::move(modulePath)) {}
 
-PageFetcher* ModuleFetcher::moduleFetcher() {
-  std::lock_guard lock(loadMutex_);
-  if (moduleFetcher_ == nullptr) moduleFetcher_ = openModuleFetcher(modulePath_);
-  return moduleFetcher_;
-}
-
-FetchOutcome ModuleFetcher::fetch(std::string_view url) {
-  const FetchFailure linkFailure = prepareLink(url).failure;
-  if (linkFailure != FetchFailure::None) return FetchOutcome{{}, linkFailure, 0};
-  PageFetcher* const fetcher = moduleFetcher();
-  if (fetcher == nullptr) return FetchOutcome{{}, FetchFailure::ClientUnavailable, 0};
-  return fetcher->fetch(url);
-}
+HttpClient* ModuleFetcher::openClient() { return openModuleClient(modulePath_); }
 
 std::string besideProgram(std::string_view relativePath) {
   std::error_code error;

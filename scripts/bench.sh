@@ -1,20 +1,26 @@
 #!/usr/bin/env bash
 # Measures Drovane's speed on this machine, side by side with curl, and prints
-# the ratios against their goals:
-#   1. drovane-cli converting a short link whose page is 16 MiB (markers at its
-#      end) vs curl fetching the same page: median time ratio, and peak memory
-#      against the page size;
-#   2. a batch of short links converted by drovane-cli -j 16 against pages
+# each figure with its ratio and goal. Every benchmark is one function below,
+# run from the list at the end; a benchmark of its own script is one more
+# line there. Starts its own share-service simulators on loopback. Exits 1
+# when a goal is missed.
+#   1. a 16 MiB page, markers at its end: drovane-cli s2l vs curl fetching it
+#      (median time; peak memory against curl's);
+#   2. a 16 MiB page, markers in its first 64 KiB, sent at 20 MB/s:
+#      drovane-cli vs drovane-cli on a page of only those 64 KiB (the floor)
+#      and vs curl fetching the whole page; peak memory against curl's;
+#   3. a batch of short links converted by drovane-cli -j 16 against pages
 #      delayed by 50 ms vs a shell loop of curl fetching them one at a time;
-#   3. the page-scan benchmark: findText vs memmem, and each conversion's scan.
-# Starts its own share-service simulators on loopback. Exits 1 when a goal is
-# missed. Usage: scripts/bench.sh [repetitions for 1] [links for 2]
+#   4. the page-scan benchmark: findText vs memmem, and each conversion's scan.
+# Usage: scripts/bench.sh [repetitions for 1 and 2] [links for 3]
 set -euo pipefail
 cd "$(dirname "$0")/.."
 repetitions="${1:-11}"
 links="${2:-1000}"
 
 page_bytes=$((16 << 20))
+first_bytes=$((64 << 10))
+network_rate=20000000  # bytes per second
 delay_ms=50
 jobs=16
 codes=(aB3dE5fG Zx9Yw8Vu Qm2Np4Rs)  # shares the simulator knows
@@ -57,60 +63,100 @@ measure() {
   echo "$(awk -v a="$start" -v b="$end" 'BEGIN { printf "%.6f", b - a }') $(tail -n 1 "$work/rss")"
 }
 
+# Measures a command $repetitions times into $work/NAME.times.
+measure_repeatedly() {
+  local name="$1"
+  shift
+  : >"$work/$name.times"
+  for _ in $(seq "$repetitions"); do measure "$@" >>"$work/$name.times"; done
+}
+
 median() { sort -g | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
 largest() { sort -g | tail -n 1; }
+median_time() { cut -d' ' -f1 "$work/$1.times" | median; }
+largest_rss() { cut -d' ' -f2 "$work/$1.times" | largest; }
 
-# Prints "label: ratio (goal op limit)" and notes a missed goal.
-report_ratio() {
-  local label="$1" ratio="$2" op="$3" limit="$4"
-  if awk -v r="$ratio" -v l="$limit" -v op="$op" 'BEGIN { exit !((op == "<=") ? r <= l : r >= l) }'; then
-    printf '%-44s %8.2f  (goal %s %s)\n' "$label" "$ratio" "$op" "$limit"
+# Prints "label: value (goal op limit)" and notes a missed goal.
+report() {
+  local label="$1" value="$2" op="$3" limit="$4"
+  if awk -v r="$value" -v l="$limit" -v op="$op" 'BEGIN { exit !((op == "<=") ? r <= l : r >= l) }'; then
+    printf '%-48s %8.2f  (goal %s %s)\n' "$label" "$value" "$op" "$limit"
   else
-    printf '%-44s %8.2f  (goal %s %s)  MISSED\n' "$label" "$ratio" "$op" "$limit"
+    printf '%-48s %8.2f  (goal %s %s)  MISSED\n' "$label" "$value" "$op" "$limit"
     missed=1
   fi
 }
 
 ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.4f", a / b }'; }
+mebibytes_more() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.4f", (a - b) / 1024 }'; }
 
-echo "== 1. a 16 MiB page: drovane-cli s2l vs curl, median of $repetitions runs"
-start_simulator --page-bytes "$page_bytes"
-link="$base/s/${codes[0]}"
-[ -n "$("$cli" s2l "$link")" ] || { echo "bench.sh: the 16 MiB page did not convert" >&2; exit 1; }
-: >"$work/cli.times"; : >"$work/curl.times"
-for _ in $(seq "$repetitions"); do
-  measure "$cli" s2l "$link" >>"$work/cli.times"
-  measure curl -s -o /dev/null "$link" >>"$work/curl.times"
-done
-cli_time="$(cut -d' ' -f1 "$work/cli.times" | median)"
-curl_time="$(cut -d' ' -f1 "$work/curl.times" | median)"
-cli_rss="$(cut -d' ' -f2 "$work/cli.times" | largest)"
-curl_rss="$(cut -d' ' -f2 "$work/curl.times" | largest)"
-printf 'drovane-cli %.3f s, peak RSS %d KiB; curl %.3f s, peak RSS %d KiB; page %d KiB\n' \
-  "$cli_time" "$cli_rss" "$curl_time" "$curl_rss" $((page_bytes / 1024))
-report_ratio "time drovane-cli / curl" "$(ratio "$cli_time" "$curl_time")" "<=" 1.1
-report_ratio "peak RSS drovane-cli / page size" "$(ratio "$cli_rss" $((page_bytes / 1024)))" "<=" 2.5
+# Checks that drovane-cli converts the link at all before timing it.
+check_converts() {
+  [ -n "$("$cli" s2l "$1")" ] || { echo "bench.sh: $1 did not convert" >&2; exit 1; }
+}
 
-echo
-echo "== 2. $links short links, each page delayed ${delay_ms} ms: drovane-cli -j $jobs vs a curl loop"
-start_simulator --delay-ms "$delay_ms"
-for i in $(seq 0 $((links - 1))); do echo "$base/s/${codes[i % ${#codes[@]}]}"; done >"$work/links"
-batch="$(measure "$cli" -j "$jobs" s2l - <"$work/links")"
-read -r batch_time batch_rss <<<"$batch"
-converted="$(grep -c . "$work/out" || true)"
-[ "$converted" -eq "$links" ] || { echo "bench.sh: only $converted of $links links converted" >&2; exit 1; }
-# shellcheck disable=SC2016  # the loop's variables belong to the inner shell
-loop="$(measure bash -c 'failed=0
-  while read -r link; do curl -s -o /dev/null "$link" || { failed=$((failed + 1)); echo "curl: $link: exit $?" >&2; }; done
-  [ "$failed" -eq 0 ]' <"$work/links")"
-read -r loop_time loop_rss <<<"$loop"
-printf 'drovane-cli -j %d %.2f s, peak RSS %d KiB; curl loop %.2f s, peak RSS %d KiB\n' \
-  "$jobs" "$batch_time" "$batch_rss" "$loop_time" "$loop_rss"
-report_ratio "speed drovane-cli -j $jobs / curl loop" "$(ratio "$loop_time" "$batch_time")" ">=" 10
+print_times() {
+  for name in "$@"; do
+    printf '  %-22s median %.3f s, peak RSS %d KiB\n' "$name" "$(median_time "$name")" "$(largest_rss "$name")"
+  done
+}
 
-echo
-echo "== 3. page scan over 16 MiB: findText vs memmem"
-build/bench/page_scan_benchmark || missed=1
+bench_markers_at_end() {
+  echo "== 1. a 16 MiB page, markers at its end: drovane-cli s2l vs curl, median of $repetitions runs"
+  start_simulator --page-bytes "$page_bytes"
+  local link="$base/s/${codes[0]}"
+  check_converts "$link"
+  measure_repeatedly cli_end "$cli" s2l "$link"
+  measure_repeatedly curl_end curl -s -o /dev/null "$link"
+  print_times cli_end curl_end
+  report "time drovane-cli / curl" "$(ratio "$(median_time cli_end)" "$(median_time curl_end)")" "<=" 1.0
+  report "peak RSS drovane-cli - curl (MiB)" "$(mebibytes_more "$(largest_rss cli_end)" "$(largest_rss curl_end)")" "<=" 4
+}
+
+bench_markers_first() {
+  echo "== 2. a 16 MiB page, markers in its first 64 KiB, sent at $((network_rate / 1000000)) MB/s, median of $repetitions runs"
+  start_simulator --page-bytes "$page_bytes" --markers-first --bytes-per-second "$network_rate"
+  local link="$base/s/${codes[0]}"
+  start_simulator --page-bytes "$first_bytes" --markers-first --bytes-per-second "$network_rate"
+  local floor_link="$base/s/${codes[0]}"
+  check_converts "$link"
+  measure_repeatedly cli_first "$cli" s2l "$link"
+  measure_repeatedly cli_floor "$cli" s2l "$floor_link"
+  measure_repeatedly curl_first curl -s -o /dev/null "$link"
+  print_times cli_first cli_floor curl_first
+  report "time drovane-cli / drovane-cli on 64 KiB" "$(ratio "$(median_time cli_first)" "$(median_time cli_floor)")" "<=" 1.2
+  report "speed drovane-cli / curl on the whole page" "$(ratio "$(median_time curl_first)" "$(median_time cli_first)")" ">=" 10
+  report "peak RSS drovane-cli - curl (MiB)" "$(mebibytes_more "$(largest_rss cli_first)" "$(largest_rss curl_first)")" "<=" 4
+}
+
+bench_batch() {
+  echo "== 3. $links short links, each page delayed ${delay_ms} ms: drovane-cli -j $jobs vs a curl loop"
+  start_simulator --delay-ms "$delay_ms"
+  for i in $(seq 0 $((links - 1))); do echo "$base/s/${codes[i % ${#codes[@]}]}"; done >"$work/links"
+  local batch loop batch_time batch_rss loop_time loop_rss converted
+  batch="$(measure "$cli" -j "$jobs" s2l - <"$work/links")"
+  read -r batch_time batch_rss <<<"$batch"
+  converted="$(grep -c . "$work/out" || true)"
+  [ "$converted" -eq "$links" ] || { echo "bench.sh: only $converted of $links links converted" >&2; exit 1; }
+  # shellcheck disable=SC2016  # the loop's variables belong to the inner shell
+  loop="$(measure bash -c 'failed=0
+    while read -r link; do curl -s -o /dev/null "$link" || { failed=$((failed + 1)); echo "curl: $link: exit $?" >&2; }; done
+    [ "$failed" -eq 0 ]' <"$work/links")"
+  read -r loop_time loop_rss <<<"$loop"
+  printf '  drovane-cli -j %d %.2f s, peak RSS %d KiB; curl loop %.2f s, peak RSS %d KiB\n' \
+    "$jobs" "$batch_time" "$batch_rss" "$loop_time" "$loop_rss"
+  report "speed drovane-cli -j $jobs / curl loop" "$(ratio "$loop_time" "$batch_time")" ">=" 10
+}
+
+bench_page_scan() {
+  echo "== 4. page scan over 16 MiB: findText vs memmem"
+  build/bench/page_scan_benchmark || missed=1
+}
+
+bench_markers_at_end; echo
+bench_markers_first; echo
+bench_batch; echo
+bench_page_scan; echo
 
 bash scripts/bench-batch.sh || missed=1
 echo

@@ -1,9 +1,12 @@
 // A PageFetcher for tests: answers every link with one scripted outcome and
-// remembers which links it was asked for. It can be told to hold its answers
-// until released, so that a test can look at a caller while a fetch is on its
-// way; every wait is bounded, so a test that forgets to release cannot hang.
+// remembers which links it was asked for. A streaming fetch hands the body
+// over in pieces of a chosen size, as a network would, and stops as soon as
+// the receiver wants no more. It can be told to hold its answers until
+// released, so that a test can look at a caller while a fetch is on its way;
+// every wait is bounded, so a test that forgets to release cannot hang.
 #pragma once
 
+#include <algorithm>
 #include <chrono>
 #include <condition_variable>
 #include <cstddef>
@@ -30,6 +33,12 @@ class FakeFetcher : public PageFetcher {
     answer_ = std::move(answer);
   }
 
+  // 0, the default, hands the whole body over at once.
+  void handOverInPiecesOf(std::size_t size) {
+    std::lock_guard lock(mutex_);
+    pieceSize_ = size;
+  }
+
   // From now on every fetch waits, after noting its link, until release().
   void holdAnswers() {
     std::lock_guard lock(mutex_);
@@ -51,6 +60,28 @@ class FakeFetcher : public PageFetcher {
     return answer_;
   }
 
+  FetchOutcome fetchInto(std::string_view url, BodyReceiver& receiver) override {
+    FetchOutcome outcome = fetch(url);
+    const std::string_view body = outcome.body;
+    const std::size_t chosen = pieceSize();
+    const std::size_t size = chosen == 0 ? std::max<std::size_t>(body.size(), 1) : chosen;
+    std::size_t handed = 0;
+    while (handed < body.size() && !outcome.stoppedEarly) {
+      const std::string_view piece = body.substr(handed, size);
+      handed += piece.size();
+      outcome.stoppedEarly = !receiver.receive(piece);
+    }
+    noteHanded(handed);
+    outcome.body.clear();
+    return outcome;
+  }
+
+  // How much of the body the last streaming fetch handed over.
+  std::size_t bytesHanded() const {
+    std::lock_guard lock(mutex_);
+    return bytesHanded_;
+  }
+
   std::vector<std::string> requests() const {
     std::lock_guard lock(mutex_);
     return requests_;
@@ -64,11 +95,23 @@ class FakeFetcher : public PageFetcher {
   }
 
  private:
+  std::size_t pieceSize() const {
+    std::lock_guard lock(mutex_);
+    return pieceSize_;
+  }
+
+  void noteHanded(std::size_t handed) {
+    std::lock_guard lock(mutex_);
+    bytesHanded_ = handed;
+  }
+
   mutable std::mutex mutex_;
   mutable std::condition_variable changed_;
   FetchOutcome answer_;
   bool held_ = false;
   std::vector<std::string> requests_;
+  std::size_t pieceSize_ = 0;
+  std::size_t bytesHanded_ = 0;
 };
 
 }  // namespace drovane::testing

@@ -15,10 +15,17 @@ constexpr std::string_view kParagraph =
 constexpr std::string_view kPageHead =
     "<!DOCTYPE html>\n<html><head><meta charset=\"gbk\"><title>\xCE\xC4\xBC\xFE\xB7\xD6\xCF\xED</title></head>\n"
     "<body>\n";
-constexpr std::string_view kPageEnd = "</script>\n</body></html>\n";
+constexpr std::string_view kPageEnd = "</body></html>\n";
 
-SharePage paddedPage(std::string head, std::string tail, std::size_t pageBytes, const Filler& filler) {
-  SharePage page{200, std::move(head), {}, std::move(tail)};
+// The page's head, its script with the markers and its end, with the filler
+// after the head or after the script.
+SharePage paddedPage(std::string script, MarkersAt place, std::size_t pageBytes, const Filler& filler) {
+  SharePage page{200, std::string(kPageHead), {}, std::string(kPageEnd)};
+  if (place == MarkersAt::End) {
+    page.tail.insert(0, script);
+  } else {
+    page.head.append(script);
+  }
   const std::size_t fixedBytes = page.size();
   if (pageBytes <= fixedBytes) return page;
   const std::size_t room = pageBytes - fixedBytes;
@@ -49,16 +56,16 @@ std::string_view Filler::wholeRepeats(std::size_t bytes) const {
 
 std::string SharePage::joined() const { return concat({head, filler, tail}); }
 
-SharePage shortLinkPage(const SampleShare& share, std::size_t pageBytes, const Filler& filler) {
-  std::string tail = concat({"<script type=\"text/javascript\">\nyunData.SHARE_ID = \"", share.id,
-                             "\";\nyunData.SHARE_UK = \"", share.key, "\";\n", kPageEnd});
-  return paddedPage(std::string(kPageHead), std::move(tail), pageBytes, filler);
+SharePage shortLinkPage(const SampleShare& share, std::size_t pageBytes, const Filler& filler, MarkersAt place) {
+  std::string script = concat({"<script type=\"text/javascript\">\nyunData.SHARE_ID = \"", share.id,
+                               "\";\nyunData.SHARE_UK = \"", share.key, "\";\n</script>\n"});
+  return paddedPage(std::move(script), place, pageBytes, filler);
 }
 
-SharePage longLinkPage(const SampleShare& share, std::size_t pageBytes, const Filler& filler) {
-  std::string tail = concat({"<script type=\"text/javascript\">\nvar shareInfo = {\"shareid\":", share.id,
-                             ",\"uk\":", share.key, ",\"shorturl\":\"", share.code, "\"};\n", kPageEnd});
-  return paddedPage(std::string(kPageHead), std::move(tail), pageBytes, filler);
+SharePage longLinkPage(const SampleShare& share, std::size_t pageBytes, const Filler& filler, MarkersAt place) {
+  std::string script = concat({"<script type=\"text/javascript\">\nvar shareInfo = {\"shareid\":", share.id,
+                               ",\"uk\":", share.key, ",\"shorturl\":\"", share.code, "\"};\n</script>\n"});
+  return paddedPage(std::move(script), place, pageBytes, filler);
 }
 
 SharePage notFoundPage() {

@@ -2,7 +2,7 @@
 // link's page carries the share id and user key in its script text, the long
 // link's page carries the share code in its short-url field. A page can be
 // padded to a wanted size with filler text so that its markers stand near
-// its end, as on the service's large pages.
+// its end, as on the service's large pages, or near its start.
 #pragma once
 
 #include <cstddef>
@@ -41,10 +41,15 @@ struct SharePage {
   std::string joined() const;
 };
 
+// Where the filler leaves a page's markers: after it, or before it.
+enum class MarkersAt { End, Start };
+
 // pageBytes is the size wanted; a page whose fixed text is longer keeps it
 // and gets no filler.
-SharePage shortLinkPage(const SampleShare& share, std::size_t pageBytes, const Filler& filler);
-SharePage longLinkPage(const SampleShare& share, std::size_t pageBytes, const Filler& filler);
+SharePage shortLinkPage(const SampleShare& share, std::size_t pageBytes, const Filler& filler,
+                        MarkersAt place = MarkersAt::End);
+SharePage longLinkPage(const SampleShare& share, std::size_t pageBytes, const Filler& filler,
+                       MarkersAt place = MarkersAt::End);
 
 // The answer for a share the simulator does not know: status 404, no markers.
 SharePage notFoundPage();

@@ -2,13 +2,15 @@
 
 #include <gtest/gtest.h>
 
-#include "convert/page_markers.h"
+#include "convert/marker_scan.h"
 
 namespace drovane::simulator {
 namespace {
 
 std::string valueAfter(const SharePage& page, std::string_view marker, CharClass charClass) {
-  const MarkerValue read = readValuesAfterMarkers(page.joined(), {{marker, charClass}}).front();
+  MarkerScan scan({{marker, charClass}});
+  scan.receive(page.joined());
+  const MarkerValue read = scan.values().front();
   EXPECT_TRUE(read.found) << marker;
   return read.value;
 }
@@ -19,24 +21,29 @@ TEST(SharePagesTest, PaddedPagesHaveTheWantedSizeAndTheirMarkersStillRead) {
   const std::size_t sizes[] = {0, 300, 301, 302, 5000, 5001, (1u << 20) + 7};
   const Filler filler((1u << 20) + 7);
   const SampleShare& share = SampleShares[1];
-  for (std::size_t pageBytes : sizes) {
-    SCOPED_TRACE(pageBytes);
-    const SharePage shortPage = shortLinkPage(share, pageBytes, filler);
-    const SharePage longPage = longLinkPage(share, pageBytes, filler);
-    EXPECT_EQ(shortPage.size(), std::max(pageBytes, shortLinkPage(share, 0, filler).size()));
-    EXPECT_EQ(longPage.size(), std::max(pageBytes, longLinkPage(share, 0, filler).size()));
-    EXPECT_EQ(valueAfter(shortPage, ShareIdMarker, CharClass::Digit), share.id);
-    EXPECT_EQ(valueAfter(shortPage, UserKeyMarker, CharClass::Digit), share.key);
-    EXPECT_EQ(valueAfter(longPage, ShortUrlMarker, CharClass::LetterOrDigit), share.code);
+  for (const MarkersAt place : {MarkersAt::End, MarkersAt::Start}) {
+    for (std::size_t pageBytes : sizes) {
+      SCOPED_TRACE(pageBytes);
+      const SharePage shortPage = shortLinkPage(share, pageBytes, filler, place);
+      const SharePage longPage = longLinkPage(share, pageBytes, filler, place);
+      EXPECT_EQ(shortPage.size(), std::max(pageBytes, shortLinkPage(share, 0, filler).size()));
+      EXPECT_EQ(longPage.size(), std::max(pageBytes, longLinkPage(share, 0, filler).size()));
+      EXPECT_EQ(valueAfter(shortPage, ShareIdMarker, CharClass::Digit), share.id);
+      EXPECT_EQ(valueAfter(shortPage, UserKeyMarker, CharClass::Digit), share.key);
+      EXPECT_EQ(valueAfter(longPage, ShortUrlMarker, CharClass::LetterOrDigit), share.code);
+    }
   }
 }
 
-TEST(SharePagesTest, LargePagesCarryGbkCharactersAndKeepTheMarkersNearTheEnd) {
+TEST(SharePagesTest, LargePagesCarryGbkCharactersAndTheMarkersWhereAsked) {
   const std::size_t pageBytes = 1u << 20;
   const Filler filler(pageBytes);
-  const std::string page = shortLinkPage(SampleShares[0], pageBytes, filler).joined();
-  EXPECT_NE(page.find("\xB7\xD6\xCF\xED"), std::string::npos);
-  EXPECT_GT(page.find(ShareIdMarker), pageBytes - 200);
+  const std::string atEnd = shortLinkPage(SampleShares[0], pageBytes, filler, MarkersAt::End).joined();
+  EXPECT_NE(atEnd.find("\xB7\xD6\xCF\xED"), std::string::npos);
+  EXPECT_GT(atEnd.find(ShareIdMarker), pageBytes - 200);
+  const std::string atStart = longLinkPage(SampleShares[0], pageBytes, filler, MarkersAt::Start).joined();
+  EXPECT_NE(atStart.find("\xB7\xD6\xCF\xED"), std::string::npos);
+  EXPECT_LT(atStart.find(ShortUrlMarker), 400u);
 }
 
 TEST(SharePagesTest, NotFoundPageIs404WithoutAnyMarker) {

@@ -37,12 +37,17 @@ constexpr std::size_t kServerThreads = 64;
 // again. Listening once more on the bound socket makes the queue longer.
 constexpr int kListenBacklog = 256;
 
+// A paced answer goes out in writes of this size.
+constexpr std::size_t kPacedWrite = 16 * 1024;
+
 struct Settings {
   int port = 0;
   int delayMs = 0;
   std::size_t pageBytes = 0;
   // The first failTimes requests for each link are answered with failStatus
   // (and Retry-After: retryAfter, unless it is empty), as a busy service does.
+  bool markersFirst = false;
+  std::size_t bytesPerSecond = 0;  // 0: as fast as the connection takes them
   int failTimes = 0;
   int failStatus = 503;
   std::string retryAfter;
@@ -67,17 +72,29 @@ class FailureCounter {
   std::map<std::string, int> requests_;
 };
 
-void writePage(httplib::Response& response, SharePage page) {
+// Sends the page, no faster than bytesPerSecond when that is set: each
+// write waits until the bytes before it are due, as over a network of that
+// speed.
+void writePage(httplib::Response& response, SharePage page, std::size_t bytesPerSecond = 0) {
   const std::size_t size = page.size();
+  const auto start = std::chrono::steady_clock::now();
   response.set_content_provider(
       size, "text/html; charset=gbk",
-      [page = std::move(page)](std::size_t offset, std::size_t length, httplib::DataSink& sink) {
+      [page = std::move(page), bytesPerSecond, start](std::size_t offset, std::size_t length, httplib::DataSink& sink) {
+        if (bytesPerSecond > 0) {
+          length = std::min(length, kPacedWrite);
+          std::this_thread::sleep_until(start + std::chrono::microseconds(offset * 1'000'000 / bytesPerSecond));
+        }
         for (std::string_view run : {std::string_view(page.head), page.filler, std::string_view(page.tail)}) {
           if (offset < run.size()) return sink.write(run.data() + offset, std::min(length, run.size() - offset));
           offset -= run.size();
         }
         return false;
       });
+}
+
+drovane::simulator::MarkersAt markersAt(const Settings& settings) {
+  return settings.markersFirst ? drovane::simulator::MarkersAt::Start : drovane::simulator::MarkersAt::End;
 }
 
 struct Answering {
@@ -93,7 +110,7 @@ struct Answering {
       if (!settings.retryAfter.empty()) response.set_header("Retry-After", settings.retryAfter);
     }
     response.status = page.status;
-    writePage(response, std::move(page));
+    writePage(response, std::move(page), settings.bytesPerSecond);
   }
 };
 
@@ -103,12 +120,14 @@ void addRoutes(httplib::Server& server, Answering& answering) {
   const Filler& filler = answering.filler;
   server.Get(R"(/s/([^/]*))", [&, pageBytes](const httplib::Request& request, httplib::Response& response) {
     const SampleShare* share = findShareByCode(request.matches[1].str());
-    answering.answer(request, response, share ? shortLinkPage(*share, pageBytes, filler) : notFoundPage());
+    answering.answer(request, response,
+                     share ? shortLinkPage(*share, pageBytes, filler, markersAt(answering.settings)) : notFoundPage());
   });
   server.Get("/share/link", [&, pageBytes](const httplib::Request& request, httplib::Response& response) {
     const SampleShare* share =
         findShareByIdAndKey(request.get_param_value("shareid"), request.get_param_value("uk"));
-    answering.answer(request, response, share ? longLinkPage(*share, pageBytes, filler) : notFoundPage());
+    answering.answer(request, response,
+                     share ? longLinkPage(*share, pageBytes, filler, markersAt(answering.settings)) : notFoundPage());
   });
   // Every other path, and any request the server itself refuses, gets the
   // not-found page's body under the status already chosen.
@@ -143,6 +162,9 @@ int parseSettings(int argc, char** argv, Settings& settings) {
   app.add_option("--fail-status", settings.failStatus, "the status of those answers (default 503)")
       ->check(CLI::Range(400, 599));
   app.add_option("--retry-after", settings.retryAfter, "send this Retry-After header with those answers (seconds or a date)");
+  app.add_flag("--markers-first", settings.markersFirst, "put the filler after the markers instead of before them");
+  app.add_option("--bytes-per-second", settings.bytesPerSecond, "send each page no faster than this; 0 for no limit")
+      ->check(CLI::Range(std::size_t{0}, std::size_t{1} << 40));
   try {
     app.parse(argc, argv);
   } catch (const CLI::ParseError& error) {

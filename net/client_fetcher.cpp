@@ -1,0 +1,19 @@
+#include "net/client_fetcher.h"
+
+namespace drovane {
+
+HttpClient* ClientFetcher::client() {
+  std::lock_guard lock(openMutex_);
+  if (client_ == nullptr) client_ = openClient();
+  return client_;
+}
+
+FetchOutcome ClientFetcher::fetchInto(std::string_view url, BodyReceiver& receiver) {
+  const PreparedLink link = prepareLink(url);
+  if (link.failure != FetchFailure::None) return FetchOutcome{{}, link.failure, 0};
+  HttpClient* const opened = client();
+  if (opened == nullptr) return FetchOutcome{{}, FetchFailure::ClientUnavailable, 0};
+  return opened->get(link.parts, receiver);
+}
+
+}  // namespace drovane

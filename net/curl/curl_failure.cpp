@@ -1,0 +1,43 @@
+#include "net/curl/curl_failure.h"
+
+namespace drovane {
+
+FetchFailure fetchFailureFor(CURLcode code) {
+  switch (code) {
+    case CURLE_OK:
+      return FetchFailure::None;
+    case CURLE_COULDNT_RESOLVE_HOST:
+    case CURLE_COULDNT_RESOLVE_PROXY:
+      return FetchFailure::ResolveFailed;
+    case CURLE_COULDNT_CONNECT:
+      return FetchFailure::ConnectFailed;
+    case CURLE_SSL_CONNECT_ERROR:
+    case CURLE_PEER_FAILED_VERIFICATION:
+    case CURLE_SSL_CERTPROBLEM:
+    case CURLE_SSL_CIPHER:
+    case CURLE_SSL_CACERT_BADFILE:
+    case CURLE_SSL_ISSUER_ERROR:
+    case CURLE_SSL_INVALIDCERTSTATUS:
+    case CURLE_SSL_PINNEDPUBKEYNOTMATCH:
+    case CURLE_SSL_CRL_BADFILE:
+    case CURLE_SSL_ENGINE_NOTFOUND:
+    case CURLE_SSL_ENGINE_SETFAILED:
+    case CURLE_SSL_ENGINE_INITFAILED:
+    case CURLE_USE_SSL_FAILED:
+      return FetchFailure::TlsFailed;
+    case CURLE_OPERATION_TIMEDOUT:
+      return FetchFailure::TimedOut;
+    case CURLE_TOO_MANY_REDIRECTS:
+      return FetchFailure::TooManyRedirects;
+    case CURLE_UNSUPPORTED_PROTOCOL:
+      return FetchFailure::UnsupportedScheme;
+    case CURLE_FAILED_INIT:
+    case CURLE_NOT_BUILT_IN:
+    case CURLE_UNKNOWN_OPTION:
+      return FetchFailure::ClientUnavailable;
+    default:
+      return FetchFailure::TransferBroken;
+  }
+}
+
+}  // namespace drovane

@@ -1,0 +1,150 @@
+// How the fetcher treats what a server answers: any status, any length,
+// redirects, broken and slow transfers, and the body cap.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "testsupport/wire_cases.h"
+#include "testsupport/curl_wire_test.h"
+#include "testsupport/refusing_port.h"
+
+namespace drovane::testing {
+namespace {
+
+using ::testing::ElementsAre;
+using ::testing::IsEmpty;
+using namespace std::chrono_literals;
+
+class Answer : public WireTest, public ::testing::WithParamInterface<AnswerCase> {};
+
+TEST_P(Answer, GivesTheBodyAsItCame) {
+  RawHttpServer server({GetParam().script});
+  const FetchOutcome outcome = fetch(server.origin() + "/page");
+  EXPECT_EQ(outcome.failure, GetParam().failure);
+  EXPECT_EQ(outcome.status, GetParam().status);
+  EXPECT_EQ(outcome.body.size(), GetParam().body.size());
+  EXPECT_TRUE(outcome.body == GetParam().body);
+}
+
+using enum FetchFailure;
+
+INSTANTIATE_TEST_SUITE_P(Table, Answer, ::testing::ValuesIn(answerCases()),
+                         [](const auto& info) { return info.param.name; });
+
+std::vector<Script> redirectChain(int redirects) {
+  std::vector<Script> scripts;
+  for (int i = 1; i <= redirects; ++i) scripts.push_back(redirectTo("/hop" + std::to_string(i)));
+  scripts.push_back(replyWith(rawAnswer(200, {}, "arrived")));
+  return scripts;
+}
+
+class Redirect : public WireTest {};
+
+TEST_F(Redirect, GivesTheBodyOfTheLastAnswer) {
+  RawHttpServer target({replyWith(rawAnswer(200, {}, "final page"))});
+  RawHttpServer server({redirectTo(target.origin() + "/final?x=1")});
+  const FetchOutcome outcome = fetch(server.origin() + "/s/1abc");
+  EXPECT_EQ(outcome.body, "final page");
+  EXPECT_EQ(outcome.failure, FetchFailure::None);
+  EXPECT_EQ(outcome.status, 200);
+  ASSERT_EQ(target.requests().size(), 1u);
+  EXPECT_EQ(requestLine(target.requests()[0]), "GET /final?x=1 HTTP/1.0");
+  EXPECT_THAT(headersNamed(target.requests()[0], "Referer"), IsEmpty());
+}
+
+TEST_F(Redirect, FollowsTenInARow) {
+  RawHttpServer server(redirectChain(10));
+  EXPECT_EQ(fetch(server.origin() + "/").body, "arrived");
+  EXPECT_EQ(server.connections(), 11);
+}
+
+TEST_F(Redirect, StopsAtTheEleventh) {
+  RawHttpServer server(redirectChain(11));
+  const FetchOutcome outcome = fetch(server.origin() + "/");
+  EXPECT_EQ(outcome.failure, FetchFailure::TooManyRedirects);
+  EXPECT_THAT(outcome.body, IsEmpty());
+  EXPECT_EQ(server.connections(), 11);
+}
+
+TEST_F(Redirect, OnlyToHttpOrHttps) {
+  RawHttpServer elsewhere({replyWith(rawAnswer(200, {}, "should not be asked"))});
+  for (const std::string& location : {"ftp://127.0.0.1:" + std::to_string(elsewhere.port()) + "/",
+                                      std::string("file:///etc/passwd")}) {
+    RawHttpServer server({redirectTo(location)});
+    const FetchOutcome outcome = fetch(server.origin() + "/");
+    EXPECT_EQ(outcome.failure, FetchFailure::UnsupportedScheme) << location;
+    EXPECT_THAT(outcome.body, IsEmpty()) << location;
+  }
+  EXPECT_EQ(elsewhere.connections(), 0);
+}
+
+class BodyCap : public WireTest {
+ protected:
+  BodyCap() { settings.bodyCap = 1'000; }
+};
+
+TEST_F(BodyCap, EndsTheTransferWithExactlyTheFirstBytes) {
+  RawHttpServer server({replyWith(rawAnswer(200, {}, patterned(50'000)))});
+  const FetchOutcome outcome = fetch(server.origin() + "/");
+  EXPECT_EQ(outcome.failure, FetchFailure::BodyCapReached);
+  EXPECT_TRUE(outcome.body == patterned(1'000));
+}
+
+TEST_F(BodyCap, LetsABodyOfExactlyTheCapThrough) {
+  RawHttpServer server({replyWith(rawAnswer(200, {"Content-Length: 1000"}, patterned(1'000)))});
+  const FetchOutcome outcome = fetch(server.origin() + "/");
+  EXPECT_EQ(outcome.failure, FetchFailure::None);
+  EXPECT_TRUE(outcome.body == patterned(1'000));
+}
+
+class SlowServer : public WireTest {};
+
+struct SilenceCase {
+  std::string name;
+  Script script;
+  std::string body;
+};
+
+class Silence : public WireTest, public ::testing::WithParamInterface<SilenceCase> {};
+
+TEST_P(Silence, TooLongEndsTheFetchWithWhatArrived) {
+  settings.idleTimeout = 1s;
+  RawHttpServer server({GetParam().script});
+  const FetchOutcome outcome = fetch(server.origin() + "/");
+  EXPECT_EQ(outcome.failure, FetchFailure::TimedOut);
+  EXPECT_EQ(outcome.body, GetParam().body);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, Silence,
+    ::testing::Values(SilenceCase{"NoAnswer", Script{pauseFor(20s)}, ""},
+                      SilenceCase{"HalfAHeader", Script{sendBytes("HTTP/1.0 200 OK\r\nServer: x"), pauseFor(20s)}, ""},
+                      // The body is read until the server hangs up, whatever its length says.
+                      SilenceCase{"WholeBodyButHeldOpen",
+                                  Script{sendBytes(rawAnswer(200, {"Content-Length: 4"}, "body")), pauseFor(20s)}, "body"},
+                      SilenceCase{"PartOfTheBody",
+                                  Script{sendBytes(rawAnswer(200, {}, "first part")), pauseFor(20s), sendBytes("late")},
+                                  "first part"}),
+    [](const auto& info) { return info.param.name; });
+
+TEST_F(SlowServer, TakingTooLongInAllEndsTheFetchWithWhatArrived) {
+  settings.totalTimeout = 1500ms;
+  RawHttpServer server({dripped(rawAnswer(200, {}, std::string(100, 'x')), 1, 50ms)});
+  const FetchOutcome outcome = fetch(server.origin() + "/");
+  EXPECT_EQ(outcome.failure, FetchFailure::TimedOut);
+  EXPECT_FALSE(outcome.body.empty());
+  EXPECT_LT(outcome.body.size(), 100u);
+}
+
+TEST_F(SlowServer, RefusedConnectionIsReportedAsSuch) {
+  RefusingPort refusing;
+  const FetchOutcome outcome = fetch("http://127.0.0.1:" + std::to_string(refusing.port()) + "/");
+  EXPECT_EQ(outcome.failure, FetchFailure::ConnectFailed);
+  EXPECT_THAT(outcome.body, IsEmpty());
+  EXPECT_EQ(outcome.status, 0);
+}
+
+}  // namespace
+}  // namespace drovane::testing

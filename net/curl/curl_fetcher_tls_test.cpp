@@ -1,0 +1,77 @@
+// https against loopback servers with certificates made for the test: the
+// same request over TLS, and certificates that must be refused.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "net/user_agent.h"
+#include "testsupport/curl_wire_test.h"
+
+namespace drovane::testing {
+namespace {
+
+using ::testing::ElementsAre;
+using ::testing::IsEmpty;
+
+ServerOptions tlsWith(TlsIdentity identity, bool ipv6 = false) {
+  ServerOptions options;
+  options.tls = std::move(identity);
+  options.ipv6 = ipv6;
+  return options;
+}
+
+std::string expectedRequest(const std::string& target, const std::string& host) {
+  return "GET " + target + " HTTP/1.0\r\nHost: " + host + "\r\nUser-Agent: " + FetchUserAgent +
+         "\r\nAccept: */*\r\n\r\n";
+}
+
+class Tls : public WireTest {};
+
+TEST_F(Tls, CarriesTheSameRequest) {
+  RawHttpServer server({replyWith(rawAnswer(200, {}, "secure"))}, tlsWith(trustedServer()));
+  const FetchOutcome outcome = fetch(server.origin() + "/s/1abc#part");
+  EXPECT_EQ(outcome.failure, FetchFailure::None);
+  EXPECT_EQ(outcome.body, "secure");
+  EXPECT_THAT(server.requests(),
+              ElementsAre(expectedRequest("/s/1abc", "127.0.0.1:" + std::to_string(server.port()))));
+}
+
+TEST_F(Tls, ReachesAnIpv6Literal) {
+  RawHttpServer server({replyWith(rawAnswer(200, {}, "six"))}, tlsWith(trustedServer(), true));
+  EXPECT_EQ(fetch(server.origin() + "/").body, "six");
+  EXPECT_THAT(server.requests(), ElementsAre(expectedRequest("/", "[::1]:" + std::to_string(server.port()))));
+}
+
+TEST_F(Tls, IsFollowedToFromAPlainRedirect) {
+  RawHttpServer secure({replyWith(rawAnswer(200, {}, "secure"))}, tlsWith(trustedServer()));
+  RawHttpServer plain({replyWith(rawAnswer(302, {"Location: " + secure.origin() + "/in"}, ""))});
+  EXPECT_EQ(fetch(plain.origin() + "/").body, "secure");
+}
+
+struct RefusedCase {
+  std::string name;
+  TlsIdentity identity;
+  bool trustTestAuthority;
+};
+
+class RefusedCertificate : public WireTest, public ::testing::WithParamInterface<RefusedCase> {};
+
+TEST_P(RefusedCertificate, FailsTheFetchWithNothingSent) {
+  if (!GetParam().trustTestAuthority) settings.caFile.clear();
+  RawHttpServer server({replyWith(rawAnswer(200, {}, "should not be read"))}, tlsWith(GetParam().identity));
+  const FetchOutcome outcome = fetch(server.origin() + "/");
+  EXPECT_EQ(outcome.failure, FetchFailure::TlsFailed);
+  EXPECT_THAT(outcome.body, IsEmpty());
+  EXPECT_THAT(server.requests(), IsEmpty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, RefusedCertificate,
+                         ::testing::Values(RefusedCase{"WrongHost", wrongHostServer(), true},
+                                           RefusedCase{"Untrusted", untrustedServer(), true},
+                                           RefusedCase{"Expired", expiredServer(), true},
+                                           RefusedCase{"TestAuthorityNotNamed", trustedServer(), false}),
+                         [](const auto& info) { return info.param.name; });
+
+}  // namespace
+}  // namespace drovane::testing

@@ -1,0 +1,229 @@
+#include "net/curl/curl_transfer.h"
+
+#include <algorithm>
+#include <array>
+#include <chrono>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "net/body_relay.h"
+#include "net/content_length.h"
+#include "net/curl/connection_watch.h"
+#include "net/curl/curl_failure.h"
+#include "net/curl/environment_proxy.h"
+#include "net/user_agent.h"
+
+namespace drovane {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+constexpr const char* WebProtocols = "http,https";
+
+using EasyHandle = std::unique_ptr<CURL, decltype(&curl_easy_cleanup)>;
+using HeaderList = std::unique_ptr<curl_slist, decltype(&curl_slist_free_all)>;
+using UrlHandle = std::unique_ptr<CURLU, decltype(&curl_url_cleanup)>;
+
+// Headers libcurl would add that are left out. Through a plain proxy it asks
+// for "Proxy-Connection: Keep-Alive"; since the body is read until the
+// connection closes, a proxy that kept it open would stall every fetch.
+HeaderList headersLeftOut() { return HeaderList(curl_slist_append(nullptr, "Proxy-Connection:"), &curl_slist_free_all); }
+
+// What the callbacks of one transfer share: the body being passed on and
+// when the server was last heard from. libcurl's own low-speed limit
+// averages over several seconds, so silence is timed here instead: the
+// transfer ends once nothing has arrived for the idle time, counted from
+// its start. Arrivals are the bytes the callbacks are given and, inside a
+// header line libcurl still holds, those the connection watch sees.
+struct TransferState {
+  TransferState(const FetchSettings& settings, BodyReceiver& receiver)
+      : relay(receiver, settings.bodyCap), idleLimit(settings.idleTimeout) {}
+
+  BodyRelay relay;
+  ConnectionWatch connections;
+  Clock::duration idleLimit;
+  Clock::time_point lastHeard = Clock::now();
+  bool idledOut = false;
+};
+
+std::size_t receiveBody(char* data, std::size_t size, std::size_t count, void* state) {
+  auto& transfer = *static_cast<TransferState*>(state);
+  const std::size_t length = size * count;
+  transfer.lastHeard = Clock::now();
+  const bool keepGoing = transfer.relay.onBodyBytes(std::string_view(data, length));
+  return keepGoing ? length : 0;  // anything short of length ends the transfer
+}
+
+std::size_t receiveHeader(char* data, std::size_t size, std::size_t count, void* state) {
+  auto& transfer = *static_cast<TransferState*>(state);
+  const std::size_t length = size * count;
+  transfer.lastHeard = Clock::now();
+  transfer.relay.onHeaderLine(std::string_view(data, length));
+  return length;
+}
+
+// Called by libcurl at least once a second while the transfer runs.
+int checkIdle(void* state, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
+  auto& transfer = *static_cast<TransferState*>(state);
+  if (const std::optional<Clock::time_point> received = transfer.connections.lastReceived()) {
+    transfer.lastHeard = std::max(transfer.lastHeard, *received);
+  }
+  if (Clock::now() - transfer.lastHeard < transfer.idleLimit) return 0;
+  transfer.idledOut = true;
+  return 1;
+}
+
+// Collects whether every option took, so that one check covers them all.
+class EasyOptions {
+ public:
+  explicit EasyOptions(CURL* easy) : easy_(easy) {}
+  template <typename Value>
+  void set(CURLoption option, Value value) {
+    allTook_ = curl_easy_setopt(easy_, option, value) == CURLE_OK && allTook_;
+  }
+  bool allTook() const { return allTook_; }
+
+ private:
+  CURL* easy_;
+  bool allTook_ = true;
+};
+
+void setRequest(EasyOptions& options, const LinkParts& link, const std::string& url, const HeaderList& headers) {
+  options.set(CURLOPT_URL, url.c_str());
+  options.set(CURLOPT_HTTPHEADER, headers.get());
+  options.set(CURLOPT_PATH_AS_IS, 1L);  // the target is already resolved as it must be sent
+  options.set(CURLOPT_HTTP_VERSION, static_cast<long>(CURL_HTTP_VERSION_1_0));
+  options.set(CURLOPT_USERAGENT, FetchUserAgent);
+  options.set(CURLOPT_PROTOCOLS_STR, WebProtocols);
+  if (!link.user.empty() || !link.password.empty()) {
+    options.set(CURLOPT_USERNAME, link.user.c_str());
+    options.set(CURLOPT_PASSWORD, link.password.c_str());
+    // More than one scheme allowed: libcurl waits for the server's
+    // challenge before it sends any credentials.
+    options.set(CURLOPT_HTTPAUTH, static_cast<long>(CURLAUTH_ANY));
+  }
+}
+
+void setAnswerHandling(EasyOptions& options, const FetchSettings& settings, TransferState& state) {
+  options.set(CURLOPT_FOLLOWLOCATION, 1L);
+  options.set(CURLOPT_MAXREDIRS, settings.maxRedirects);
+  options.set(CURLOPT_REDIR_PROTOCOLS_STR, WebProtocols);
+  options.set(CURLOPT_HTTP_CONTENT_DECODING, 0L);
+  // Reads of up to the largest chunk: libcurl's 16 KiB default takes six
+  // times the system calls and callbacks on a large page.
+  options.set(CURLOPT_BUFFERSIZE, static_cast<long>(LargestChunk));
+  // Read to the end of the connection: Content-Length is only a hint.
+  options.set(CURLOPT_IGNORE_CONTENT_LENGTH, 1L);
+  options.set(CURLOPT_WRITEFUNCTION, &receiveBody);
+  options.set(CURLOPT_WRITEDATA, static_cast<void*>(&state));
+  options.set(CURLOPT_HEADERFUNCTION, &receiveHeader);
+  options.set(CURLOPT_HEADERDATA, static_cast<void*>(&state));
+}
+
+void setLimits(EasyOptions& options, const FetchSettings& settings, TransferState& state) {
+  options.set(CURLOPT_NOSIGNAL, 1L);  // fetches run on several threads
+  options.set(CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(settings.connectTimeout.count()));
+  options.set(CURLOPT_TIMEOUT_MS, static_cast<long>(settings.totalTimeout.count()));
+  options.set(CURLOPT_NOPROGRESS, 0L);
+  options.set(CURLOPT_XFERINFOFUNCTION, &checkIdle);
+  options.set(CURLOPT_XFERINFODATA, static_cast<void*>(&state));
+  options.set(CURLOPT_SOCKOPTFUNCTION, &ConnectionWatch::onSocketOpened);
+  options.set(CURLOPT_SOCKOPTDATA, static_cast<void*>(&state.connections));
+  options.set(CURLOPT_CLOSESOCKETFUNCTION, &ConnectionWatch::onSocketClosing);
+  options.set(CURLOPT_CLOSESOCKETDATA, static_cast<void*>(&state.connections));
+  options.set(CURLOPT_SSL_VERIFYPEER, 1L);
+  options.set(CURLOPT_SSL_VERIFYHOST, 2L);
+  if (!settings.caFile.empty()) options.set(CURLOPT_CAINFO, settings.caFile.c_str());
+}
+
+void setCookieStore(EasyOptions& options, CURLSH* cookieShare) {
+  options.set(CURLOPT_COOKIEFILE, "");  // the cookie engine on, reading no file
+  if (cookieShare != nullptr) options.set(CURLOPT_SHARE, cookieShare);
+}
+
+bool isRedirect(long status) { return status >= 300 && status < 400; }
+
+// Ending the transfer because the receiver knows enough is no failure, and
+// neither is the rest of an announced body that was never read.
+FetchFailure failureOf(CURLcode code, const TransferState& state, long status) {
+  if (state.relay.stoppedEarly()) return FetchFailure::None;
+  if (state.relay.capReached()) return FetchFailure::BodyCapReached;
+  if (state.idledOut) return FetchFailure::TimedOut;
+  // The link's own scheme was checked before, so libcurl's "unsupported
+  // protocol" means a redirect elsewhere, or an answer that is no HTTP at all.
+  if (code == CURLE_UNSUPPORTED_PROTOCOL && !isRedirect(status)) return FetchFailure::TransferBroken;
+  if (code != CURLE_OK) return fetchFailureFor(code);
+  const bool whole = state.relay.headEnded() && !state.relay.arrivedShort();
+  return whole ? FetchFailure::None : FetchFailure::TransferBroken;
+}
+
+// Whether libcurl's code is the reason the fetch gives, so that its error
+// text speaks of the failure rather than of a transfer ended on purpose.
+bool failedInLibcurl(CURLcode code, const TransferState& state) {
+  return code != CURLE_OK && !state.relay.stoppedEarly() && !state.relay.capReached() && !state.idledOut;
+}
+
+std::string urlPart(CURLU* url, CURLUPart part, unsigned int flags = 0) {
+  char* text = nullptr;
+  if (curl_url_get(url, part, &text, flags) != CURLUE_OK) return {};
+  const std::string copy(text);
+  curl_free(text);
+  return copy;
+}
+
+// The host and port of the last link libcurl tried (after redirects, the
+// last one), and the proxy the environment names for it.
+void noteWhereItWent(CURL* easy, FetchDetails& details) {
+  const char* effective = nullptr;
+  if (curl_easy_getinfo(easy, CURLINFO_EFFECTIVE_URL, &effective) != CURLE_OK || effective == nullptr) return;
+  const UrlHandle url(curl_url(), &curl_url_cleanup);
+  if (!url || curl_url_set(url.get(), CURLUPART_URL, effective, 0) != CURLUE_OK) return;
+  const std::string host = urlPart(url.get(), CURLUPART_HOST);
+  details.peer = host + ":" + urlPart(url.get(), CURLUPART_PORT, CURLU_DEFAULT_PORT);
+  details.proxy = proxyFromEnvironment(urlPart(url.get(), CURLUPART_SCHEME), host, &processEnvironment);
+}
+
+// libcurl reads Retry-After as seconds or as a date, and gives 0 when the
+// answer has none (or names a moment already past).
+std::optional<std::chrono::seconds> retryAfterOf(CURL* easy) {
+  curl_off_t seconds = 0;
+  if (curl_easy_getinfo(easy, CURLINFO_RETRY_AFTER, &seconds) != CURLE_OK || seconds <= 0) return std::nullopt;
+  return std::chrono::seconds(seconds);
+}
+
+}  // namespace
+
+FetchOutcome runTransfer(const LinkParts& link, const FetchSettings& settings, CURLSH* cookieShare,
+                         BodyReceiver& receiver) {
+  // Made before the handle, so that they outlive the sockets the handle
+  // may still close, and the error text it may still write, when it is
+  // cleaned up.
+  TransferState state(settings, receiver);
+  std::array<char, CURL_ERROR_SIZE> errorText{};
+  EasyHandle easy(curl_easy_init(), &curl_easy_cleanup);
+  if (!easy) return FetchOutcome{{}, FetchFailure::ClientUnavailable, 0};
+  const std::string url = requestUrl(link);
+  const HeaderList headers = headersLeftOut();
+  EasyOptions options(easy.get());
+  setRequest(options, link, url, headers);
+  setAnswerHandling(options, settings, state);
+  setLimits(options, settings, state);
+  setCookieStore(options, cookieShare);
+  options.set(CURLOPT_ERRORBUFFER, errorText.data());
+  if (!headers || !options.allTook()) return FetchOutcome{{}, FetchFailure::ClientUnavailable, 0};
+
+  const CURLcode code = curl_easy_perform(easy.get());
+  FetchOutcome outcome;
+  curl_easy_getinfo(easy.get(), CURLINFO_RESPONSE_CODE, &outcome.status);
+  outcome.failure = failureOf(code, state, outcome.status);
+  outcome.stoppedEarly = state.relay.stoppedEarly();
+  noteWhereItWent(easy.get(), outcome.details);
+  if (failedInLibcurl(code, state)) {
+    outcome.details.clientMessage = errorText[0] != '\0' ? errorText.data() : curl_easy_strerror(code);
+  }
+  outcome.details.retryAfter = retryAfterOf(easy.get());
+  return outcome;
+}
+
+}  // namespace drovane

@@ -1,0 +1,22 @@
+// One GET over libcurl, from a prepared link to its outcome.
+#pragma once
+
+#include <curl/curl.h>
+
+#include "net/body_receiver.h"
+#include "net/fetch_outcome.h"
+#include "net/fetch_settings.h"
+#include "net/link_parts.h"
+
+namespace drovane {
+
+// The request goes out as HTTP/1.0 with Host, User-Agent and one
+// "Accept: */*", plus the cookies the shared store holds and, only after a
+// 401 challenge, the link's credentials. Nothing is asked compressed and
+// nothing is decoded. The final answer's body goes to receiver as it
+// arrives; the transfer ends as soon as the receiver wants no more.
+// cookieShare may be null (no cookies kept).
+FetchOutcome runTransfer(const LinkParts& link, const FetchSettings& settings, CURLSH* cookieShare,
+                         BodyReceiver& receiver);
+
+}  // namespace drovane

@@ -1,0 +1,67 @@
+#include "net/retry_after.h"
+
+#include <array>
+#include <charconv>
+#include <cstdint>
+
+#include "net/ascii_text.h"
+
+namespace drovane {
+namespace {
+
+constexpr std::array<std::string_view, 12> MonthNames{"Jan", "Feb", "Mar", "Apr", "May", "Jun",
+                                                      "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+
+// The number that text holds from its first byte to its last; nullopt for
+// anything else.
+std::optional<std::int64_t> wholeNumber(std::string_view text) {
+  std::int64_t value = 0;
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (text.empty() || text.front() == '-' || error != std::errc() || end != text.data() + text.size()) {
+    return std::nullopt;
+  }
+  return value;
+}
+
+std::optional<unsigned> monthNumber(std::string_view name) {
+  for (std::size_t i = 0; i < MonthNames.size(); ++i) {
+    if (MonthNames[i] == name) return static_cast<unsigned>(i + 1);
+  }
+  return std::nullopt;
+}
+
+// "Sun, 06 Nov 1994 08:49:37 GMT": fixed positions, the weekday unchecked.
+std::optional<std::chrono::sys_seconds> httpDate(std::string_view text) {
+  if (text.size() != 29 || text.substr(3, 2) != ", " || text.substr(25) != " GMT" || text[7] != ' ' ||
+      text[11] != ' ' || text[16] != ' ' || text[19] != ':' || text[22] != ':') {
+    return std::nullopt;
+  }
+  const auto day = wholeNumber(text.substr(5, 2));
+  const auto month = monthNumber(text.substr(8, 3));
+  const auto year = wholeNumber(text.substr(12, 4));
+  const auto hours = wholeNumber(text.substr(17, 2));
+  const auto minutes = wholeNumber(text.substr(20, 2));
+  const auto seconds = wholeNumber(text.substr(23, 2));
+  if (!day || !month || !year || !hours || !minutes || !seconds || *hours > 23 || *minutes > 59 || *seconds > 60) {
+    return std::nullopt;
+  }
+  const std::chrono::year_month_day date{std::chrono::year(static_cast<int>(*year)), std::chrono::month(*month),
+                                         std::chrono::day(static_cast<unsigned>(*day))};
+  if (!date.ok()) return std::nullopt;
+  return std::chrono::sys_days(date) + std::chrono::hours(*hours) + std::chrono::minutes(*minutes) +
+         std::chrono::seconds(*seconds);
+}
+
+}  // namespace
+
+std::optional<std::chrono::seconds> retryAfterFromText(std::string_view text,
+                                                       std::chrono::system_clock::time_point now) {
+  text = trimAsciiBlanks(text);
+  if (const std::optional<std::int64_t> seconds = wholeNumber(text)) return std::chrono::seconds(*seconds);
+  const std::optional<std::chrono::sys_seconds> date = httpDate(text);
+  if (!date) return std::nullopt;
+  const auto wait = std::chrono::duration_cast<std::chrono::seconds>(*date - now);
+  return std::max(wait, std::chrono::seconds(0));
+}
+
+}  // namespace drovane

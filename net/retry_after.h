@@ -1,0 +1,18 @@
+// Reading an answer's Retry-After header, for the HTTP clients that hand it
+// over as text.
+#pragma once
+
+#include <chrono>
+#include <optional>
+#include <string_view>
+
+namespace drovane {
+
+// The wait that a Retry-After value asks for: a whole number of seconds, or a
+// date in the form "Sun, 06 Nov 1994 08:49:37 GMT" counted from now (a date
+// already past asks for no wait). nullopt for any other text, blanks around
+// it aside.
+std::optional<std::chrono::seconds> retryAfterFromText(std::string_view text,
+                                                       std::chrono::system_clock::time_point now);
+
+}  // namespace drovane

@@ -1,0 +1,25 @@
+// One GET over WinINet on an open root handle, from a cracked link to its
+// outcome: connection, proxy settings, request, Content-Length, read loop.
+// The body goes to a receiver as it arrives; reading stops as soon as the
+// receiver wants no more. The connection and the request are closed on
+// every path; the root handle stays open.
+#pragma once
+
+#include <windows.h>
+#include <wininet.h>
+
+#include "net/body_receiver.h"
+#include "net/fetch_outcome.h"
+#include "net/fetch_settings.h"
+#include "net/wininet/wininet_link.h"
+
+namespace drovane {
+
+// Sets the waits of settings on a WinINet handle: connecting, and each send
+// or receive. The whole fetch's limit is kept by the read loop.
+void setTransferTimeouts(HINTERNET handle, const FetchSettings& settings);
+
+FetchOutcome runRequest(HINTERNET root, const CrackedLink& link, const FetchSettings& settings,
+                        BodyReceiver& receiver);
+
+}  // namespace drovane
