@@ -21,21 +21,21 @@ namespace {
 
 using namespace drovane;
 
-constexpr std::size_t kPageBytes = std::size_t{16} << 20;
-constexpr double kFindTextGoal = 0.5;
+constexpr std::size_t PageBytes = std::size_t{16} << 20;
+constexpr double FindTextGoal = 0.5;
 
 const simulator::Filler& filler() {
-  static const simulator::Filler shared(kPageBytes);
+  static const simulator::Filler shared(PageBytes);
   return shared;
 }
 
 const std::string& shortLinkPage() {
-  static const std::string page = simulator::shortLinkPage(simulator::SampleShares[0], kPageBytes, filler()).joined();
+  static const std::string page = simulator::shortLinkPage(simulator::SampleShares[0], PageBytes, filler()).joined();
   return page;
 }
 
 const std::string& longLinkPage() {
-  static const std::string page = simulator::longLinkPage(simulator::SampleShares[0], kPageBytes, filler()).joined();
+  static const std::string page = simulator::longLinkPage(simulator::SampleShares[0], PageBytes, filler()).joined();
   return page;
 }
 
@@ -104,7 +104,7 @@ int main(int argc, char** argv) {
   benchmark::Shutdown();
 
   std::cout << "\nthroughput ratios (a conversion scans the whole page once for all its markers):" << std::endl;
-  const bool metGoal = reporter.printRatio("BM_findText", "BM_memmem", kFindTextGoal);
+  const bool metGoal = reporter.printRatio("BM_findText", "BM_memmem", FindTextGoal);
   reporter.printRatio("BM_convertShortToLong", "BM_memmem");
   reporter.printRatio("BM_convertLongToShort", "BM_memmem");
   return metGoal ? 0 : 1;

@@ -110,7 +110,7 @@ TEST_F(BatchRunTest, OutputFileHoldsWhatStandardOutputWouldAndStandardOutputNoth
   BatchFetcher fetcher;
   const CliRun toStdout = run({"--json", "-j", "8"}, fetcher, linksInput(200));
   const CliRun toFile = run({"--json", "-j", "8", "-o", file_}, fetcher, linksInput(200));
-  EXPECT_EQ(toFile.exitCode, kExitSomeFailed);
+  EXPECT_EQ(toFile.exitCode, ExitSomeFailed);
   EXPECT_EQ(toFile.out, "");
   EXPECT_EQ(fileText(), toStdout.out);
   // Without --resume the file is written afresh.
@@ -134,7 +134,7 @@ TEST_F(BatchRunTest, ResumeKeepsCompleteLinesDropsATornOneAndConvertsOnlyTheRest
     writeFile(complete.substr(0, keptBytes + c.tornBytes));
     BatchFetcher fetcher;
     const CliRun resumed = run({"--json", "-o", file_, "--resume"}, fetcher, input);
-    EXPECT_EQ(resumed.exitCode, kExitSomeFailed) << c.what << resumed.err;  // kept or new, some fail
+    EXPECT_EQ(resumed.exitCode, ExitSomeFailed) << c.what << resumed.err;  // kept or new, some fail
     EXPECT_EQ(fileText(), complete) << c.what;
     EXPECT_EQ(fetcher.fetches(), 50 - c.keptLines) << c.what;
     EXPECT_EQ(fetcher.fetchesOf(linkNumber(0)), c.keptLines == 0 ? 1 : 0) << c.what;
@@ -153,10 +153,10 @@ TEST_F(BatchRunTest, ProgressOfAResumedRunCountsTheKeptLinksAsDone) {
 TEST_F(BatchRunTest, ResumeOfAMissingFileStartsItAndAnAllConvertedFileExitsZero) {
   BatchFetcher fetcher;
   const CliRun first = run({"-o", file_, "--resume", linkNumber(1), linkNumber(2)}, fetcher, "");
-  EXPECT_EQ(first.exitCode, kExitAllConverted) << first.err;
+  EXPECT_EQ(first.exitCode, ExitAllConverted) << first.err;
   EXPECT_EQ(fileText(), Converted + "\n" + Converted + "\n");
   const CliRun again = run({"-o", file_, "--resume", linkNumber(1), linkNumber(2)}, fetcher, "");
-  EXPECT_EQ(again.exitCode, kExitAllConverted);
+  EXPECT_EQ(again.exitCode, ExitAllConverted);
   EXPECT_EQ(fetcher.fetches(), 2u);
 }
 
@@ -179,7 +179,7 @@ TEST_F(BatchRunTest, ResumeRefusesAFileOfAnotherListOrFormAndLeavesItUntouched) 
     args.insert(args.end(), {"-o", file_, "--resume"});
     BatchFetcher unused;
     const CliRun refused = run(args, unused, c.input);
-    EXPECT_EQ(refused.exitCode, kExitUsageError) << c.what;
+    EXPECT_EQ(refused.exitCode, ExitUsageError) << c.what;
     EXPECT_NE(refused.err.find("drovane-cli: " + file_ + ": cannot resume, "), std::string::npos) << refused.err;
     EXPECT_EQ(fileText(), before) << c.what;
     EXPECT_EQ(unused.fetches(), 0u) << c.what;
@@ -190,13 +190,13 @@ TEST_F(BatchRunTest, RetriesSettlePassingFailuresAndJsonCountsAttempts) {
   BatchFetcher fetcher;
   const std::string busy = linkNumber(1) + "busy";
   const CliRun once = run({"--json", busy}, fetcher, "");
-  EXPECT_EQ(once.exitCode, kExitSomeFailed);
+  EXPECT_EQ(once.exitCode, ExitSomeFailed);
   EXPECT_EQ(nlohmann::json::parse(once.out)["status"], 503);
   EXPECT_EQ(nlohmann::json::parse(once.out)["attempts"], 1);
 
   BatchFetcher fresh;
   const CliRun retried = run({"--json", "--retry", "2", busy, linkNumber(2) + "bad"}, fresh, "");
-  EXPECT_EQ(retried.exitCode, kExitSomeFailed);
+  EXPECT_EQ(retried.exitCode, ExitSomeFailed);
   std::istringstream lines(retried.out);
   std::string line;
   ASSERT_TRUE(std::getline(lines, line));
@@ -213,7 +213,7 @@ TEST_F(BatchRunTest, CsvComesBackWithTheResultColumnsAndRowsWithoutALinkKeepThei
   const std::string input = "\xEF\xBB\xBFid,note,Short Link\r\n1,\"a, b\"," + linkNumber(1) + "\r\n2,none,\r\n3,x," +
                             linkNumber(3) + "bad\r\n";
   const CliRun result = run({"--csv", "--retry", "1"}, fetcher, input);
-  EXPECT_EQ(result.exitCode, kExitSomeFailed);
+  EXPECT_EQ(result.exitCode, ExitSomeFailed);
   EXPECT_EQ(result.out,
             "id,note,Short Link,converted,outcome,reason,status,attempts\r\n"
             "1,\"a, b\"," + linkNumber(1) + "," + Converted + ",converted,,200,1\r\n"
@@ -223,7 +223,7 @@ TEST_F(BatchRunTest, CsvComesBackWithTheResultColumnsAndRowsWithoutALinkKeepThei
   EXPECT_EQ(std::count(result.err.begin(), result.err.end(), '\n'), 1) << result.err;
 
   const CliRun byNumber = run({"--csv", "--column", "3"}, fetcher, "a,b,c\r\nx,y," + linkNumber(1) + "\r\n");
-  EXPECT_EQ(byNumber.exitCode, kExitAllConverted) << byNumber.err;
+  EXPECT_EQ(byNumber.exitCode, ExitAllConverted) << byNumber.err;
   EXPECT_EQ(byNumber.out, "a,b,c,converted,outcome,reason,status\r\nx,y," + linkNumber(1) + "," + Converted +
                               ",converted,,200\r\n");
 }
@@ -236,7 +236,7 @@ TEST_F(BatchRunTest, CsvResumeKeepsWholeRecordsOnly) {
   const std::string complete = fileText();
   writeFile(complete.substr(0, complete.find("lines")));
   BatchFetcher fetcher;
-  EXPECT_EQ(run({"--csv", "-o", file_, "--resume"}, fetcher, input).exitCode, kExitAllConverted);
+  EXPECT_EQ(run({"--csv", "-o", file_, "--resume"}, fetcher, input).exitCode, ExitAllConverted);
   EXPECT_EQ(fileText(), complete);
   EXPECT_EQ(fetcher.fetches(), 2u);
 }
@@ -258,13 +258,13 @@ TEST_F(BatchRunTest, BatchOptionsThatCannotWorkAreUsageErrors) {
   for (const std::vector<std::string>& args : cases) {
     BatchFetcher fetcher;
     const CliRun result = run(args, fetcher, "");
-    EXPECT_EQ(result.exitCode, kExitUsageError) << args[0];
+    EXPECT_EQ(result.exitCode, ExitUsageError) << args[0];
     EXPECT_TRUE(result.err.starts_with("drovane-cli: ")) << result.err;
     EXPECT_EQ(fetcher.fetches(), 0u);
   }
   BatchFetcher fetcher;
   const CliRun noColumn = run({"--csv", "--column", "url"}, fetcher, "link\nx\n");
-  EXPECT_EQ(noColumn.exitCode, kExitUsageError);
+  EXPECT_EQ(noColumn.exitCode, ExitUsageError);
   EXPECT_EQ(noColumn.err, csvAvailable() ? "drovane-cli: standard input: no column named \"url\" in the header\n"
                                          : "drovane-cli: --csv is not available in this build\n");
 }

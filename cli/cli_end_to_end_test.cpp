@@ -22,10 +22,10 @@ using testing::linesOf;
 using testing::ProcessResult;
 using testing::RunningSimulator;
 
-constexpr std::chrono::seconds kRunLimit{60};
+constexpr std::chrono::seconds RunLimit{60};
 
 ProcessResult runCliProcess(const std::vector<std::string>& args, std::string_view input = "") {
-  return testing::runProcess(DROVANE_CLI_PATH, args, input, kRunLimit);
+  return testing::runProcess(DROVANE_CLI_PATH, args, input, RunLimit);
 }
 
 class CliEndToEndTest : public testing::ProxyFreeTest {
@@ -116,11 +116,11 @@ TEST_F(CliEndToEndTest, TenThousandLinksGetOneLineEachInOrder) {
       {"ftp://127.0.0.1/s/x", ""},
       {"not a link", ""},
   };
-  constexpr std::size_t kLinks = 10'000;
+  constexpr std::size_t LinkCount = 10'000;
   std::string input;
   std::vector<std::string> expected;
   std::size_t failures = 0;
-  for (std::size_t i = 0; i < kLinks; ++i) {
+  for (std::size_t i = 0; i < LinkCount; ++i) {
     const auto& [link, converted] = kinds[i % std::size(kinds)];
     input += link + "\n";
     expected.push_back(converted);
@@ -130,7 +130,7 @@ TEST_F(CliEndToEndTest, TenThousandLinksGetOneLineEachInOrder) {
   EXPECT_FALSE(result.timedOut);
   EXPECT_EQ(result.exitCode, 1);
   const std::vector<std::string> lines = linesOf(result.out);
-  ASSERT_EQ(lines.size(), kLinks);
+  ASSERT_EQ(lines.size(), LinkCount);
   const auto mismatch = std::mismatch(lines.begin(), lines.end(), expected.begin());
   EXPECT_TRUE(mismatch.first == lines.end()) << "line " << (mismatch.first - lines.begin()) << ": \""
                                              << *mismatch.first << "\" instead of \"" << *mismatch.second << '"';

@@ -55,10 +55,10 @@ std::string checkJobCount(const std::string& text) {
   int value = 0;
   const char* const end = text.data() + text.size();
   const auto [stop, error] = std::from_chars(text.data(), end, value);
-  const std::string range = " (1 to " + std::to_string(kMaxJobs) + ")";
+  const std::string range = " (1 to " + std::to_string(MaxJobs) + ")";
   if (error == std::errc::result_out_of_range) return text + " is out of range" + range;
   if (error != std::errc() || stop != end) return "'" + text + "' is not a number" + range;
-  if (value < 1 || value > kMaxJobs) return text + " is out of range" + range;
+  if (value < 1 || value > MaxJobs) return text + " is out of range" + range;
   return {};
 }
 
@@ -85,7 +85,7 @@ struct Parser {
     app.set_help_flag("-h,--help", "show this help and exit");
     app.set_version_flag("--version", "drovane-cli " DROVANE_VERSION, "show the version and exit");
     app.add_flag("--json", options.json, "one JSON object per line: input, outcome, link, reason, status, attempts");
-    app.add_option("-j,--jobs", options.jobs, "links fetched in parallel, 1 to " + std::to_string(kMaxJobs))
+    app.add_option("-j,--jobs", options.jobs, "links fetched in parallel, 1 to " + std::to_string(MaxJobs))
         ->check(CLI::Validator(checkJobCount, ""))
         ->type_name("N")
         ->capture_default_str();
@@ -101,8 +101,8 @@ struct Parser {
         ->type_name("N")
         ->capture_default_str();
     app.add_option("--per-host", options.perHost,
-                   "at most N fetches at once to any one host, 1 to " + std::to_string(kMaxJobs))
-        ->check(CLI::Range(1, kMaxJobs).description(""))
+                   "at most N fetches at once to any one host, 1 to " + std::to_string(MaxJobs))
+        ->check(CLI::Range(1, MaxJobs).description(""))
         ->type_name("N");
     app.add_option("--rate", options.rate, "at most R fetches started per second to any one host")
         ->check(CLI::Validator(checkRate, ""))
@@ -150,16 +150,16 @@ ParsedCommandLine parseCommandLine(int argc, const char* const* argv, std::ostre
     parser.checkCombinations();
   } catch (const CLI::CallForVersion& version) {
     out << version.what() << "\n";
-    return {std::nullopt, kExitAllConverted};
+    return {std::nullopt, ExitAllConverted};
   } catch (const CLI::Success&) {
     // The whole tool's help, also after s2l or l2s: the options are the same.
     out << parser.app.get_formatter()->make_help(&parser.app, "drovane-cli", CLI::AppFormatMode::Normal);
-    return {std::nullopt, kExitAllConverted};
+    return {std::nullopt, ExitAllConverted};
   } catch (const CLI::ParseError& error) {
     err << "drovane-cli: " << error.what() << usageHint() << "\n";
-    return {std::nullopt, kExitUsageError};
+    return {std::nullopt, ExitUsageError};
   }
-  return {std::move(parser.options), kExitAllConverted};
+  return {std::move(parser.options), ExitAllConverted};
 }
 
 }  // namespace drovane

@@ -16,17 +16,17 @@
 
 namespace drovane {
 
-inline constexpr int kExitAllConverted = 0;
-inline constexpr int kExitSomeFailed = 1;
-inline constexpr int kExitUsageError = 2;
+inline constexpr int ExitAllConverted = 0;
+inline constexpr int ExitSomeFailed = 1;
+inline constexpr int ExitUsageError = 2;
 // The shell's codes for a run ended by SIGINT and by SIGPIPE (128 + signal),
 // which the tool ends with itself so that it can write what it has first.
 inline constexpr int ExitInterrupted = 130;
 inline constexpr int ExitBrokenPipe = 141;
 
-inline constexpr int kDefaultJobs = 8;
+inline constexpr int DefaultJobs = 8;
 // Each fetch may hold a page of up to 64 MiB, so the pool stays small.
-inline constexpr int kMaxJobs = 32;
+inline constexpr int MaxJobs = 32;
 
 inline constexpr int MaxRetries = 100;
 
@@ -34,7 +34,7 @@ struct CliOptions {
   Mode mode = Mode::Auto;
   std::vector<std::string> links;
   bool json = false;
-  int jobs = kDefaultJobs;
+  int jobs = DefaultJobs;
   std::string output;  // the -o file; empty: standard output
   bool resume = false;
   int retries = 0;
@@ -46,10 +46,10 @@ struct CliOptions {
 };
 
 // Options to run with, or the exit code to end with at once: 0 after --help
-// (to out) or --version (to out), kExitUsageError after a usage error (to err).
+// (to out) or --version (to out), ExitUsageError after a usage error (to err).
 struct ParsedCommandLine {
   std::optional<CliOptions> options;
-  int exitCode = kExitAllConverted;
+  int exitCode = ExitAllConverted;
 };
 
 ParsedCommandLine parseCommandLine(int argc, const char* const* argv, std::ostream& out, std::ostream& err);

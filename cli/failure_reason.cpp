@@ -97,7 +97,7 @@ std::string describeUnknownDirection() {
 }
 
 std::string describeTooLongLine() {
-  return "line longer than " + std::to_string(LineReader::kMaxLineBytes) + " bytes";
+  return "line longer than " + std::to_string(LineReader::MaxLineBytes) + " bytes";
 }
 
 }  // namespace drovane

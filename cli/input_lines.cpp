@@ -29,7 +29,7 @@ std::optional<InputLine> LineReader::readLine() {
     sawAnything = true;
     if (c == '\n') break;
     // One byte over the limit is kept so that a CR before the LF still fits.
-    if (line.text.size() <= kMaxLineBytes) {
+    if (line.text.size() <= MaxLineBytes) {
       line.text.push_back(Traits::to_char_type(c));
       skipByteOrderMark(line.text);
     } else {
@@ -39,8 +39,8 @@ std::optional<InputLine> LineReader::readLine() {
   atStreamStart_ = false;
   if (!sawAnything) return std::nullopt;
   if (line.text.ends_with('\r')) line.text.pop_back();
-  if (line.text.size() > kMaxLineBytes) line.tooLong = true;
-  if (line.tooLong) line.text.resize(std::min(line.text.size(), kTooLongPrefixBytes));
+  if (line.text.size() > MaxLineBytes) line.tooLong = true;
+  if (line.tooLong) line.text.resize(std::min(line.text.size(), TooLongPrefixBytes));
   return line;
 }
 

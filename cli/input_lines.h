@@ -19,9 +19,9 @@ struct InputLine {
 
 class LineReader {
  public:
-  static constexpr std::size_t kMaxLineBytes = 64 * 1024;
+  static constexpr std::size_t MaxLineBytes = 64 * 1024;
   // How much of an over-long line is kept, to name it in messages.
-  static constexpr std::size_t kTooLongPrefixBytes = 60;
+  static constexpr std::size_t TooLongPrefixBytes = 60;
 
   explicit LineReader(std::istream& in);
 

@@ -9,7 +9,7 @@
 namespace drovane {
 namespace {
 
-constexpr std::size_t kMax = LineReader::kMaxLineBytes;
+constexpr std::size_t MaxBytes = LineReader::MaxLineBytes;
 
 std::vector<InputLine> readAll(const std::string& input) {
   std::istringstream in(input);
@@ -46,9 +46,9 @@ TEST(LineReaderTest, SplitsLinesStripsCrAndSkipsBlankLines) {
 }
 
 TEST(LineReaderTest, OverLongLinesAreReportedNotKept) {
-  const std::string atLimit(kMax, 'a');
-  const std::string overLimit(kMax + 1, 'b');
-  const std::string farOver(10 * kMax, 'c');
+  const std::string atLimit(MaxBytes, 'a');
+  const std::string overLimit(MaxBytes + 1, 'b');
+  const std::string farOver(10 * MaxBytes, 'c');
   const std::vector<InputLine> lines =
       readAll(atLimit + "\r\n" + overLimit + "\n" + farOver + "\r\nnext\n" + farOver);
 
@@ -57,7 +57,7 @@ TEST(LineReaderTest, OverLongLinesAreReportedNotKept) {
   EXPECT_EQ(lines[0].text, atLimit);
   for (int i : {1, 2, 4}) {
     EXPECT_TRUE(lines[i].tooLong) << i;
-    EXPECT_EQ(lines[i].text.size(), LineReader::kTooLongPrefixBytes) << i;
+    EXPECT_EQ(lines[i].text.size(), LineReader::TooLongPrefixBytes) << i;
   }
   EXPECT_EQ(lines[1].text[0], 'b');
   EXPECT_FALSE(lines[3].tooLong);
@@ -85,10 +85,10 @@ TEST(LineReaderTest, SkipsAByteOrderMarkAtTheStartOfTheStreamOnly) {
     EXPECT_EQ(textsOf(readAll(c.input)), c.expected) << ::testing::PrintToString(c.input);
   }
   // The mark does not count towards the length limit.
-  const std::vector<InputLine> atLimit = readAll(bom + std::string(kMax, 'a') + "\n");
+  const std::vector<InputLine> atLimit = readAll(bom + std::string(MaxBytes, 'a') + "\n");
   ASSERT_EQ(atLimit.size(), 1u);
   EXPECT_FALSE(atLimit[0].tooLong);
-  EXPECT_EQ(atLimit[0].text.size(), kMax);
+  EXPECT_EQ(atLimit[0].text.size(), MaxBytes);
 }
 
 TEST(LinkSourceTest, ArgumentsComeInOrderWithDashStandingForStandardInput) {

@@ -13,7 +13,7 @@ namespace {
 
 // Reports that may wait for an earlier, slower one, per worker: enough to keep
 // every worker busy while one link takes long, few enough to bound memory.
-constexpr std::size_t kPendingPerWorker = 4;
+constexpr std::size_t PendingPerWorker = 4;
 
 // A counting semaphore on a mutex and a condition variable. The standard
 // library's std::counting_semaphore of GCC 12 can miss a wake-up where the
@@ -58,7 +58,7 @@ class SlotCount {
 class OrderedBatch {
  public:
   OrderedBatch(const BatchSteps& steps, std::size_t workers)
-      : steps_(steps), pending_(workers * kPendingPerWorker), freeSlots_(pending_.size()) {}
+      : steps_(steps), pending_(workers * PendingPerWorker), freeSlots_(pending_.size()) {}
 
   // Takes links and converts them until the source runs dry or the batch stops.
   void work() {

@@ -8,7 +8,7 @@ namespace drovane {
 namespace {
 
 // Carriage return and erase-to-end-of-line: the progress line is redrawn in place.
-constexpr std::string_view kClearLine = "\r\x1b[K";
+constexpr std::string_view ClearLine = "\r\x1b[K";
 
 bool isControlByte(unsigned char byte) { return byte < 0x20 || byte == 0x7F; }
 
@@ -79,7 +79,7 @@ std::string ReportWriter::counts() const {
 }
 
 void ReportWriter::clearProgress() {
-  if (progressShown_) err_ << kClearLine << std::flush;
+  if (progressShown_) err_ << ClearLine << std::flush;
   progressShown_ = false;
 }
 

@@ -29,14 +29,14 @@ int checkOutput(int exitCode, std::ostream& out, const CliStreams& streams) {
   if (failure == std::errc::broken_pipe) return ExitBrokenPipe;
   if (failure) {
     streams.err << "drovane-cli: write error: " << failure.message() << "\n";
-    exitCode = kExitSomeFailed;
+    exitCode = ExitSomeFailed;
   }
   streams.err.flush();
   return exitCode;
 }
 
 int endEarly(ReportWriter& writer, std::ostream& out, const CliStreams& streams) {
-  if (writer.outputFailed()) return checkOutput(kExitSomeFailed, out, streams);
+  if (writer.outputFailed()) return checkOutput(ExitSomeFailed, out, streams);
   writer.finishInterrupted();
   return checkOutput(ExitInterrupted, out, streams);
 }
@@ -75,11 +75,11 @@ BatchProgress countingKept(BatchProgress progress, std::size_t kept) {
 }
 
 int convertAll(CliOptions options, const CliStreams& streams, PageFetcher& fetcher, RunControl& control) {
-  if (options.csv && !csvAvailable()) return fail("--csv is not available in this build", kExitUsageError, streams);
+  if (options.csv && !csvAvailable()) return fail("--csv is not available in this build", ExitUsageError, streams);
   BatchInput input = openInput(options, streams.in);
-  if (!input.error().empty()) return fail("standard input: " + input.error(), kExitUsageError, streams);
+  if (!input.error().empty()) return fail("standard input: " + input.error(), ExitUsageError, streams);
   OpenedOutput opened = OutputTarget::open(outputRequest(options), input, streams.out);
-  if (!opened.target) return fail(opened.error, opened.mismatch ? kExitUsageError : kExitSomeFailed, streams);
+  if (!opened.target) return fail(opened.error, opened.mismatch ? ExitUsageError : ExitSomeFailed, streams);
   std::ostream& out = opened.target->stream();
 
   PoliteFetcher polite(fetcher, {options.perHost, options.rate});
@@ -101,13 +101,13 @@ int convertAll(CliOptions options, const CliStreams& streams, PageFetcher& fetch
   };
   switch (runOrderedBatch(steps, workerCount(options, input))) {
     case BatchEnd::Stopped: return *earlyExit;
-    case BatchEnd::NoWorker: return fail("could not start a worker thread", kExitSomeFailed, streams, out);
+    case BatchEnd::NoWorker: return fail("could not start a worker thread", ExitSomeFailed, streams, out);
     case BatchEnd::Finished: break;
   }
   writer.finish();
-  if (!input.error().empty()) return fail("standard input: " + input.error(), kExitSomeFailed, streams, out);
+  if (!input.error().empty()) return fail("standard input: " + input.error(), ExitSomeFailed, streams, out);
   const bool anyFailed = writer.anyFailed() || opened.target->kept().failures > 0;
-  return checkOutput(anyFailed ? kExitSomeFailed : kExitAllConverted, out, streams);
+  return checkOutput(anyFailed ? ExitSomeFailed : ExitAllConverted, out, streams);
 }
 
 }  // namespace

@@ -23,15 +23,15 @@ namespace {
 
 using testing::linesOf;
 
-const std::string kShortLink = "http://share.test/s/aB3dE5fG";
-const std::string kLongLink = "http://share.test/share/link?shareid=12345678&uk=3456789012";
+const std::string ShortLink = "http://share.test/s/aB3dE5fG";
+const std::string LongLink = "http://share.test/share/link?shareid=12345678&uk=3456789012";
 // What the two links convert to.
 const std::string LongFromShort = "http://pan.teskora.com/share/link?shareid=12345678&uk=3456789012";
 const std::string ShortFromLong = "http://pan.teskora.com/s/aB3dE5fG";
 
 // Pages start with ten bytes of HTML so that a marker stands past position 10.
-const std::string kShortPage = "<html><p>\nyunData.SHARE_ID = \"12345678\";yunData.SHARE_UK = \"3456789012\";";
-const std::string kLongPage = "<html><p>\n{\"shorturl\":\"aB3dE5fG\"}";
+const std::string ShortPage = "<html><p>\nyunData.SHARE_ID = \"12345678\";yunData.SHARE_UK = \"3456789012\";";
+const std::string LongPage = "<html><p>\n{\"shorturl\":\"aB3dE5fG\"}";
 
 FetchOutcome page(std::string body, long status = 200) { return {std::move(body), FetchFailure::None, status}; }
 
@@ -39,7 +39,7 @@ FetchOutcome page(std::string body, long status = 200) { return {std::move(body)
 // that parallel fetches finish out of order. Unknown links fail to connect.
 class PageTableFetcher : public PageFetcher {
  public:
-  std::map<std::string, FetchOutcome, std::less<>> pages{{kShortLink, page(kShortPage)}, {kLongLink, page(kLongPage)}};
+  std::map<std::string, FetchOutcome, std::less<>> pages{{ShortLink, page(ShortPage)}, {LongLink, page(LongPage)}};
 
   FetchOutcome fetch(std::string_view url) override {
     std::this_thread::sleep_for(std::chrono::milliseconds(url.size() % 4));
@@ -128,8 +128,8 @@ CliRun run(std::vector<std::string> args, PageFetcher& fetcher, const std::strin
 
 TEST(RunCliTest, ConvertsBothWaysPickingTheDirectionFromEachLink) {
   PageTableFetcher fetcher;
-  const CliRun result = run({kLongLink, kShortLink}, fetcher);
-  EXPECT_EQ(result.exitCode, kExitAllConverted);
+  const CliRun result = run({LongLink, ShortLink}, fetcher);
+  EXPECT_EQ(result.exitCode, ExitAllConverted);
   EXPECT_EQ(result.out, ShortFromLong + "\n" + LongFromShort + "\n");
   EXPECT_EQ(result.err, "");
 }
@@ -137,11 +137,11 @@ TEST(RunCliTest, ConvertsBothWaysPickingTheDirectionFromEachLink) {
 TEST(RunCliTest, SubcommandForcesTheDirection) {
   PageTableFetcher fetcher;
   // The long link's page lacks the short-to-long markers.
-  const CliRun forced = run({"s2l", kLongLink}, fetcher);
-  EXPECT_EQ(forced.exitCode, kExitSomeFailed);
+  const CliRun forced = run({"s2l", LongLink}, fetcher);
+  EXPECT_EQ(forced.exitCode, ExitSomeFailed);
   EXPECT_EQ(forced.out, "\n");
   // A link of neither form still converts when the direction is given.
-  fetcher.pages["http://mirror.test/page"] = page(kLongPage);
+  fetcher.pages["http://mirror.test/page"] = page(LongPage);
   EXPECT_EQ(run({"l2s", "http://mirror.test/page"}, fetcher).out, ShortFromLong + "\n");
 }
 
@@ -151,30 +151,30 @@ TEST(RunCliTest, OutputKeepsInputOrderUnderParallelFetches) {
   std::string expected;
   for (int i = 0; i < 300; ++i) {
     const std::string link = "http://share.test/s/code" + std::to_string(i);
-    if (i % 3 != 0) fetcher.pages[link] = page(kShortPage);
+    if (i % 3 != 0) fetcher.pages[link] = page(ShortPage);
     input += link + (i % 2 ? "\r\n" : "\n");
     expected += (i % 3 != 0 ? LongFromShort : "") + "\n";
   }
   const CliRun result = run({"-j", "16"}, fetcher, input);
-  EXPECT_EQ(result.exitCode, kExitSomeFailed);
+  EXPECT_EQ(result.exitCode, ExitSomeFailed);
   EXPECT_EQ(result.out, expected);
   EXPECT_EQ(linesOf(result.err).size(), 100u);
 }
 
 TEST(RunCliTest, LongStandardInputBatchConvertsEveryLine) {
-  testing::FakeFetcher fetcher = testing::FakeFetcher::serving(kShortPage);
+  testing::FakeFetcher fetcher = testing::FakeFetcher::serving(ShortPage);
   std::string input;
   for (int i = 0; i < 12000; ++i) input += "http://share.test/s/" + std::to_string(i) + "\n";
   const CliRun result = run({"s2l"}, fetcher, input);
-  EXPECT_EQ(result.exitCode, kExitAllConverted);
+  EXPECT_EQ(result.exitCode, ExitAllConverted);
   EXPECT_EQ(linesOf(result.out), std::vector<std::string>(12000, LongFromShort));
   EXPECT_EQ(fetcher.requests().size(), 12000u);
 }
 
 TEST(RunCliTest, ReadsStandardInputForDashAndSkipsBlankLines) {
   PageTableFetcher fetcher;
-  const CliRun result = run({"l2s", "-", kLongLink}, fetcher, "\n" + kLongLink + "\r\n\n");
-  EXPECT_EQ(result.exitCode, kExitAllConverted);
+  const CliRun result = run({"l2s", "-", LongLink}, fetcher, "\n" + LongLink + "\r\n\n");
+  EXPECT_EQ(result.exitCode, ExitAllConverted);
   EXPECT_EQ(result.out, ShortFromLong + "\n" + ShortFromLong + "\n");
 }
 
@@ -183,19 +183,19 @@ TEST(RunCliTest, ExitCodes) {
     std::vector<std::string> args;
     int exitCode;
   } cases[] = {
-      {{kShortLink, kLongLink}, kExitAllConverted},
-      {{}, kExitAllConverted},  // empty standard input: nothing to fail
-      {{kShortLink, "http://share.test/s/gone"}, kExitSomeFailed},
-      {{"--json", " "}, kExitSomeFailed},
-      {{"-j", "0", kShortLink}, kExitUsageError},
-      {{"-j", "33", kShortLink}, kExitUsageError},
-      {{"-j", "many", kShortLink}, kExitUsageError},
-      {{"--frobnicate"}, kExitUsageError},
-      {{kShortLink, "s2l", kShortLink}, kExitUsageError},
-      {{"s2l", "--bogus", kShortLink}, kExitUsageError},
-      {{"--help"}, kExitAllConverted},
-      {{"s2l", "--help"}, kExitAllConverted},
-      {{"--version"}, kExitAllConverted},
+      {{ShortLink, LongLink}, ExitAllConverted},
+      {{}, ExitAllConverted},  // empty standard input: nothing to fail
+      {{ShortLink, "http://share.test/s/gone"}, ExitSomeFailed},
+      {{"--json", " "}, ExitSomeFailed},
+      {{"-j", "0", ShortLink}, ExitUsageError},
+      {{"-j", "33", ShortLink}, ExitUsageError},
+      {{"-j", "many", ShortLink}, ExitUsageError},
+      {{"--frobnicate"}, ExitUsageError},
+      {{ShortLink, "s2l", ShortLink}, ExitUsageError},
+      {{"s2l", "--bogus", ShortLink}, ExitUsageError},
+      {{"--help"}, ExitAllConverted},
+      {{"s2l", "--help"}, ExitAllConverted},
+      {{"--version"}, ExitAllConverted},
   };
   for (const auto& c : cases) {
     PageTableFetcher fetcher;
@@ -208,7 +208,7 @@ TEST(RunCliTest, HelpAndVersionGoToStandardOutputUsageErrorsToStandardError) {
   PageTableFetcher fetcher;
   for (const std::vector<std::string>& args : {std::vector<std::string>{"--help"}, {"l2s", "--help"}, {"--json", "-h"}}) {
     const CliRun help = run(args, fetcher);
-    EXPECT_EQ(help.exitCode, kExitAllConverted);
+    EXPECT_EQ(help.exitCode, ExitAllConverted);
     EXPECT_TRUE(help.out.starts_with("Usage: drovane-cli ")) << help.out;
     EXPECT_EQ(help.err, "");
   }
@@ -222,20 +222,20 @@ TEST(RunCliTest, UsageErrorsSayWhatIsWrong) {
     std::vector<std::string> args;
     std::string says;
   } cases[] = {
-      {{"-j", "abc", kShortLink}, "'abc' is not a number"},
-      {{"-j", "8x", kShortLink}, "'8x' is not a number"},
-      {{"-j", "", kShortLink}, "'' is not a number"},
-      {{"-j", "0", kShortLink}, "0 is out of range (1 to 32)"},
-      {{"--jobs", "33", kShortLink}, "33 is out of range (1 to 32)"},
-      {{"-j", "99999999999999999999", kShortLink}, "99999999999999999999 is out of range"},
+      {{"-j", "abc", ShortLink}, "'abc' is not a number"},
+      {{"-j", "8x", ShortLink}, "'8x' is not a number"},
+      {{"-j", "", ShortLink}, "'' is not a number"},
+      {{"-j", "0", ShortLink}, "0 is out of range (1 to 32)"},
+      {{"--jobs", "33", ShortLink}, "33 is out of range (1 to 32)"},
+      {{"-j", "99999999999999999999", ShortLink}, "99999999999999999999 is out of range"},
       {{"--frobnicate"}, "--frobnicate"},
-      {{kShortLink, "s2l", kShortLink}, "links must follow s2l"},
+      {{ShortLink, "s2l", ShortLink}, "links must follow s2l"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(::testing::PrintToString(c.args));
     PageTableFetcher fetcher;
     const CliRun result = run(c.args, fetcher);
-    EXPECT_EQ(result.exitCode, kExitUsageError);
+    EXPECT_EQ(result.exitCode, ExitUsageError);
     EXPECT_EQ(result.out, "");
     ASSERT_EQ(linesOf(result.err).size(), 1u) << result.err;
     EXPECT_TRUE(result.err.starts_with("drovane-cli: ")) << result.err;
@@ -258,12 +258,12 @@ TEST(RunCliTest, HelpShowsUsageOptionsExitCodesAndEnvironmentInThatOrder) {
   }
   EXPECT_TRUE(help.starts_with("Usage: ")) << help;
   for (const std::string command : {"", "s2l", "l2s"}) {
-    for (const std::vector<std::string>& links : {std::vector<std::string>{}, {kShortLink}, {kShortLink, "-"}}) {
+    for (const std::vector<std::string>& links : {std::vector<std::string>{}, {ShortLink}, {ShortLink, "-"}}) {
       std::vector<std::string> args{"--json", "-j", "2"};
       if (!command.empty()) args.push_back(command);
       args.insert(args.end(), links.begin(), links.end());
-      const CliRun result = run(args, fetcher, kShortLink + "\n");
-      EXPECT_NE(result.exitCode, kExitUsageError) << ::testing::PrintToString(args) << result.err;
+      const CliRun result = run(args, fetcher, ShortLink + "\n");
+      EXPECT_NE(result.exitCode, ExitUsageError) << ::testing::PrintToString(args) << result.err;
     }
   }
 }
@@ -271,7 +271,7 @@ TEST(RunCliTest, HelpShowsUsageOptionsExitCodesAndEnvironmentInThatOrder) {
 // Every way a link can fail, as the user reads it on standard error and a
 // script reads it in the JSON "reason" and "status".
 TEST(RunCliTest, FailuresExplainWhy) {
-  const std::string tooLong(LineReader::kMaxLineBytes + 1, 'x');
+  const std::string tooLong(LineReader::MaxLineBytes + 1, 'x');
   const struct {
     std::string name;
     std::vector<std::string> args;
@@ -281,25 +281,25 @@ TEST(RunCliTest, FailuresExplainWhy) {
   } cases[] = {
       {"blank", {"s2l", " \xA1\xA1 "}, {}, "empty input", 0},
       {"no direction", {"http://share.test/about"}, {}, "cannot tell the direction", 0},
-      {"refused", {kShortLink}, {{}, FetchFailure::ConnectFailed, 0}, "fetch failed: connection failed", 0},
+      {"refused", {ShortLink}, {{}, FetchFailure::ConnectFailed, 0}, "fetch failed: connection failed", 0},
       {"not found",
-       {kShortLink},
+       {ShortLink},
        page("<html>gone</html>", 404),
        "HTTP status 404, share-id marker 'yunData.SHARE_ID = \"' not found in the page",
        404},
       {"user key missing",
-       {kShortLink},
+       {ShortLink},
        page("<html><p>\nyunData.SHARE_ID = \"1\""),
        "user-key marker 'yunData.SHARE_UK = \"' not found in the page",
        200},
-      {"empty code", {kLongLink}, page("<html><p>\n\"shorturl\":\"\""), "no value after the short-url marker", 200},
+      {"empty code", {LongLink}, page("<html><p>\n\"shorturl\":\"\""), "no value after the short-url marker", 200},
       {"cut short",
-       {kLongLink},
+       {LongLink},
        {"<html><p>\n\"short", FetchFailure::TransferBroken, 200},
        "fetch failed: transfer broken off",
        200},
       {"redirected to error",
-       {kLongLink},
+       {LongLink},
        {"", FetchFailure::TimedOut, 503},
        "HTTP status 503, fetch failed: timed out",
        503},
@@ -307,10 +307,10 @@ TEST(RunCliTest, FailuresExplainWhy) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     PageTableFetcher fetcher;
-    fetcher.pages[kShortLink] = c.answer;
-    fetcher.pages[kLongLink] = c.answer;
+    fetcher.pages[ShortLink] = c.answer;
+    fetcher.pages[LongLink] = c.answer;
     const CliRun plain = run(c.args, fetcher);
-    EXPECT_EQ(plain.exitCode, kExitSomeFailed);
+    EXPECT_EQ(plain.exitCode, ExitSomeFailed);
     EXPECT_EQ(plain.out, "\n");
     EXPECT_EQ(linesOf(plain.err).size(), 1u);
     EXPECT_NE(plain.err.find(c.reason), std::string::npos) << plain.err;
@@ -363,10 +363,10 @@ TEST(RunCliTest, FetchFailuresNameWhatFailed) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     testing::FakeFetcher fetcher({{}, c.failure, 0, c.details});
-    const CliRun result = run({"--json", kShortLink}, fetcher);
-    EXPECT_EQ(result.exitCode, kExitSomeFailed);
+    const CliRun result = run({"--json", ShortLink}, fetcher);
+    EXPECT_EQ(result.exitCode, ExitSomeFailed);
     EXPECT_EQ(nlohmann::json::parse(result.out)["reason"], c.reason);
-    EXPECT_EQ(result.err, "drovane-cli: \"" + kShortLink + "\": " + c.reason + "\n");
+    EXPECT_EQ(result.err, "drovane-cli: \"" + ShortLink + "\": " + c.reason + "\n");
     EXPECT_EQ(result.err.find("secret"), std::string::npos);
   }
 }
@@ -380,12 +380,12 @@ TEST(RunCliTest, LinkOfTheOtherFormSuggestsTheOtherCommand) {
     FetchOutcome answer;
     std::string reason;
   } cases[] = {
-      {{"l2s", kShortLink}, page(kShortPage), "a short link given to l2s; convert it with s2l"},
-      {{"s2l", kLongLink}, page(kLongPage), "a long link given to s2l; convert it with l2s"},
-      {{"s2l", kLongLink}, page("<html><p>\nyunData.SHARE_ID = \"\""),
+      {{"l2s", ShortLink}, page(ShortPage), "a short link given to l2s; convert it with s2l"},
+      {{"s2l", LongLink}, page(LongPage), "a long link given to s2l; convert it with l2s"},
+      {{"s2l", LongLink}, page("<html><p>\nyunData.SHARE_ID = \"\""),
        "a long link given to s2l; convert it with l2s"},
-      {{"l2s", kShortLink}, {{}, FetchFailure::ConnectFailed, 0}, "fetch failed: connection failed"},
-      {{"l2s", "http://share.test/other"}, page(kShortPage), "short-url marker 'shorturl\":\"' not found in the page"},
+      {{"l2s", ShortLink}, {{}, FetchFailure::ConnectFailed, 0}, "fetch failed: connection failed"},
+      {{"l2s", "http://share.test/other"}, page(ShortPage), "short-url marker 'shorturl\":\"' not found in the page"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(::testing::PrintToString(c.args));
@@ -393,7 +393,7 @@ TEST(RunCliTest, LinkOfTheOtherFormSuggestsTheOtherCommand) {
     std::vector<std::string> args = c.args;
     args.insert(args.begin(), "--json");
     const CliRun result = run(args, fetcher);
-    EXPECT_EQ(result.exitCode, kExitSomeFailed);
+    EXPECT_EQ(result.exitCode, ExitSomeFailed);
     EXPECT_EQ(nlohmann::json::parse(result.out)["reason"], c.reason);
   }
 }
@@ -402,11 +402,11 @@ TEST(RunCliTest, LinkOfTheOtherFormSuggestsTheOtherCommand) {
 // first link nor shown anywhere.
 TEST(RunCliTest, ByteOrderMarkOfStandardInputIsSkipped) {
   PageTableFetcher fetcher;
-  const CliRun result = run({"--json"}, fetcher, "\xEF\xBB\xBF" + kShortLink + "\r\nhttp://share.test/s/gone\r\n");
-  EXPECT_EQ(result.exitCode, kExitSomeFailed);
+  const CliRun result = run({"--json"}, fetcher, "\xEF\xBB\xBF" + ShortLink + "\r\nhttp://share.test/s/gone\r\n");
+  EXPECT_EQ(result.exitCode, ExitSomeFailed);
   const std::vector<std::string> lines = linesOf(result.out);
   ASSERT_EQ(lines.size(), 2u);
-  EXPECT_EQ(nlohmann::json::parse(lines[0])["input"], kShortLink);
+  EXPECT_EQ(nlohmann::json::parse(lines[0])["input"], ShortLink);
   EXPECT_EQ(nlohmann::json::parse(lines[0])["link"], LongFromShort);
   EXPECT_EQ(result.out.find("\xEF\xBB\xBF"), std::string::npos);
   EXPECT_EQ(result.err.find("\xEF\xBB\xBF"), std::string::npos);
@@ -414,8 +414,8 @@ TEST(RunCliTest, ByteOrderMarkOfStandardInputIsSkipped) {
 
 TEST(RunCliTest, OverLongInputLineFailsAndNamesItsStart) {
   PageTableFetcher fetcher;
-  const CliRun result = run({}, fetcher, std::string(LineReader::kMaxLineBytes + 1, 'x') + "\n" + kLongLink + "\n");
-  EXPECT_EQ(result.exitCode, kExitSomeFailed);
+  const CliRun result = run({}, fetcher, std::string(LineReader::MaxLineBytes + 1, 'x') + "\n" + LongLink + "\n");
+  EXPECT_EQ(result.exitCode, ExitSomeFailed);
   EXPECT_EQ(result.out, "\n" + ShortFromLong + "\n");
   EXPECT_NE(result.err.find("line longer than 65536 bytes"), std::string::npos);
   EXPECT_LT(result.err.size(), 200u);
@@ -429,13 +429,13 @@ TEST(RunCliTest, MessagesEscapeControlBytesOfTheInput) {
 
 TEST(RunCliTest, JsonModeWritesOneObjectPerLinkAndNothingElse) {
   PageTableFetcher fetcher;
-  fetcher.pages["http://share.test/s/\xB7\xD6"] = page(kShortPage);  // GBK bytes: not UTF-8
-  const CliRun result = run({"--json", "-j", "2", kShortLink, "", "http://share.test/s/\xB7\xD6"}, fetcher);
-  EXPECT_EQ(result.exitCode, kExitSomeFailed);
+  fetcher.pages["http://share.test/s/\xB7\xD6"] = page(ShortPage);  // GBK bytes: not UTF-8
+  const CliRun result = run({"--json", "-j", "2", ShortLink, "", "http://share.test/s/\xB7\xD6"}, fetcher);
+  EXPECT_EQ(result.exitCode, ExitSomeFailed);
   const std::vector<std::string> lines = linesOf(result.out);
   ASSERT_EQ(lines.size(), 3u);
   const nlohmann::json converted = nlohmann::json::parse(lines[0]);
-  EXPECT_EQ(converted, nlohmann::json::parse(R"({"input":")" + kShortLink + R"(","outcome":"converted","link":")" +
+  EXPECT_EQ(converted, nlohmann::json::parse(R"({"input":")" + ShortLink + R"(","outcome":"converted","link":")" +
                                              LongFromShort + R"(","reason":null,"status":200,"attempts":1})"));
   const nlohmann::json empty = nlohmann::json::parse(lines[1]);
   EXPECT_EQ(empty["outcome"], "empty_input");
@@ -478,12 +478,12 @@ TEST(RunCliTest, ProgressLineOnlyWhereItFitsAndForMoreThanOneLink) {
     bool errTakesProgress;
     bool shown;
   } cases[] = {
-      {{kShortLink, kLongLink}, "", true, true},
-      {{}, kShortLink + "\n" + kLongLink + "\n", true, true},
-      {{kShortLink, kLongLink}, "", false, false},
-      {{"--no-progress", kShortLink, kLongLink}, "", true, false},
-      {{"l2s", "--no-progress", "-"}, kLongLink + "\n" + kLongLink + "\n", true, false},
-      {{kShortLink}, "", true, false},
+      {{ShortLink, LongLink}, "", true, true},
+      {{}, ShortLink + "\n" + LongLink + "\n", true, true},
+      {{ShortLink, LongLink}, "", false, false},
+      {{"--no-progress", ShortLink, LongLink}, "", true, false},
+      {{"l2s", "--no-progress", "-"}, LongLink + "\n" + LongLink + "\n", true, false},
+      {{ShortLink}, "", true, false},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(::testing::PrintToString(c.args));
@@ -500,7 +500,7 @@ TEST(RunCliTest, ProgressLineOnlyWhereItFitsAndForMoreThanOneLink) {
 // links are counted as "N done" until it runs dry, links given as arguments
 // as "N/M" from the start. At the end the line is erased, not left behind.
 TEST(RunCliTest, ProgressShowsATotalOnlyOnceItIsKnown) {
-  testing::FakeFetcher fetcher = testing::FakeFetcher::serving(kShortPage);
+  testing::FakeFetcher fetcher = testing::FakeFetcher::serving(ShortPage);
   // One worker reads at most a few links ahead, so the first count comes
   // long before standard input's end.
   const CliRun fromInput = run({"-j", "1"}, fetcher, asLines(numberedShortLinks(20)), true);
@@ -535,14 +535,14 @@ TEST(RunCliTest, WriteErrorsOnStandardOutputEndTheRun) {
     int exitCode;
     std::string err;
   } cases[] = {
-      {{"--version"}, {0, std::errc::no_space_on_device}, kExitSomeFailed, "drovane-cli: write error: " + fullDisk + "\n"},
-      {{"--help"}, {100, std::errc::no_space_on_device}, kExitSomeFailed, "drovane-cli: write error: " + fullDisk + "\n"},
-      {{"--help"}, {0, std::errc::bad_file_descriptor}, kExitSomeFailed, "drovane-cli: write error: " + closed + "\n"},
-      {{kShortLink, kLongLink}, {0, std::errc::no_space_on_device}, kExitSomeFailed,
+      {{"--version"}, {0, std::errc::no_space_on_device}, ExitSomeFailed, "drovane-cli: write error: " + fullDisk + "\n"},
+      {{"--help"}, {100, std::errc::no_space_on_device}, ExitSomeFailed, "drovane-cli: write error: " + fullDisk + "\n"},
+      {{"--help"}, {0, std::errc::bad_file_descriptor}, ExitSomeFailed, "drovane-cli: write error: " + closed + "\n"},
+      {{ShortLink, LongLink}, {0, std::errc::no_space_on_device}, ExitSomeFailed,
        "drovane-cli: write error: " + fullDisk + "\n"},
-      {{"--json", kShortLink, kLongLink}, {10, std::errc::io_error}, kExitSomeFailed,
+      {{"--json", ShortLink, LongLink}, {10, std::errc::io_error}, ExitSomeFailed,
        "drovane-cli: write error: " + std::make_error_code(std::errc::io_error).message() + "\n"},
-      {{kShortLink, kLongLink}, {0, std::errc::broken_pipe}, ExitBrokenPipe, ""},
+      {{ShortLink, LongLink}, {0, std::errc::broken_pipe}, ExitBrokenPipe, ""},
       {{"--version"}, {0, std::errc::broken_pipe}, ExitBrokenPipe, ""},
   };
   for (const auto& c : cases) {
@@ -555,12 +555,12 @@ TEST(RunCliTest, WriteErrorsOnStandardOutputEndTheRun) {
 }
 
 TEST(RunCliTest, WriteErrorStopsTakingLinksAndEndsAtOnce) {
-  testing::FakeFetcher fetcher = testing::FakeFetcher::serving(kShortPage);
+  testing::FakeFetcher fetcher = testing::FakeFetcher::serving(ShortPage);
   TestControl control;
   const CliRun result =
       run({"-j", "2"}, fetcher, RunSetup{asLines(numberedShortLinks(500)), false, OutputFailure{}, &control});
-  EXPECT_EQ(result.exitCode, kExitSomeFailed);
-  EXPECT_EQ(result.endedEarlyWith, kExitSomeFailed);
+  EXPECT_EQ(result.exitCode, ExitSomeFailed);
+  EXPECT_EQ(result.endedEarlyWith, ExitSomeFailed);
   EXPECT_LT(fetcher.requests().size(), 100u);
   EXPECT_EQ(linesOf(result.err).size(), 1u) << result.err;
 }
@@ -578,7 +578,7 @@ class InterruptingFetcher : public PageFetcher {
       control_.requestStop();
       control_.waitForEnd();
     }
-    return page(kShortPage);
+    return page(ShortPage);
   }
 
   std::atomic<int> fetches = 0;

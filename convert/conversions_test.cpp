@@ -15,10 +15,10 @@ using testing::FakeFetcher;
 using testing::hex;
 
 // Padding that keeps a marker clear of the first ten bytes of a page.
-const std::string kHead = "<html><script>";
-const std::string kIdMarker = "yunData.SHARE_ID = \"";
-const std::string kKeyMarker = "yunData.SHARE_UK = \"";
-const std::string kCodeMarker = "shorturl\":\"";
+const std::string Head = "<html><script>";
+const std::string IdMarker = "yunData.SHARE_ID = \"";
+const std::string KeyMarker = "yunData.SHARE_UK = \"";
+const std::string CodeMarker = "shorturl\":\"";
 
 using Convert = ConversionResult (*)(std::string_view, PageFetcher&);
 
@@ -40,27 +40,27 @@ TEST(Conversions, ReadTheValuesAfterTheMarkersOfTheFetchedPage) {
   const std::string longLink = "http://" + std::string(ShareHost) + "/share/link?shareid=";
   const std::string shortLink = "http://" + std::string(ShareHost) + "/s/";
   const PageCase cases[] = {
-      {"id then key", convertShortToLong, kHead + kIdMarker + "123\";" + kKeyMarker + "456\";", longLink + "123&uk=456"},
-      {"key then id", convertShortToLong, kHead + kKeyMarker + "456\";" + kIdMarker + "123\";", longLink + "123&uk=456"},
-      {"no share id", convertShortToLong, kHead + kKeyMarker + "456\";", ""},
-      {"no user key", convertShortToLong, kHead + kIdMarker + "123\";", ""},
-      {"digits then letters", convertShortToLong, kHead + kIdMarker + "12ab\"" + kKeyMarker + "9x", longLink + "12&uk=9"},
-      {"letter after id marker", convertShortToLong, kHead + kIdMarker + "a1\"" + kKeyMarker + "9", ""},
-      {"key runs to the page's end", convertShortToLong, kHead + kIdMarker + "1\"" + kKeyMarker + "987", longLink + "1&uk=987"},
-      {"key marker ends the page", convertShortToLong, kHead + kIdMarker + "1\"" + kKeyMarker, ""},
-      {"code", convertLongToShort, kHead + "{\"" + kCodeMarker + "Ab3dE9xZ\"}", shortLink + "Ab3dE9xZ"},
-      {"code ends at hyphen", convertLongToShort, kHead + kCodeMarker + "abc-def", shortLink + "abc"},
-      {"code ends at underscore", convertLongToShort, kHead + kCodeMarker + "abc_def", shortLink + "abc"},
-      {"empty short url", convertLongToShort, kHead + kCodeMarker + "\"", ""},
-      {"lead byte after marker", convertLongToShort, kHead + kCodeMarker + hex("B0 A1") + "abc", ""},
-      {"marker at 10", convertLongToShort, "123456789" + kCodeMarker + "abc", ""},
-      {"marker at 11", convertLongToShort, "1234567890" + kCodeMarker + "abc", shortLink + "abc"},
-      {"first marker too early", convertLongToShort, "12" + kCodeMarker + "abc" + kHead + kCodeMarker + "xyz", ""},
-      {"other letter case", convertLongToShort, kHead + "SHORTURL\":\"abc", ""},
-      {"marker after a zero byte", convertLongToShort, kHead + std::string(1, '\0') + kCodeMarker + "abc", ""},
+      {"id then key", convertShortToLong, Head + IdMarker + "123\";" + KeyMarker + "456\";", longLink + "123&uk=456"},
+      {"key then id", convertShortToLong, Head + KeyMarker + "456\";" + IdMarker + "123\";", longLink + "123&uk=456"},
+      {"no share id", convertShortToLong, Head + KeyMarker + "456\";", ""},
+      {"no user key", convertShortToLong, Head + IdMarker + "123\";", ""},
+      {"digits then letters", convertShortToLong, Head + IdMarker + "12ab\"" + KeyMarker + "9x", longLink + "12&uk=9"},
+      {"letter after id marker", convertShortToLong, Head + IdMarker + "a1\"" + KeyMarker + "9", ""},
+      {"key runs to the page's end", convertShortToLong, Head + IdMarker + "1\"" + KeyMarker + "987", longLink + "1&uk=987"},
+      {"key marker ends the page", convertShortToLong, Head + IdMarker + "1\"" + KeyMarker, ""},
+      {"code", convertLongToShort, Head + "{\"" + CodeMarker + "Ab3dE9xZ\"}", shortLink + "Ab3dE9xZ"},
+      {"code ends at hyphen", convertLongToShort, Head + CodeMarker + "abc-def", shortLink + "abc"},
+      {"code ends at underscore", convertLongToShort, Head + CodeMarker + "abc_def", shortLink + "abc"},
+      {"empty short url", convertLongToShort, Head + CodeMarker + "\"", ""},
+      {"lead byte after marker", convertLongToShort, Head + CodeMarker + hex("B0 A1") + "abc", ""},
+      {"marker at 10", convertLongToShort, "123456789" + CodeMarker + "abc", ""},
+      {"marker at 11", convertLongToShort, "1234567890" + CodeMarker + "abc", shortLink + "abc"},
+      {"first marker too early", convertLongToShort, "12" + CodeMarker + "abc" + Head + CodeMarker + "xyz", ""},
+      {"other letter case", convertLongToShort, Head + "SHORTURL\":\"abc", ""},
+      {"marker after a zero byte", convertLongToShort, Head + std::string(1, '\0') + CodeMarker + "abc", ""},
       // 12 ASCII bytes, then B0 leads a character whose second byte would be the marker's "s".
-      {"marker inside a character", convertLongToShort, "0123456789ab" + hex("B0") + kCodeMarker + "abc", ""},
-      {"marker after a character", convertLongToShort, "0123456789ab" + hex("B0 B0") + kCodeMarker + "abc", shortLink + "abc"},
+      {"marker inside a character", convertLongToShort, "0123456789ab" + hex("B0") + CodeMarker + "abc", ""},
+      {"marker after a character", convertLongToShort, "0123456789ab" + hex("B0 B0") + CodeMarker + "abc", shortLink + "abc"},
       {"empty page", convertLongToShort, "", ""},
   };
   // Whole, and in pieces as a network hands a page over.
@@ -90,11 +90,11 @@ TEST(Conversions, StopReadingOnceTheOutcomeIsKnown) {
     bool converts;
   };
   const StopCase cases[] = {
-      {"both values", convertShortToLong, kHead + kIdMarker + "1\";" + kKeyMarker + "2\"", true},
-      {"share code", convertLongToShort, kHead + kCodeMarker + "abc\"", true},
-      {"marker too early", convertLongToShort, "1" + kCodeMarker, false},
-      {"empty share id", convertShortToLong, kHead + kIdMarker + "\"", false},
-      {"end of the text", convertLongToShort, kHead + std::string(1, '\0'), false},
+      {"both values", convertShortToLong, Head + IdMarker + "1\";" + KeyMarker + "2\"", true},
+      {"share code", convertLongToShort, Head + CodeMarker + "abc\"", true},
+      {"marker too early", convertLongToShort, "1" + CodeMarker, false},
+      {"empty share id", convertShortToLong, Head + IdMarker + "\"", false},
+      {"end of the text", convertLongToShort, Head + std::string(1, '\0'), false},
   };
   for (const StopCase& c : cases) {
     FakeFetcher fetcher = FakeFetcher::serving(c.settled + rest);
@@ -107,7 +107,7 @@ TEST(Conversions, StopReadingOnceTheOutcomeIsKnown) {
 
 TEST(Conversions, ShortUrlValueStartsRightAfterTheMarker) {
   // Marker at position 11, so the share code begins at position 22.
-  const std::string page = "1234567890" + kCodeMarker + "Q" + "rest";
+  const std::string page = "1234567890" + CodeMarker + "Q" + "rest";
   ASSERT_EQ(page.substr(21, 1), "Q");
   FakeFetcher fetcher = FakeFetcher::serving(page);
   EXPECT_EQ(describe(convertLongToShort("x", fetcher)), "Converted " + makeShortLink("Qrest"));
@@ -116,7 +116,7 @@ TEST(Conversions, ShortUrlValueStartsRightAfterTheMarker) {
 TEST(Conversions, BlankInputIsNotFetched) {
   for (Convert convert : {convertShortToLong, convertLongToShort}) {
     for (const std::string& input : {std::string(), std::string("  "), hex("A1 A1 20 A1 A1")}) {
-      FakeFetcher fetcher = FakeFetcher::serving(kHead + kCodeMarker + "abc");
+      FakeFetcher fetcher = FakeFetcher::serving(Head + CodeMarker + "abc");
       EXPECT_TRUE(std::holds_alternative<EmptyInput>(convert(input, fetcher))) << ::testing::PrintToString(input);
       EXPECT_TRUE(fetcher.requests().empty());
     }
@@ -142,17 +142,17 @@ TEST(Conversions, FailureSaysWhy) {
   FakeFetcher notFound(FetchOutcome{"<html>Not Found</html>", FetchFailure::None, 404});
   const auto missing = std::get<Failed>(convertShortToLong("http://h/s/x", notFound));
   EXPECT_EQ(missing.cause, FailureCause::MarkerMissing);
-  EXPECT_EQ(missing.marker, kIdMarker);
+  EXPECT_EQ(missing.marker, IdMarker);
   EXPECT_EQ(missing.httpStatus, 404);
 
-  FakeFetcher noKey = FakeFetcher::serving(kHead + kIdMarker + "1\"" + kKeyMarker + "\"");
+  FakeFetcher noKey = FakeFetcher::serving(Head + IdMarker + "1\"" + KeyMarker + "\"");
   const auto empty = std::get<Failed>(convertShortToLong("http://h/s/x", noKey));
   EXPECT_EQ(empty.cause, FailureCause::EmptyValue);
-  EXPECT_EQ(empty.marker, kKeyMarker);
+  EXPECT_EQ(empty.marker, KeyMarker);
 }
 
 TEST(Conversions, StatusAndPartialTransfersDoNotMatterWhenTheMarkersArrived) {
-  const std::string page = kHead + kCodeMarker + "abc\"";
+  const std::string page = Head + CodeMarker + "abc\"";
   for (const FetchOutcome& outcome : {FetchOutcome{page, FetchFailure::None, 404},
                                       FetchOutcome{page, FetchFailure::TransferBroken, 200},
                                       FetchOutcome{page, FetchFailure::BodyCapReached, 200}}) {

@@ -30,10 +30,10 @@ std::size_t findBytesPlainly(std::string_view haystack, std::string_view needle,
 #if defined(__SSE2__)
 
 // Two SSE2 registers' worth: fewer turns of the loop than one, per byte.
-constexpr std::size_t kBlock = 32;
+constexpr std::size_t Block = 32;
 // Failed comparisons allowed before any byte has been scanned, so that a few
 // near-misses at a page's start do not end the fast search.
-constexpr std::size_t kFreeComparisonBytes = 4096;
+constexpr std::size_t FreeComparisonBytes = 4096;
 
 class BlockSearch {
  public:
@@ -44,15 +44,15 @@ class BlockSearch {
         lastByte_(_mm_set1_epi8(needle.back())) {}
 
   // Bit k is set when the needle's first byte is at at[k] and its last byte
-  // where it would end, for k below kBlock.
+  // where it would end, for k below Block.
   std::uint32_t candidatesAt(const char* at) const {
-    return halfCandidatesAt(at) | halfCandidatesAt(at + kBlock / 2) << kBlock / 2;
+    return halfCandidatesAt(at) | halfCandidatesAt(at + Block / 2) << Block / 2;
   }
 
   bool matchesAt(const char* at) const { return std::memcmp(at + 1, needle_.data() + 1, last_ - 1) == 0; }
 
   // Whether a block starting at `at` lies wholly within haystack, with room for the needle's last byte.
-  bool blockFits(std::string_view haystack, std::size_t at) const { return haystack.size() - at >= last_ + kBlock; }
+  bool blockFits(std::string_view haystack, std::size_t at) const { return haystack.size() - at >= last_ + Block; }
 
  private:
   std::uint32_t halfCandidatesAt(const char* at) const {
@@ -73,13 +73,13 @@ std::size_t findBytesByBlocks(std::string_view haystack, std::string_view needle
   const BlockSearch search(needle);
   std::size_t failedBytes = 0;
   std::size_t at = from;
-  for (; search.blockFits(haystack, at); at += kBlock) {
+  for (; search.blockFits(haystack, at); at += Block) {
     for (std::uint32_t candidates = search.candidatesAt(haystack.data() + at); candidates != 0;
          candidates &= candidates - 1) {
       const std::size_t candidate = at + static_cast<std::size_t>(std::countr_zero(candidates));
       if (search.matchesAt(haystack.data() + candidate)) return candidate;
       failedBytes += needle.size();
-      if (failedBytes > at - from + kFreeComparisonBytes) return findBytesPlainly(haystack, needle, candidate + 1);
+      if (failedBytes > at - from + FreeComparisonBytes) return findBytesPlainly(haystack, needle, candidate + 1);
     }
   }
   return findBytesPlainly(haystack, needle, at);

@@ -22,7 +22,7 @@
 namespace drovane {
 namespace {
 
-constexpr std::size_t kSearchLimit = std::numeric_limits<std::int32_t>::max();
+constexpr std::size_t SearchLimit = std::numeric_limits<std::int32_t>::max();
 
 // The start of the character that holds byte `at`, given that `known` (<= at)
 // is a character start.
@@ -41,7 +41,7 @@ std::size_t characterStartAt(std::string_view text, std::size_t known, std::size
 
 int TextSearch::findWithin(std::string_view text, std::size_t length) {
   if (found_ != -1) return found_;
-  const std::string_view part = text.substr(0, std::min({length, text.size(), kSearchLimit}));
+  const std::string_view part = text.substr(0, std::min({length, text.size(), SearchLimit}));
   if (part.empty()) return -1;
   if (needle_.empty()) return found_ = 1;
   while (needle_.size() <= part.size() - from_) {

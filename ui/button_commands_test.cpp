@@ -28,21 +28,17 @@ using testing::ShortLinkFromPage;
 using testing::TwoWayPage;
 using testing::ScreenState;
 
-const std::string kShortLink = makeShortLink("Qm2Np4Rs");
-const std::string kLongLink = makeLongLink("20240517", "5551234567");
-const std::string kCaption = "Drovane v1.0   ---By Ulmaro";
-const std::string kEarlierClipboard = "earlier clipboard text";
-const std::string kFailed(ConversionFailedText);
+const std::string ShortLink = makeShortLink("Qm2Np4Rs");
+const std::string LongLink = makeLongLink("20240517", "5551234567");
+const std::string InitialCaption = "Drovane v1.0   ---By Ulmaro";
+const std::string EarlierClipboard = "earlier clipboard text";
+const std::string FailedText(ConversionFailedText);
 
 
 enum class Page { Converts, Fails };
 
 using Command = ButtonCommand;
-constexpr Command kShortToLong = ButtonCommand::ShortToLong;
-constexpr Command kLongToShort = ButtonCommand::LongToShort;
-constexpr Command kCopyShortLink = ButtonCommand::CopyShortLink;
-constexpr Command kCopyLongLink = ButtonCommand::CopyLongLink;
-constexpr Command kShowHelp = ButtonCommand::ShowHelp;
+using enum ButtonCommand;
 
 // Runs command as a click does, and a conversion on to its shown result.
 void runToEnd(CommandRunner& runner, FakeWindowThread& thread, Command command) {
@@ -59,7 +55,7 @@ struct CommandRun {
 
 CommandRun run(Command command, const std::string& shortBox, const std::string& longBox, Page page) {
   CommandRun result;
-  result.screen = {shortBox, longBox, kCaption, {}, kEarlierClipboard};
+  result.screen = {shortBox, longBox, InitialCaption, {}, EarlierClipboard};
   FakeWindow window(result.screen);
   FakeClipboard clipboard(result.screen);
   FakeFetcher fetcher = page == Page::Converts ? FakeFetcher::serving(TwoWayPage)
@@ -88,41 +84,41 @@ TEST(ButtonCommands, ChangeExactlyWhatTheirOutcomeCallsFor) {
   const std::vector<std::string> none;
   const CommandCase cases[] = {
       // Conversions: a blank input asks for a link and fetches nothing.
-      {"short to long, empty box", kShortToLong, "", typed, Page::Converts,
-       {"", typed, kCaption, {std::string(AskForShortLinkText)}, kEarlierClipboard}, none},
-      {"short to long, spaces only", kShortToLong, spaces, typed, Page::Converts,
-       {spaces, typed, kCaption, {std::string(AskForShortLinkText)}, kEarlierClipboard}, none},
-      {"short to long, failed", kShortToLong, kShortLink, kLongLink, Page::Fails,
-       {kShortLink, kFailed, kCaption, {}, kEarlierClipboard}, {kShortLink}},
-      {"short to long, converted over typed text", kShortToLong, kShortLink, typed, Page::Converts,
-       {kShortLink, LongLinkFromPage, kCaption, {}, kEarlierClipboard}, {kShortLink}},
-      {"short to long, link with spaces fetched as typed", kShortToLong, " " + kShortLink, "", Page::Converts,
-       {" " + kShortLink, LongLinkFromPage, kCaption, {}, kEarlierClipboard}, {" " + kShortLink}},
-      {"long to short, empty box", kLongToShort, typed, "", Page::Converts,
-       {typed, "", kCaption, {std::string(AskForLongLinkText)}, kEarlierClipboard}, none},
-      {"long to short, spaces only", kLongToShort, typed, spaces, Page::Converts,
-       {typed, spaces, kCaption, {std::string(AskForLongLinkText)}, kEarlierClipboard}, none},
-      {"long to short, failed", kLongToShort, kShortLink, kLongLink, Page::Fails,
-       {kFailed, kLongLink, kCaption, {}, kEarlierClipboard}, {kLongLink}},
-      {"long to short, converted over typed text", kLongToShort, typed, kLongLink, Page::Converts,
-       {ShortLinkFromPage, kLongLink, kCaption, {}, kEarlierClipboard}, {kLongLink}},
+      {"short to long, empty box", ShortToLong, "", typed, Page::Converts,
+       {"", typed, InitialCaption, {std::string(AskForShortLinkText)}, EarlierClipboard}, none},
+      {"short to long, spaces only", ShortToLong, spaces, typed, Page::Converts,
+       {spaces, typed, InitialCaption, {std::string(AskForShortLinkText)}, EarlierClipboard}, none},
+      {"short to long, failed", ShortToLong, ShortLink, LongLink, Page::Fails,
+       {ShortLink, FailedText, InitialCaption, {}, EarlierClipboard}, {ShortLink}},
+      {"short to long, converted over typed text", ShortToLong, ShortLink, typed, Page::Converts,
+       {ShortLink, LongLinkFromPage, InitialCaption, {}, EarlierClipboard}, {ShortLink}},
+      {"short to long, link with spaces fetched as typed", ShortToLong, " " + ShortLink, "", Page::Converts,
+       {" " + ShortLink, LongLinkFromPage, InitialCaption, {}, EarlierClipboard}, {" " + ShortLink}},
+      {"long to short, empty box", LongToShort, typed, "", Page::Converts,
+       {typed, "", InitialCaption, {std::string(AskForLongLinkText)}, EarlierClipboard}, none},
+      {"long to short, spaces only", LongToShort, typed, spaces, Page::Converts,
+       {typed, spaces, InitialCaption, {std::string(AskForLongLinkText)}, EarlierClipboard}, none},
+      {"long to short, failed", LongToShort, ShortLink, LongLink, Page::Fails,
+       {FailedText, LongLink, InitialCaption, {}, EarlierClipboard}, {LongLink}},
+      {"long to short, converted over typed text", LongToShort, typed, LongLink, Page::Converts,
+       {ShortLinkFromPage, LongLink, InitialCaption, {}, EarlierClipboard}, {LongLink}},
       // Copies: only a box without any byte is left alone; spaces are copied.
-      {"copy short, empty box", kCopyShortLink, "", kLongLink, Page::Converts,
-       {"", kLongLink, kCaption, {}, kEarlierClipboard}, none},
-      {"copy short, spaces only", kCopyShortLink, spaces, kLongLink, Page::Converts,
-       {spaces, kLongLink, std::string(ShortLinkCopiedText), {}, spaces}, none},
-      {"copy short, link", kCopyShortLink, kShortLink, kLongLink, Page::Fails,
-       {kShortLink, kLongLink, std::string(ShortLinkCopiedText), {}, kShortLink}, none},
-      {"copy long, empty box", kCopyLongLink, kShortLink, "", Page::Converts,
-       {kShortLink, "", kCaption, {}, kEarlierClipboard}, none},
-      {"copy long, spaces only", kCopyLongLink, kShortLink, spaces, Page::Converts,
-       {kShortLink, spaces, std::string(LongLinkCopiedText), {}, spaces}, none},
-      {"copy long, failure text", kCopyLongLink, kShortLink, kFailed, Page::Fails,
-       {kShortLink, kFailed, std::string(LongLinkCopiedText), {}, kFailed}, none},
+      {"copy short, empty box", CopyShortLink, "", LongLink, Page::Converts,
+       {"", LongLink, InitialCaption, {}, EarlierClipboard}, none},
+      {"copy short, spaces only", CopyShortLink, spaces, LongLink, Page::Converts,
+       {spaces, LongLink, std::string(ShortLinkCopiedText), {}, spaces}, none},
+      {"copy short, link", CopyShortLink, ShortLink, LongLink, Page::Fails,
+       {ShortLink, LongLink, std::string(ShortLinkCopiedText), {}, ShortLink}, none},
+      {"copy long, empty box", CopyLongLink, ShortLink, "", Page::Converts,
+       {ShortLink, "", InitialCaption, {}, EarlierClipboard}, none},
+      {"copy long, spaces only", CopyLongLink, ShortLink, spaces, Page::Converts,
+       {ShortLink, spaces, std::string(LongLinkCopiedText), {}, spaces}, none},
+      {"copy long, failure text", CopyLongLink, ShortLink, FailedText, Page::Fails,
+       {ShortLink, FailedText, std::string(LongLinkCopiedText), {}, FailedText}, none},
       // Help reads nothing and writes nothing but its message box.
-      {"help, empty boxes", kShowHelp, "", "", Page::Converts, {"", "", kCaption, {HelpText}, kEarlierClipboard}, none},
-      {"help, links", kShowHelp, kShortLink, kLongLink, Page::Fails,
-       {kShortLink, kLongLink, kCaption, {HelpText}, kEarlierClipboard}, none},
+      {"help, empty boxes", ShowHelp, "", "", Page::Converts, {"", "", InitialCaption, {HelpText}, EarlierClipboard}, none},
+      {"help, links", ShowHelp, ShortLink, LongLink, Page::Fails,
+       {ShortLink, LongLink, InitialCaption, {HelpText}, EarlierClipboard}, none},
   };
   for (const CommandCase& c : cases) {
     SCOPED_TRACE(c.name);
@@ -145,14 +141,14 @@ TEST(ButtonCommands, FailedCopyReportsFailureAndKeepsTheClipboard) {
     bool refuseOpen;
     std::string caption;
   } cases[] = {
-      {"short, clipboard busy", kCopyShortLink, true, std::string(ShortLinkCopyFailedText)},
-      {"short, no memory", kCopyShortLink, false, std::string(ShortLinkCopyFailedText)},
-      {"long, clipboard busy", kCopyLongLink, true, std::string(LongLinkCopyFailedText)},
-      {"long, no memory", kCopyLongLink, false, std::string(LongLinkCopyFailedText)},
+      {"short, clipboard busy", CopyShortLink, true, std::string(ShortLinkCopyFailedText)},
+      {"short, no memory", CopyShortLink, false, std::string(ShortLinkCopyFailedText)},
+      {"long, clipboard busy", CopyLongLink, true, std::string(LongLinkCopyFailedText)},
+      {"long, no memory", CopyLongLink, false, std::string(LongLinkCopyFailedText)},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    ScreenState screen{kShortLink, kLongLink, kCaption, {}, kEarlierClipboard};
+    ScreenState screen{ShortLink, LongLink, InitialCaption, {}, EarlierClipboard};
     FakeWindow window(screen);
     FakeClipboard clipboard(screen);
     clipboard.refuseOpen = c.refuseOpen;
@@ -161,7 +157,7 @@ TEST(ButtonCommands, FailedCopyReportsFailureAndKeepsTheClipboard) {
     FakeWindowThread thread;
     CommandRunner runner(window, clipboard, fetcher, thread.windowThread(), thread.startWorker());
     runToEnd(runner, thread, c.command);
-    EXPECT_EQ(screen, (ScreenState{kShortLink, kLongLink, c.caption, {}, kEarlierClipboard}));
+    EXPECT_EQ(screen, (ScreenState{ShortLink, LongLink, c.caption, {}, EarlierClipboard}));
     EXPECT_FALSE(clipboard.isOpen());
   }
 }
@@ -169,17 +165,17 @@ TEST(ButtonCommands, FailedCopyReportsFailureAndKeepsTheClipboard) {
 // The caption keeps the last copy's text through conversions and the help;
 // only the other copy command replaces it.
 TEST(ButtonCommands, CaptionLastsUntilTheNextCopy) {
-  ScreenState screen{kShortLink, kLongLink, kCaption, {}, ""};
+  ScreenState screen{ShortLink, LongLink, InitialCaption, {}, ""};
   FakeWindow window(screen);
   FakeClipboard clipboard(screen);
   FakeFetcher fetcher = FakeFetcher::serving(TwoWayPage);
   FakeWindowThread thread;
   CommandRunner runner(window, clipboard, fetcher, thread.windowThread(), thread.startWorker());
-  for (const Command command : {kCopyShortLink, kShortToLong, kLongToShort, kShowHelp}) {
+  for (const Command command : {CopyShortLink, ShortToLong, LongToShort, ShowHelp}) {
     runToEnd(runner, thread, command);
   }
   EXPECT_EQ(screen.caption, ShortLinkCopiedText);
-  runToEnd(runner, thread, kCopyLongLink);
+  runToEnd(runner, thread, CopyLongLink);
   EXPECT_EQ(screen.caption, LongLinkCopiedText);
   EXPECT_EQ(screen.clipboard, LongLinkFromPage);
 }
@@ -187,12 +183,12 @@ TEST(ButtonCommands, CaptionLastsUntilTheNextCopy) {
 TEST(SetClipboardText, ClosesTheClipboardWhateverHappened) {
   for (const bool refuseReplace : {false, true}) {
     ScreenState screen;
-    screen.clipboard = kEarlierClipboard;
+    screen.clipboard = EarlierClipboard;
     FakeClipboard clipboard(screen);
     clipboard.refuseReplace = refuseReplace;
     EXPECT_EQ(setClipboardText(clipboard, "new"), !refuseReplace);
     EXPECT_FALSE(clipboard.isOpen());
-    EXPECT_EQ(screen.clipboard, refuseReplace ? kEarlierClipboard : "new");
+    EXPECT_EQ(screen.clipboard, refuseReplace ? EarlierClipboard : "new");
   }
 }
 

@@ -19,8 +19,8 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-constexpr std::chrono::seconds kStartLimit{10};
-constexpr std::chrono::seconds kStopLimit{10};
+constexpr std::chrono::seconds StartLimit{10};
+constexpr std::chrono::seconds StopLimit{10};
 
 struct Child {
   pid_t pid = -1;
@@ -137,7 +137,7 @@ std::optional<RunningSimulator> RunningSimulator::start(const std::string& progr
   if (!child) return std::nullopt;
   closeIfOpen(child->in);
   closeIfOpen(child->err);
-  std::optional<std::string> baseUrl = readFirstLine(child->out, Clock::now() + kStartLimit);
+  std::optional<std::string> baseUrl = readFirstLine(child->out, Clock::now() + StartLimit);
   closeIfOpen(child->out);
   RunningSimulator simulator(child->pid, baseUrl.value_or(""));
   if (!baseUrl) return std::nullopt;  // the destructor stops it
@@ -169,7 +169,7 @@ std::string RunningSimulator::longLinkTo(const simulator::SampleShare& share) co
 int RunningSimulator::stop() {
   if (pid_ < 0) return -1;
   kill(pid_, SIGTERM);
-  return waitForExit(std::exchange(pid_, -1), Clock::now() + kStopLimit);
+  return waitForExit(std::exchange(pid_, -1), Clock::now() + StopLimit);
 }
 
 }  // namespace drovane::testing

@@ -8,19 +8,19 @@ namespace {
 // Bytes in GBK: 文件分享, 网盘, 公开链接, and 丂 (81 40), whose second byte is an
 // ASCII "@". The near-misses of the real markers make a search work for its
 // answer the way the service's script-heavy pages do.
-constexpr std::string_view kParagraph =
+constexpr std::string_view Paragraph =
     "<p>\xCE\xC4\xBC\xFE\xB7\xD6\xCF\xED notes 0123456789 \x81\x40 yunData.SHARE_NAME = \""
     "\xCD\xF8\xC5\xCC\"; \"shortname\":\"\xB9\xAB\xBF\xAA\xC1\xB4\xBD\xD3\"</p>\n";
 
-constexpr std::string_view kPageHead =
+constexpr std::string_view PageHead =
     "<!DOCTYPE html>\n<html><head><meta charset=\"gbk\"><title>\xCE\xC4\xBC\xFE\xB7\xD6\xCF\xED</title></head>\n"
     "<body>\n";
-constexpr std::string_view kPageEnd = "</body></html>\n";
+constexpr std::string_view PageEnd = "</body></html>\n";
 
 // The page's head, its script with the markers and its end, with the filler
 // after the head or after the script.
 SharePage paddedPage(std::string script, MarkersAt place, std::size_t pageBytes, const Filler& filler) {
-  SharePage page{200, std::string(kPageHead), {}, std::string(kPageEnd)};
+  SharePage page{200, std::string(PageHead), {}, std::string(PageEnd)};
   if (place == MarkersAt::End) {
     page.tail.insert(0, script);
   } else {
@@ -44,13 +44,13 @@ std::string concat(std::initializer_list<std::string_view> parts) {
 }  // namespace
 
 Filler::Filler(std::size_t maxBytes) {
-  const std::size_t repeats = maxBytes / kParagraph.size();
-  text_.reserve(repeats * kParagraph.size());
-  for (std::size_t i = 0; i < repeats; ++i) text_.append(kParagraph);
+  const std::size_t repeats = maxBytes / Paragraph.size();
+  text_.reserve(repeats * Paragraph.size());
+  for (std::size_t i = 0; i < repeats; ++i) text_.append(Paragraph);
 }
 
 std::string_view Filler::wholeRepeats(std::size_t bytes) const {
-  const std::size_t fitting = std::min(bytes, text_.size()) / kParagraph.size() * kParagraph.size();
+  const std::size_t fitting = std::min(bytes, text_.size()) / Paragraph.size() * Paragraph.size();
   return std::string_view(text_).substr(0, fitting);
 }
 
@@ -69,7 +69,7 @@ SharePage longLinkPage(const SampleShare& share, std::size_t pageBytes, const Fi
 }
 
 SharePage notFoundPage() {
-  return {404, concat({kPageHead, "<h1>404</h1>\n<p>\xB7\xD6\xCF\xED\xB2\xBB\xB4\xE6\xD4\xDA</p>\n"}), {},
+  return {404, concat({PageHead, "<h1>404</h1>\n<p>\xB7\xD6\xCF\xED\xB2\xBB\xB4\xE6\xD4\xDA</p>\n"}), {},
           "</body></html>\n"};
 }
 

@@ -25,20 +25,20 @@ namespace {
 using drovane::simulator::Filler;
 using drovane::simulator::SharePage;
 
-constexpr const char* kLoopback = "127.0.0.1";
+constexpr const char* Loopback = "127.0.0.1";
 // Each answer holds a thread for the whole --delay-ms, so the pool must be
 // larger than the number of requests a client keeps in flight (drovane-cli
 // runs up to -j at once). cpp-httplib's default follows the core count,
 // which on a small machine is 8, and would let delays queue up behind it.
-constexpr std::size_t kServerThreads = 64;
+constexpr std::size_t ServerThreads = 64;
 // cpp-httplib listens with a queue of 5 connections waiting to be accepted,
 // which overflows when a batch keeps 8 or more in flight on a busy machine;
 // every connection dropped there waits a second or more for TCP to try
 // again. Listening once more on the bound socket makes the queue longer.
-constexpr int kListenBacklog = 256;
+constexpr int ListenBacklog = 256;
 
 // A paced answer goes out in writes of this size.
-constexpr std::size_t kPacedWrite = 16 * 1024;
+constexpr std::size_t PacedWrite = 16 * 1024;
 
 struct Settings {
   int port = 0;
@@ -82,7 +82,7 @@ void writePage(httplib::Response& response, SharePage page, std::size_t bytesPer
       size, "text/html; charset=gbk",
       [page = std::move(page), bytesPerSecond, start](std::size_t offset, std::size_t length, httplib::DataSink& sink) {
         if (bytesPerSecond > 0) {
-          length = std::min(length, kPacedWrite);
+          length = std::min(length, PacedWrite);
           std::this_thread::sleep_until(start + std::chrono::microseconds(offset * 1'000'000 / bytesPerSecond));
         }
         for (std::string_view run : {std::string_view(page.head), page.filler, std::string_view(page.tail)}) {
@@ -145,9 +145,9 @@ int bindLoopback(httplib::Server& server, int wantedPort) {
     httplib::default_socket_options(sock);
     listeningSocket = sock;
   });
-  const int port = wantedPort == 0 ? server.bind_to_any_port(kLoopback)
-                                   : (server.bind_to_port(kLoopback, wantedPort) ? wantedPort : -1);
-  if (port > 0 && listeningSocket >= 0) ::listen(listeningSocket, kListenBacklog);
+  const int port = wantedPort == 0 ? server.bind_to_any_port(Loopback)
+                                   : (server.bind_to_port(Loopback, wantedPort) ? wantedPort : -1);
+  if (port > 0 && listeningSocket >= 0) ::listen(listeningSocket, ListenBacklog);
   return port;
 }
 
@@ -194,16 +194,16 @@ int main(int argc, char** argv) {
 
   const Filler filler(settings.pageBytes);
   httplib::Server server;
-  server.new_task_queue = [] { return new httplib::ThreadPool(kServerThreads); };
+  server.new_task_queue = [] { return new httplib::ThreadPool(ServerThreads); };
   server.set_keep_alive_timeout(1);
   Answering answering{settings, filler, FailureCounter(settings.failTimes)};
   addRoutes(server, answering);
   const int port = bindLoopback(server, settings.port);
   if (port <= 0) {
-    std::cerr << "drovane-simulator: cannot listen on " << kLoopback << ":" << settings.port << "\n";
+    std::cerr << "drovane-simulator: cannot listen on " << Loopback << ":" << settings.port << "\n";
     return 1;
   }
-  std::cout << "http://" << kLoopback << ":" << port << std::endl;
+  std::cout << "http://" << Loopback << ":" << port << std::endl;
 
   std::thread stopper([&] {
     int signal = 0;

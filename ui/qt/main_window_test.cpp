@@ -24,20 +24,20 @@ namespace {
 
 using testing::FakeFetcher;
 using testing::findControl;
-using testing::kCopyLongId;
-using testing::kCopyShortId;
-using testing::kGroupBoxId;
-using testing::kHelpId;
-using testing::kLongBoxId;
-using testing::kLongToShortId;
-using testing::kShortBoxId;
-using testing::kShortToLongId;
+using testing::CopyLongId;
+using testing::CopyShortId;
+using testing::GroupBoxId;
+using testing::HelpId;
+using testing::LongBoxId;
+using testing::LongToShortId;
+using testing::ShortBoxId;
+using testing::ShortToLongId;
 using testing::MessageBoxAnswerer;
 using testing::waitUntil;
 
-constexpr int kTabOrder[] = {kShortBoxId, kLongBoxId, kShortToLongId, kCopyLongId, kLongToShortId, kCopyShortId, kHelpId};
+constexpr int TabOrder[] = {ShortBoxId, LongBoxId, ShortToLongId, CopyLongId, LongToShortId, CopyShortId, HelpId};
 
-const QString kInitialCaption = QStringLiteral("Drovane v1.0   ---By Ulmaro");
+const QString InitialCaption = QStringLiteral("Drovane v1.0   ---By Ulmaro");
 
 QString utf8(const char8_t* text) { return QString::fromUtf8(text); }
 
@@ -73,7 +73,7 @@ class MainWindowTest : public ::testing::Test {
     bool operator==(const Screen&) const = default;
   };
   Screen screen() const {
-    return {box(kShortBoxId)->text(), box(kLongBoxId)->text(), window_->windowTitle(),
+    return {box(ShortBoxId)->text(), box(LongBoxId)->text(), window_->windowTitle(),
             QGuiApplication::clipboard()->text()};
   }
 
@@ -102,14 +102,14 @@ TEST_F(MainWindowTest, ControlsSitAtTheirPlacesWithTheirTexts) {
     QRect inClientArea;
     QString text;
   } cases[] = {
-      {kGroupBoxId, {16, 13, 440, 120}, utf8(u8"网盘短链变长链")},
-      {kShortBoxId, {32, 37, 239, 24}, fromGbk(SampleShortLink)},
-      {kLongBoxId, {32, 68, 392, 24}, ""},
-      {kShortToLongId, {276, 37, 72, 24}, utf8(u8"短链转长链")},
-      {kCopyLongId, {176, 100, 120, 24}, utf8(u8"复制长链")},
-      {kLongToShortId, {32, 100, 120, 24}, utf8(u8"长链转短链")},
-      {kCopyShortId, {348, 37, 72, 24}, utf8(u8"复制短链")},
-      {kHelpId, {312, 101, 120, 24}, utf8(u8"说明")},
+      {GroupBoxId, {16, 13, 440, 120}, utf8(u8"网盘短链变长链")},
+      {ShortBoxId, {32, 37, 239, 24}, fromGbk(SampleShortLink)},
+      {LongBoxId, {32, 68, 392, 24}, ""},
+      {ShortToLongId, {276, 37, 72, 24}, utf8(u8"短链转长链")},
+      {CopyLongId, {176, 100, 120, 24}, utf8(u8"复制长链")},
+      {LongToShortId, {32, 100, 120, 24}, utf8(u8"长链转短链")},
+      {CopyShortId, {348, 37, 72, 24}, utf8(u8"复制短链")},
+      {HelpId, {312, 101, 120, 24}, utf8(u8"说明")},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(::testing::Message() << std::hex << c.id);
@@ -131,13 +131,13 @@ TEST_F(MainWindowTest, ControlsSitAtTheirPlacesWithTheirTexts) {
       EXPECT_EQ(group->title(), c.text);
     }
   }
-  EXPECT_EQ(window_->windowTitle(), kInitialCaption);
+  EXPECT_EQ(window_->windowTitle(), InitialCaption);
   EXPECT_FALSE(window_->windowIcon().isNull());
   EXPECT_EQ(window_->backgroundRole(), QPalette::Button);
 }
 
 TEST_F(MainWindowTest, EditBoxesAreBlackOnWhiteWithoutALimitOfTheirOwn) {
-  for (const int id : {kShortBoxId, kLongBoxId}) {
+  for (const int id : {ShortBoxId, LongBoxId}) {
     QLineEdit* edit = box(id);
     EXPECT_EQ(edit->palette().color(QPalette::Base), QColor(Qt::white));
     EXPECT_EQ(edit->palette().color(QPalette::Text), QColor(Qt::black));
@@ -147,28 +147,28 @@ TEST_F(MainWindowTest, EditBoxesAreBlackOnWhiteWithoutALimitOfTheirOwn) {
   }
   const QString longText(100'000, QLatin1Char('x'));
   window_->writeBoxText(EditBox::LongLink, toGbk(longText));
-  EXPECT_EQ(box(kLongBoxId)->text(), longText);
+  EXPECT_EQ(box(LongBoxId)->text(), longText);
   EXPECT_EQ(window_->readBoxText(EditBox::LongLink).size(), 100'000u);
 }
 
 TEST_F(MainWindowTest, StartsWithTheCaretAtTheStartOfTheShortLinkBox) {
-  QLineEdit* shortBox = box(kShortBoxId);
+  QLineEdit* shortBox = box(ShortBoxId);
   EXPECT_EQ(focused(), shortBox);
   EXPECT_EQ(shortBox->cursorPosition(), 0);
   EXPECT_FALSE(shortBox->hasSelectedText());
 }
 
 TEST_F(MainWindowTest, TabAndShiftTabFollowTheTabOrderAndWrap) {
-  const int count = static_cast<int>(std::size(kTabOrder));
+  const int count = static_cast<int>(std::size(TabOrder));
   for (int step = 1; step <= count; ++step) {
     press(Qt::Key_Tab);
-    EXPECT_EQ(focused(), control(kTabOrder[step % count])) << "after " << step << " Tab";
+    EXPECT_EQ(focused(), control(TabOrder[step % count])) << "after " << step << " Tab";
   }
   for (int step = 1; step <= count; ++step) {
     press(Qt::Key_Tab, Qt::ShiftModifier);
-    EXPECT_EQ(focused(), control(kTabOrder[(count - step) % count])) << "after " << step << " Shift+Tab";
+    EXPECT_EQ(focused(), control(TabOrder[(count - step) % count])) << "after " << step << " Shift+Tab";
   }
-  EXPECT_EQ(control(kGroupBoxId)->focusPolicy(), Qt::NoFocus);
+  EXPECT_EQ(control(GroupBoxId)->focusPolicy(), Qt::NoFocus);
 }
 
 // Enter and F1 run nothing and leave the focus where it was, in either kind
@@ -177,7 +177,7 @@ TEST_F(MainWindowTest, EnterAndF1DoNothing) {
   MessageBoxAnswerer answerer;
   window_->writeBoxText(EditBox::LongLink, "");
   const Screen before = screen();
-  for (const int id : {kShortBoxId, kShortToLongId, kCopyShortId, kHelpId}) {
+  for (const int id : {ShortBoxId, ShortToLongId, CopyShortId, HelpId}) {
     control(id)->setFocus();
     for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Enter, Qt::Key_F1}) {
       press(key);
@@ -190,7 +190,7 @@ TEST_F(MainWindowTest, EnterAndF1DoNothing) {
 }
 
 TEST_F(MainWindowTest, EscapeClosesTheWindowFromEveryControl) {
-  for (const int id : kTabOrder) {
+  for (const int id : TabOrder) {
     window_->show();
     ASSERT_TRUE(QTest::qWaitForWindowActive(window_.get()));
     control(id)->setFocus();
@@ -203,7 +203,7 @@ TEST_F(MainWindowTest, EscapeClosesTheWindowFromEveryControl) {
 
 TEST_F(MainWindowTest, SpaceOnAButtonRunsItsCommandAndHelpShowsItsBox) {
   MessageBoxAnswerer answerer;
-  control(kHelpId)->setFocus();
+  control(HelpId)->setFocus();
   press(Qt::Key_Space);
   ASSERT_TRUE(waitUntil([&] { return answerer.seen().size() == 1; }));
   const testing::SeenMessageBox& help = answerer.seen().front();
@@ -214,16 +214,16 @@ TEST_F(MainWindowTest, SpaceOnAButtonRunsItsCommandAndHelpShowsItsBox) {
   EXPECT_EQ(help.modality, Qt::ApplicationModal);
   EXPECT_TRUE(help.parentless);
   EXPECT_EQ(help.format, Qt::PlainText);
-  EXPECT_EQ(window_->windowTitle(), kInitialCaption);
+  EXPECT_EQ(window_->windowTitle(), InitialCaption);
 }
 
 TEST_F(MainWindowTest, BlankInputAsksForALinkAndFetchesNothing) {
   MessageBoxAnswerer answerer;
-  QTest::keyClicks(box(kLongBoxId), "   ");
-  QTest::mouseClick(control(kLongToShortId), Qt::LeftButton);
+  QTest::keyClicks(box(LongBoxId), "   ");
+  QTest::mouseClick(control(LongToShortId), Qt::LeftButton);
   ASSERT_TRUE(waitUntil([&] { return answerer.seen().size() == 1; }));
   EXPECT_EQ(answerer.seen().front().text, utf8(u8"请输入Teskora网盘公开分享【长】链接"));
-  EXPECT_EQ(box(kShortBoxId)->text(), fromGbk(SampleShortLink));
+  EXPECT_EQ(box(ShortBoxId)->text(), fromGbk(SampleShortLink));
   EXPECT_TRUE(fetcher_.requests().empty());
 }
 
@@ -231,48 +231,48 @@ TEST_F(MainWindowTest, BlankInputAsksForALinkAndFetchesNothing) {
 // it; the caption says so.
 TEST_F(MainWindowTest, CopyAndPasteRoundTripThroughTheClipboard) {
   QGuiApplication::clipboard()->setText("earlier");
-  box(kShortBoxId)->setText(utf8(u8"http://a/s/错误 x"));
-  QTest::mouseClick(control(kCopyShortId), Qt::LeftButton);
+  box(ShortBoxId)->setText(utf8(u8"http://a/s/错误 x"));
+  QTest::mouseClick(control(CopyShortId), Qt::LeftButton);
   EXPECT_EQ(QGuiApplication::clipboard()->text(), utf8(u8"http://a/s/错误 x"));
   EXPECT_EQ(window_->windowTitle(), utf8(u8"复制Teskora网盘短链地址成功"));
 
-  box(kLongBoxId)->clear();
-  box(kLongBoxId)->setFocus();
+  box(LongBoxId)->clear();
+  box(LongBoxId)->setFocus();
   press(Qt::Key_V, Qt::ControlModifier);
-  EXPECT_EQ(box(kLongBoxId)->text(), utf8(u8"http://a/s/错误 x"));
-  QTest::mouseClick(control(kCopyLongId), Qt::LeftButton);
+  EXPECT_EQ(box(LongBoxId)->text(), utf8(u8"http://a/s/错误 x"));
+  QTest::mouseClick(control(CopyLongId), Qt::LeftButton);
   EXPECT_EQ(window_->windowTitle(), utf8(u8"复制Teskora网盘长链地址成功"));
 
-  box(kLongBoxId)->clear();
+  box(LongBoxId)->clear();
   const Screen before = screen();
-  QTest::mouseClick(control(kCopyLongId), Qt::LeftButton);
+  QTest::mouseClick(control(CopyLongId), Qt::LeftButton);
   EXPECT_EQ(screen(), before) << "copying an empty box changed something";
 }
 
 // Texts cross into the commands as GBK: what GBK cannot hold arrives as "?",
 // on the clipboard too, as with the Windows ANSI conversion.
 TEST_F(MainWindowTest, TextsCrossTheBoundaryAsGbk) {
-  box(kShortBoxId)->setText(utf8(u8"链接 ก 😀 €"));
+  box(ShortBoxId)->setText(utf8(u8"链接 ก 😀 €"));
   EXPECT_EQ(window_->readBoxText(EditBox::ShortLink), "\xC1\xB4\xBD\xD3 ? ? \x80");
-  QTest::mouseClick(control(kCopyShortId), Qt::LeftButton);
+  QTest::mouseClick(control(CopyShortId), Qt::LeftButton);
   EXPECT_EQ(QGuiApplication::clipboard()->text(), utf8(u8"链接 ? ? €"));
   window_->writeBoxText(EditBox::LongLink, ConversionFailedText);
-  EXPECT_EQ(box(kLongBoxId)->text(), utf8(u8"错误"));
+  EXPECT_EQ(box(LongBoxId)->text(), utf8(u8"错误"));
   window_->setWindowCaption(ShortLinkCopyFailedText);
   EXPECT_EQ(window_->windowTitle(), utf8(u8"复制Teskora网盘短链地址失败"));
 }
 
 TEST_F(MainWindowTest, ConversionWritesTheOtherBoxAndKeepsTheInput) {
-  QTest::mouseClick(control(kShortToLongId), Qt::LeftButton);
-  ASSERT_TRUE(waitUntil([&] { return !box(kLongBoxId)->text().isEmpty(); }));
-  EXPECT_EQ(box(kLongBoxId)->text(), fromGbk(makeLongLink("1", "2")));
-  EXPECT_EQ(box(kShortBoxId)->text(), fromGbk(SampleShortLink));
+  QTest::mouseClick(control(ShortToLongId), Qt::LeftButton);
+  ASSERT_TRUE(waitUntil([&] { return !box(LongBoxId)->text().isEmpty(); }));
+  EXPECT_EQ(box(LongBoxId)->text(), fromGbk(makeLongLink("1", "2")));
+  EXPECT_EQ(box(ShortBoxId)->text(), fromGbk(SampleShortLink));
   EXPECT_EQ(fetcher_.requests(), std::vector<std::string>{SampleShortLink});
 
   fetcher_.answerWith(FetchOutcome{"", FetchFailure::ConnectFailed, 0});
-  QTest::mouseClick(control(kLongToShortId), Qt::LeftButton);
-  ASSERT_TRUE(waitUntil([&] { return box(kShortBoxId)->text() == utf8(u8"错误"); }));
-  EXPECT_EQ(window_->windowTitle(), kInitialCaption);
+  QTest::mouseClick(control(LongToShortId), Qt::LeftButton);
+  ASSERT_TRUE(waitUntil([&] { return box(ShortBoxId)->text() == utf8(u8"错误"); }));
+  EXPECT_EQ(window_->windowTitle(), InitialCaption);
 }
 
 }  // namespace

@@ -29,15 +29,15 @@ namespace drovane {
 namespace {
 
 using testing::findControl;
-using testing::kCopyLongId;
-using testing::kHelpId;
-using testing::kLongBoxId;
-using testing::kShortBoxId;
-using testing::kShortToLongId;
+using testing::CopyLongId;
+using testing::HelpId;
+using testing::LongBoxId;
+using testing::ShortBoxId;
+using testing::ShortToLongId;
 using testing::MessageBoxAnswerer;
 using testing::waitUntil;
 
-constexpr std::chrono::seconds kProcessLimit{60};
+constexpr std::chrono::seconds ProcessLimit{60};
 
 // Counts the paint events a widget receives.
 class PaintCounter : public QObject {
@@ -68,12 +68,12 @@ TEST_F(WindowProgram, ConvertsAgainstTheSimulatorWhileStayingResponsive) {
   MainWindow window(fetcher, clipboard);
   window.show();
   ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
-  auto* shortBox = findControl<QLineEdit>(window, kShortBoxId);
-  auto* longBox = findControl<QLineEdit>(window, kLongBoxId);
+  auto* shortBox = findControl<QLineEdit>(window, ShortBoxId);
+  auto* longBox = findControl<QLineEdit>(window, LongBoxId);
   shortBox->clear();
   QTest::keyClicks(shortBox, QString::fromStdString(simulator->shortLinkTo(share)));
 
-  QTest::mouseClick(findControl<QPushButton>(window, kShortToLongId), Qt::LeftButton);
+  QTest::mouseClick(findControl<QPushButton>(window, ShortToLongId), Qt::LeftButton);
   ASSERT_TRUE(window.conversionRunning());
   ASSERT_NE(QApplication::overrideCursor(), nullptr);
   EXPECT_EQ(QApplication::overrideCursor()->shape(), Qt::WaitCursor);
@@ -82,8 +82,8 @@ TEST_F(WindowProgram, ConvertsAgainstTheSimulatorWhileStayingResponsive) {
   EXPECT_TRUE(waitUntil([&] { return paints.count() > 0; }, 1000)) << "the window did not paint during the fetch";
   {
     MessageBoxAnswerer answerer;
-    QTest::mouseClick(findControl<QPushButton>(window, kCopyLongId), Qt::LeftButton);
-    QTest::mouseClick(findControl<QPushButton>(window, kHelpId), Qt::LeftButton);
+    QTest::mouseClick(findControl<QPushButton>(window, CopyLongId), Qt::LeftButton);
+    QTest::mouseClick(findControl<QPushButton>(window, HelpId), Qt::LeftButton);
     QTest::qWait(50);
     EXPECT_TRUE(answerer.seen().empty()) << "a command ran during the fetch";
   }
@@ -140,7 +140,7 @@ TEST_F(WindowProgramInChildProcess, ClosingDuringAFetchEndsAtOnceWithZero) {
         ModuleFetcher fetcher(besideProgram(DROVANE_CURL_FETCH_MODULE));
         whenWindowActive([&](MainWindow& window) {
           window.writeBoxText(EditBox::ShortLink, "http://127.0.0.1:" + std::to_string(silent.port()) + "/s/x");
-          QTest::mouseClick(findControl<QPushButton>(window, kShortToLongId), Qt::LeftButton);
+          QTest::mouseClick(findControl<QPushButton>(window, ShortToLongId), Qt::LeftButton);
           if (!window.conversionRunning()) std::_Exit(3);
           pressEscape();
         });
@@ -240,7 +240,7 @@ TEST(WindowProgramProcess, AnswersWithoutADisplay) {
     testing::ScopedEnvironment environment;
     for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "XDG_SESSION_TYPE"}) environment.clear(name);
     c.qpaPlatform ? environment.set("QT_QPA_PLATFORM", c.qpaPlatform) : environment.clear("QT_QPA_PLATFORM");
-    const testing::ProcessResult result = testing::runProcess(DROVANE_WINDOW_PATH, c.arguments, "", kProcessLimit);
+    const testing::ProcessResult result = testing::runProcess(DROVANE_WINDOW_PATH, c.arguments, "", ProcessLimit);
     const std::string label = c.arguments.empty() ? "(no arguments)" : c.arguments[0];
     EXPECT_EQ(result.exitCode, c.exitCode) << label << ": " << result.err;
     EXPECT_TRUE(result.out.starts_with(c.outStart)) << label << ": " << result.out;
@@ -253,7 +253,7 @@ TEST(WindowProgramProcess, AnswersWithoutADisplay) {
 TEST(WindowProgramProcess, ReportsAWriteErrorOfItsAnswer) {
   for (const char* option : {"--help", "--version"}) {
     const testing::ProcessResult result = testing::runProcess(
-        "/bin/sh", {"-c", std::string("exec \"$0\" ") + option + " >/dev/full", DROVANE_WINDOW_PATH}, "", kProcessLimit);
+        "/bin/sh", {"-c", std::string("exec \"$0\" ") + option + " >/dev/full", DROVANE_WINDOW_PATH}, "", ProcessLimit);
     EXPECT_EQ(result.exitCode, 1) << option;
     EXPECT_EQ(result.err, "drovane: write error: No space left on device\n") << option;
   }
@@ -276,7 +276,7 @@ TEST(WindowProgramProcess, ScreenshotRunSavesTheWindowAndEndsWithZero) {
   ASSERT_TRUE(directory.isValid());
   const QString path = directory.filePath("window.png");
   const testing::ProcessResult result =
-      testing::runProcess(DROVANE_WINDOW_PATH, {"--screenshot", path.toStdString()}, "", kProcessLimit);
+      testing::runProcess(DROVANE_WINDOW_PATH, {"--screenshot", path.toStdString()}, "", ProcessLimit);
   EXPECT_EQ(result.exitCode, 0) << result.err;
   const QImage image(path);
   EXPECT_EQ(image.size(), clientAreaSize());
@@ -284,7 +284,7 @@ TEST(WindowProgramProcess, ScreenshotRunSavesTheWindowAndEndsWithZero) {
 
 TEST(WindowProgramProcess, CloseAfterFirstPaintEndsWithZero) {
   const testing::ProcessResult result =
-      testing::runProcess(DROVANE_WINDOW_PATH, {"--close-after-first-paint"}, "", kProcessLimit);
+      testing::runProcess(DROVANE_WINDOW_PATH, {"--close-after-first-paint"}, "", ProcessLimit);
   EXPECT_EQ(result.exitCode, 0) << result.err;
   EXPECT_FALSE(result.timedOut);
 }

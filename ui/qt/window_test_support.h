@@ -18,14 +18,14 @@ namespace drovane::testing {
 
 // The controls' identifiers, written out here rather than taken from the
 // layout, so that a wrong identifier there shows.
-constexpr int kGroupBoxId = 0x16010030;
-constexpr int kShortBoxId = 0x16010031;
-constexpr int kLongBoxId = 0x16010032;
-constexpr int kShortToLongId = 0x16010033;
-constexpr int kCopyLongId = 0x16010034;
-constexpr int kLongToShortId = 0x1601003C;
-constexpr int kCopyShortId = 0x16010045;
-constexpr int kHelpId = 0x1601006A;
+constexpr int GroupBoxId = 0x16010030;
+constexpr int ShortBoxId = 0x16010031;
+constexpr int LongBoxId = 0x16010032;
+constexpr int ShortToLongId = 0x16010033;
+constexpr int CopyLongId = 0x16010034;
+constexpr int LongToShortId = 0x1601003C;
+constexpr int CopyShortId = 0x16010045;
+constexpr int HelpId = 0x1601006A;
 
 template <typename Control>
 Control* findControl(const QWidget& window, int id) {
