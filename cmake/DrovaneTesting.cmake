@@ -2,16 +2,23 @@
 # a CTest test of its own. In the Windows build each program runs as one
 # CTest test under Wine, since starting a Wine process per test case would
 # cost more than the tests themselves.
+#
+# Listing a program's tests takes well under a second, but a build that runs
+# beside other heavy work (two sanitized builds at once, say) has been seen to
+# pass GoogleTest's default limit of 5 seconds; a missed listing fails the
+# build, so the limit is generous.
+set(DROVANE_TEST_LISTING_LIMIT 60)
+
 function(drovane_add_gtest target)
   if(WIN32)
     add_test(NAME ${target} COMMAND ${target})
   else()
-    gtest_discover_tests(${target} ${ARGN})
+    gtest_discover_tests(${target} DISCOVERY_TIMEOUT ${DROVANE_TEST_LISTING_LIMIT} ${ARGN})
   endif()
 endfunction()
 
 # A Linux test program that runs programs of the Windows build under Wine.
 # Labelled so that the Windows test script can run these alone.
 function(drovane_add_wine_test target)
-  gtest_discover_tests(${target} PROPERTIES LABELS wine ${ARGN})
+  gtest_discover_tests(${target} DISCOVERY_TIMEOUT ${DROVANE_TEST_LISTING_LIMIT} PROPERTIES LABELS wine ${ARGN})
 endfunction()
