@@ -7,11 +7,11 @@
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <random>
-#include <sstream>
 
 #include "testsupport/proxy_free_test.h"
 #include "testsupport/simulator/child_process.h"
 #include "testsupport/simulator/sample_shares.h"
+#include "testsupport/text_lines.h"
 
 namespace drovane {
 namespace {
@@ -30,8 +30,7 @@ std::string fileText(const fs::path& path) {
 
 std::vector<nlohmann::json> jsonLines(const std::string& text) {
   std::vector<nlohmann::json> lines;
-  std::istringstream in(text);
-  for (std::string line; std::getline(in, line);) lines.push_back(nlohmann::json::parse(line));
+  for (const std::string& line : testing::linesOf(text)) lines.push_back(nlohmann::json::parse(line));
   return lines;
 }
 
