@@ -7,10 +7,11 @@
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <random>
-#include <sstream>
 
+#include "testsupport/proxy_free_test.h"
 #include "testsupport/simulator/child_process.h"
 #include "testsupport/simulator/sample_shares.h"
+#include "testsupport/text_lines.h"
 
 namespace drovane {
 namespace {
@@ -29,12 +30,11 @@ std::string fileText(const fs::path& path) {
 
 std::vector<nlohmann::json> jsonLines(const std::string& text) {
   std::vector<nlohmann::json> lines;
-  std::istringstream in(text);
-  for (std::string line; std::getline(in, line);) lines.push_back(nlohmann::json::parse(line));
+  for (const std::string& line : testing::linesOf(text)) lines.push_back(nlohmann::json::parse(line));
   return lines;
 }
 
-class BatchEndToEndTest : public ::testing::Test {
+class BatchEndToEndTest : public testing::ProxyFreeTest {
  protected:
   void SetUp() override {
     dir_ = fs::temp_directory_path() / ("drovane-batch-e2e-" + std::to_string(std::random_device{}()));
@@ -60,7 +60,7 @@ class BatchEndToEndTest : public ::testing::Test {
     std::string input;
     for (int i = 0; i < count; ++i) {
       const std::string code = i % 11 == 5 ? "unknown" : std::string(SampleShares[i % 3].code);
-      input += simulator_->baseUrl() + "/s/" + code + "?n=" + std::to_string(i) + "\n";
+      input += simulator_->linkTo("/s/" + code + "?n=" + std::to_string(i)) + "\n";
     }
     return input;
   }
@@ -126,6 +126,28 @@ TEST_F(BatchEndToEndTest, BusyServiceIsRetriedUntilItAnswersAndOnlyAsOftenAsAske
   for (const nlohmann::json& line : jsonLines(notRetried.out)) {
     EXPECT_EQ(line["status"], 503) << line;
     EXPECT_EQ(line["attempts"], 1) << line;
+  }
+}
+
+// The service names its own wait, longer than the retry's first wait of its
+// own (at most five quarters of a second): the run keeps to it, then
+// converts on the second try.
+TEST_F(BatchEndToEndTest, BusyServiceIsRetriedAfterTheWaitItAsksFor) {
+  constexpr int RetryAfterSeconds = 2;
+  for (const char* status : {"429", "503"}) {
+    SCOPED_TRACE(status);
+    startSimulator({"--fail-times", "1", "--fail-status", status, "--retry-after", std::to_string(RetryAfterSeconds)});
+    const std::string link = simulator_->shortLinkTo(SampleShares[0]);
+    const auto start = std::chrono::steady_clock::now();
+    const ProcessResult retried = runCli({"--json", "--retry", "1"}, link + "\n");
+    const auto took = std::chrono::steady_clock::now() - start;
+    EXPECT_EQ(retried.exitCode, 0) << retried.err;
+    const std::vector<nlohmann::json> lines = jsonLines(retried.out);
+    ASSERT_EQ(lines.size(), 1u) << retried.out;
+    EXPECT_EQ(lines[0]["outcome"], "converted") << lines[0];
+    EXPECT_EQ(lines[0]["status"], 200) << lines[0];
+    EXPECT_EQ(lines[0]["attempts"], 2) << lines[0];
+    EXPECT_GE(took, std::chrono::seconds(RetryAfterSeconds));
   }
 }
 

@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "convert/link_forms.h"
+#include "testsupport/proxy_free_test.h"
 #include "testsupport/simulator/child_process.h"
 #include "testsupport/simulator/sample_shares.h"
 
@@ -32,6 +33,8 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 using simulator::SampleShares;
+using testing::millisecondsUntil;
+using testing::readSome;
 using testing::RunningSimulator;
 
 constexpr std::chrono::seconds RunLimit{20};
@@ -53,21 +56,6 @@ struct Ended {
   std::string out;
   std::string err;  // standard error, or what the terminal showed
 };
-
-int millisecondsUntil(Clock::time_point deadline) {
-  return static_cast<int>(std::max<long long>(
-      std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count(), 0));
-}
-
-// Appends what fd has to text; false at its end (or error, as a terminal
-// whose other side closed gives).
-bool readSome(int fd, std::string& text) {
-  char buffer[4096];
-  const ssize_t count = read(fd, buffer, sizeof buffer);
-  if (count <= 0) return false;
-  text.append(buffer, static_cast<std::size_t>(count));
-  return true;
-}
 
 // A pseudo-terminal: the tool writes to `follower`, the test reads `leader`.
 struct Terminal {
@@ -201,7 +189,7 @@ Ended runToEnd(const Launch& launch) {
   return cli.finish();
 }
 
-class CliProcessTest : public ::testing::Test {
+class CliProcessTest : public testing::ProxyFreeTest {
  protected:
   void SetUp() override {
     simulator_ = RunningSimulator::start(DROVANE_SIMULATOR_PATH);
@@ -209,7 +197,7 @@ class CliProcessTest : public ::testing::Test {
   }
 
   std::string shortLink(std::size_t share = 0) const {
-    return simulator_->baseUrl() + "/s/" + std::string(SampleShares[share].code);
+    return simulator_->shortLinkTo(SampleShares[share]);
   }
   std::string converted(std::size_t share = 0) const {
     return makeLongLink(SampleShares[share].id, SampleShares[share].key);

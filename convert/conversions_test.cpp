@@ -5,6 +5,7 @@
 #include <string>
 
 #include "convert/link_forms.h"
+#include "convert/page_markers.h"
 #include "testsupport/fake_fetcher.h"
 #include "testsupport/hex.h"
 
@@ -105,12 +106,16 @@ TEST(Conversions, StopReadingOnceTheOutcomeIsKnown) {
   }
 }
 
-TEST(Conversions, ShortUrlValueStartsRightAfterTheMarker) {
-  // Marker at position 11, so the share code begins at position 22.
-  const std::string page = "1234567890" + CodeMarker + "Q" + "rest";
-  ASSERT_EQ(page.substr(21, 1), "Q");
-  FakeFetcher fetcher = FakeFetcher::serving(page);
-  EXPECT_EQ(describe(convertLongToShort("x", fetcher)), "Converted " + makeShortLink("Qrest"));
+// Each value is read from the byte right after its marker: a value of one
+// byte, with the marker as early as it may stand, shows a read that starts
+// a byte too soon or too late.
+TEST(Conversions, OneByteValuesRightAfterTheirMarkersAreRead) {
+  const std::string earliest = "1234567890";
+  const std::string idThenKey = earliest + std::string(ShareIdMarker) + "7" + std::string(UserKeyMarker) + "8";
+  FakeFetcher longPage = FakeFetcher::serving(idThenKey);
+  EXPECT_EQ(describe(convertShortToLong("x", longPage)), "Converted " + makeLongLink("7", "8"));
+  FakeFetcher shortPage = FakeFetcher::serving(earliest + std::string(ShortUrlMarker) + "Q");
+  EXPECT_EQ(describe(convertLongToShort("x", shortPage)), "Converted " + makeShortLink("Q"));
 }
 
 TEST(Conversions, BlankInputIsNotFetched) {

@@ -5,36 +5,40 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "testsupport/proxy_free_test.h"
 #include "testsupport/raw_http_server.h"
 #include "testsupport/request_text.h"
-#include "testsupport/scoped_environment.h"
 
 namespace drovane::testing {
 namespace {
 
+using ::testing::AnyOf;
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
 using ::testing::SizeIs;
 
-class FetchPage : public ::testing::Test {
- protected:
-  FetchPage() { environment.clearProxies(); }
-  ScopedEnvironment environment;
-};
+class FetchPage : public ProxyFreeTest {};
 
 TEST_F(FetchPage, GivesEmptyBytesForAnEmptyLink) {
   EXPECT_THAT(fetchPage(""), IsEmpty());
   EXPECT_EQ(processFetcher().fetch("").failure, FetchFailure::EmptyLink);
 }
 
+// fetchPage and every call of processFetcher() reach the one client: each
+// fetch sends the cookies that all the fetches before it were given.
 TEST_F(FetchPage, KeepsOneClientWhoseCookiesServeTheNextFetch) {
   RawHttpServer server({replyWith(rawAnswer(200, {"Set-Cookie: visit=1; Path=/"}, "first")),
-                        replyWith(rawAnswer(404, {}, "second"))});
-  EXPECT_EQ(fetchPage(server.origin() + "/one"), "first");
+                        replyWith(rawAnswer(404, {"Set-Cookie: seen=2; Path=/"}, "second")),
+                        replyWith(rawAnswer(200, {}, "third"))});
+  EXPECT_EQ(processFetcher().fetch(server.origin() + "/one").body, "first");
   EXPECT_EQ(fetchPage(server.origin() + "/two"), "second");
-  ASSERT_THAT(server.requests(), SizeIs(2));
+  const FetchOutcome third = processFetcher().fetch(server.origin() + "/three");
+  EXPECT_EQ(third.status, 200);
+  EXPECT_EQ(third.body, "third");
+  ASSERT_THAT(server.requests(), SizeIs(3));
   EXPECT_THAT(headersNamed(server.requests()[1], "Cookie"), ElementsAre("Cookie: visit=1"));
-  EXPECT_EQ(&processFetcher(), &processFetcher());
+  EXPECT_THAT(headersNamed(server.requests()[2], "Cookie"),
+              ElementsAre(AnyOf("Cookie: visit=1; seen=2", "Cookie: seen=2; visit=1")));
 }
 
 }  // namespace

@@ -8,9 +8,9 @@
 
 #include <filesystem>
 
+#include "testsupport/proxy_free_test.h"
 #include "testsupport/raw_http_server.h"
 #include "testsupport/request_text.h"
-#include "testsupport/scoped_environment.h"
 
 namespace drovane::testing {
 namespace {
@@ -18,11 +18,7 @@ namespace {
 using ::testing::ElementsAre;
 using ::testing::SizeIs;
 
-class ModuleFetcherTest : public ::testing::Test {
- protected:
-  ModuleFetcherTest() { environment.clearProxies(); }
-  ScopedEnvironment environment;
-};
+class ModuleFetcherTest : public ProxyFreeTest {};
 
 TEST_F(ModuleFetcherTest, FetchesThroughTheModuleWithOneCookieStore) {
   ModuleFetcher fetcher(DROVANE_CURL_FETCH_MODULE_PATH);

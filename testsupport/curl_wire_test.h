@@ -10,9 +10,9 @@
 #include <string_view>
 
 #include "net/curl/curl_fetcher.h"
+#include "testsupport/proxy_free_test.h"
 #include "testsupport/raw_http_server.h"
 #include "testsupport/request_text.h"
-#include "testsupport/scoped_environment.h"
 #include "testsupport/test_certificates.h"
 
 namespace drovane::testing {
@@ -26,10 +26,8 @@ inline FetchSettings quickSettings() {
   return settings;
 }
 
-class WireTest : public ::testing::Test {
+class WireTest : public ProxyFreeTest {
  protected:
-  WireTest() { environment.clearProxies(); }
-
   // The test's fetcher, made with `settings` on first use; a test that
   // fetches from several threads makes it before they start.
   CurlFetcher& fetcher() {
@@ -38,7 +36,6 @@ class WireTest : public ::testing::Test {
   }
   FetchOutcome fetch(std::string_view url) { return fetcher().fetch(url); }
 
-  ScopedEnvironment environment;
   FetchSettings settings = quickSettings();
 
  private:

@@ -99,8 +99,6 @@ TEST_F(BodyCap, LetsABodyOfExactlyTheCapThrough) {
   EXPECT_TRUE(outcome.body == patterned(1'000));
 }
 
-class SlowServer : public WireTest {};
-
 struct SilenceCase {
   std::string name;
   Script script;
@@ -129,6 +127,8 @@ INSTANTIATE_TEST_SUITE_P(
                                   "first part"}),
     [](const auto& info) { return info.param.name; });
 
+class SlowServer : public WireTest {};
+
 TEST_F(SlowServer, TakingTooLongInAllEndsTheFetchWithWhatArrived) {
   settings.totalTimeout = 1500ms;
   RawHttpServer server({dripped(rawAnswer(200, {}, std::string(100, 'x')), 1, 50ms)});
@@ -138,7 +138,9 @@ TEST_F(SlowServer, TakingTooLongInAllEndsTheFetchWithWhatArrived) {
   EXPECT_LT(outcome.body.size(), 100u);
 }
 
-TEST_F(SlowServer, RefusedConnectionIsReportedAsSuch) {
+class RefusedConnection : public WireTest {};
+
+TEST_F(RefusedConnection, IsReportedAsSuchWithNothingReceived) {
   RefusingPort refusing;
   const FetchOutcome outcome = fetch("http://127.0.0.1:" + std::to_string(refusing.port()) + "/");
   EXPECT_EQ(outcome.failure, FetchFailure::ConnectFailed);

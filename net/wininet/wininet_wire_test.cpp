@@ -16,10 +16,10 @@
 #include "testsupport/stream_cases.h"
 #include "testsupport/wire_cases.h"
 #include "testsupport/hex.h"
+#include "testsupport/proxy_free_test.h"
 #include "testsupport/raw_http_server.h"
 #include "testsupport/refusing_port.h"
 #include "testsupport/request_text.h"
-#include "testsupport/scoped_environment.h"
 #include "testsupport/simulator/child_process.h"
 
 namespace drovane::testing {
@@ -40,12 +40,10 @@ struct ProbeFetch {
   std::string body;           // with --s2l, the converted link
 };
 
-class WinInetWire : public ::testing::Test {
+// Wine passes the proxy variables on to WinINet's preconfigured settings;
+// the base clears them so that none may catch the loopback traffic.
+class WinInetWire : public ProxyFreeTest {
  protected:
-  // Wine passes the proxy variables on to WinINet's preconfigured settings;
-  // none may catch the loopback traffic.
-  WinInetWire() { environment.clearProxies(); }
-
   // One probe run: the links fetched in order by one fetcher.
   std::vector<ProbeFetch> fetchUnderWine(const std::vector<std::string>& links,
                                          const std::vector<std::string>& options = {}) {
@@ -62,8 +60,6 @@ class WinInetWire : public ::testing::Test {
     fetches.resize(links.size());
     return fetches;
   }
-
-  ScopedEnvironment environment;
 
  private:
   static ProbeFetch parsed(const std::string& line) {

@@ -62,20 +62,6 @@ std::optional<Child> spawnWithPipes(const std::string& program, const std::vecto
   return child;
 }
 
-int millisecondsUntil(Clock::time_point deadline) {
-  const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
-  return static_cast<int>(std::max<long long>(left, 0));
-}
-
-// Appends what fd has to text; false at its end.
-bool readSome(int fd, std::string& text) {
-  char buffer[65536];
-  const ssize_t count = read(fd, buffer, sizeof buffer);
-  if (count <= 0) return false;
-  text.append(buffer, static_cast<std::size_t>(count));
-  return true;
-}
-
 // Feeds input and drains both outputs until they close or the deadline passes.
 bool exchange(Child& child, std::string_view input, ProcessResult& result, Clock::time_point deadline) {
   if (input.empty()) closeIfOpen(child.in);
@@ -118,6 +104,19 @@ std::optional<std::string> readFirstLine(int fd, Clock::time_point deadline) {
 }
 
 }  // namespace
+
+int millisecondsUntil(Clock::time_point deadline) {
+  const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
+  return static_cast<int>(std::max<long long>(left, 0));
+}
+
+bool readSome(int fd, std::string& text) {
+  char buffer[65536];
+  const ssize_t count = read(fd, buffer, sizeof buffer);
+  if (count <= 0) return false;
+  text.append(buffer, static_cast<std::size_t>(count));
+  return true;
+}
 
 ProcessResult runProcess(const std::string& program, const std::vector<std::string>& args, std::string_view input,
                          std::chrono::milliseconds timeLimit) {

@@ -14,6 +14,14 @@
 
 namespace drovane::testing {
 
+// What is left of the time until deadline, in the whole milliseconds that
+// poll() takes; 0 once it has passed.
+int millisecondsUntil(std::chrono::steady_clock::time_point deadline);
+
+// Appends what fd has ready to text; false at its end or on an error (as a
+// terminal whose other side closed gives).
+bool readSome(int fd, std::string& text);
+
 struct ProcessResult {
   int exitCode = -1;      // -1 when the child did not exit by itself
   bool timedOut = false;  // the child was killed at the time limit
