@@ -244,7 +244,9 @@ TEST(WindowProgramProcess, AnswersWithoutADisplay) {
     const std::string label = c.arguments.empty() ? "(no arguments)" : c.arguments[0];
     EXPECT_EQ(result.exitCode, c.exitCode) << label << ": " << result.err;
     EXPECT_TRUE(result.out.starts_with(c.outStart)) << label << ": " << result.out;
-    if (c.outStart.empty()) EXPECT_EQ(result.out, "") << label;
+    if (c.outStart.empty()) {
+      EXPECT_EQ(result.out, "") << label;
+    }
     EXPECT_EQ(result.err, c.err) << label;
   }
 }
