@@ -11,8 +11,7 @@ namespace {
 std::optional<std::string> hostOf(std::string_view url) {
   PreparedLink link = prepareLink(url);
   if (link.failure != FetchFailure::None) return std::nullopt;
-  for (char& c : link.parts.host) c = asciiLower(c);
-  return std::move(link.parts.host);
+  return asciiLowered(link.parts.host);
 }
 
 bool asksToSlowDown(long status) { return status == 429 || status == 503; }

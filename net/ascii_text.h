@@ -3,6 +3,7 @@
 // in a link) is never taken for a letter or a blank.
 #pragma once
 
+#include <string>
 #include <string_view>
 
 namespace drovane {
@@ -11,6 +12,21 @@ namespace drovane {
 constexpr bool isAsciiBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
 
 constexpr char asciiLower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
+
+// text with its ASCII letters in lower case; other bytes as they are.
+inline std::string asciiLowered(std::string_view text) {
+  std::string lowered(text);
+  for (char& c : lowered) c = asciiLower(c);
+  return lowered;
+}
+
+constexpr bool equalIgnoringAsciiCase(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    if (asciiLower(a[i]) != asciiLower(b[i])) return false;
+  }
+  return true;
+}
 
 constexpr std::string_view trimAsciiBlanks(std::string_view text) {
   while (!text.empty() && isAsciiBlank(text.front())) text.remove_prefix(1);

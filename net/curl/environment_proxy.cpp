@@ -15,14 +15,6 @@ std::optional<std::string> firstSet(std::initializer_list<std::string> names, co
   return std::nullopt;
 }
 
-bool equalIgnoringAsciiCase(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    if (asciiLower(a[i]) != asciiLower(b[i])) return false;
-  }
-  return true;
-}
-
 std::string_view withoutDots(std::string_view name) {
   if (name.starts_with('.')) name.remove_prefix(1);
   if (name.ends_with('.')) name.remove_suffix(1);
@@ -70,9 +62,7 @@ std::string upper(std::string text) {
 std::string proxyFromEnvironment(std::string_view scheme, std::string_view host, const EnvironmentLookup& lookup) {
   const std::optional<std::string> noProxy = firstSet({"no_proxy", "NO_PROXY"}, lookup);
   if (noProxy && listedAsDirect(*noProxy, host)) return {};
-  std::string schemeVariable;
-  for (const char c : scheme) schemeVariable += asciiLower(c);
-  schemeVariable += "_proxy";
+  const std::string schemeVariable = asciiLowered(scheme) + "_proxy";
   std::optional<std::string> proxy = firstSet({schemeVariable}, lookup);
   if (!proxy && schemeVariable != "http_proxy") proxy = firstSet({upper(schemeVariable)}, lookup);
   if (!proxy) proxy = firstSet({"all_proxy", "ALL_PROXY"}, lookup);
