@@ -26,6 +26,6 @@ const CsvRecord& BatchInput::header() const {
   return csv_ ? csv_->header() : none;
 }
 
-std::string BatchInput::error() const { return csv_ ? csv_->error() : std::string(); }
+std::string BatchInput::error() const { return csv_ ? csv_->error() : links_->error(); }
 
 }  // namespace drovane

@@ -12,6 +12,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <array>
@@ -48,6 +49,7 @@ struct Launch {
   bool errOnTerminal = false;
   bool sigpipeDefault = false;  // else ignored, as this test process has it
   std::optional<std::string> term = std::nullopt;  // TERM as the parent has it when absent
+  std::optional<std::string> input = "/dev/null";  // what standard input opens; none: closed
 };
 
 struct Ended {
@@ -82,7 +84,11 @@ class RunningCli {
     if (launch.errOnTerminal || launch.out == Output::Terminal) terminal_ = Terminal::open();
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
+    if (launch.input) {
+      posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, launch.input->c_str(), O_RDONLY, 0);
+    } else {
+      posix_spawn_file_actions_addclose(&actions, STDIN_FILENO);
+    }
     switch (launch.out) {
       case Output::Pipe:
       case Output::PipeWithoutReader: posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO); break;
@@ -224,6 +230,31 @@ TEST_F(CliProcessTest, OutputThatCannotBeWrittenIsAFailureThatSaysWhy) {
     EXPECT_FALSE(ended.signalled);
     EXPECT_EQ(ended.code, 1);
     EXPECT_EQ(ended.err, "drovane-cli: write error: " + c.reason + "\n");
+  }
+}
+
+// Standard input that cannot be read (a directory, or closed) ends the run
+// with the system's reason, not with an abort.
+TEST_F(CliProcessTest, InputThatCannotBeReadIsAFailureThatSaysWhy) {
+  const struct {
+    std::vector<std::string> args;
+    std::optional<std::string> input;
+    int code;
+    std::string reason;
+  } cases[] = {
+      {{"s2l"}, "/", 1, "Is a directory"},
+      {{"s2l"}, std::nullopt, 1, "Bad file descriptor"},
+      {{shortLink(), "-"}, "/", 1, "Is a directory"},
+      {{"--csv"}, "/", 2, "Is a directory"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(::testing::PrintToString(c.args) + " < " + c.input.value_or("(closed)"));
+    Launch launch{c.args};
+    launch.input = c.input;
+    const Ended ended = runToEnd(launch);
+    EXPECT_FALSE(ended.signalled);
+    EXPECT_EQ(ended.code, c.code);
+    EXPECT_THAT(ended.err, ::testing::EndsWith("drovane-cli: standard input: " + c.reason + "\n"));
   }
 }
 

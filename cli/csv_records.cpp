@@ -115,15 +115,15 @@ bool CsvParser::betweenRecords() const { return state_->started && state_->parse
 
 const std::string& CsvParser::error() const { return state_->error; }
 
-CsvReader::CsvReader(std::istream& in) : in_(*in.rdbuf()), block_(ReadBlockBytes, '\0') {}
+CsvReader::CsvReader(std::istream& in) : in_(in), block_(ReadBlockBytes, '\0') {}
 
 std::optional<CsvRecord> CsvReader::next() {
   std::string& block = block_;
   while (!parser_.hasReady() && !ended_) {
-    const std::streamsize got = in_.sgetn(block.data(), static_cast<std::streamsize>(block.size()));
-    const bool fed = got > 0 ? parser_.feed(std::string_view(block.data(), static_cast<std::size_t>(got)))
-                             : parser_.finish();
-    ended_ = got <= 0 || !fed;
+    const std::size_t got = in_.read(block.data(), block.size());
+    // A failed read ends the input where it broke: no partial record is finished.
+    const bool fed = got > 0 ? parser_.feed(std::string_view(block.data(), got)) : in_.error().empty() && parser_.finish();
+    ended_ = got == 0 || !fed;
   }
   return parser_.take();
 }

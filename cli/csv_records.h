@@ -16,6 +16,8 @@
 #include <string_view>
 #include <vector>
 
+#include "cli/checked_input.h"
+
 namespace drovane {
 
 using CsvRecord = std::vector<std::string>;
@@ -62,10 +64,11 @@ class CsvReader {
 
   // The next record, or nothing at the end of the stream or after an error.
   std::optional<CsvRecord> next();
-  const std::string& error() const { return parser_.error(); }
+  // Why reading or parsing the stream failed; empty while neither did.
+  const std::string& error() const { return in_.error().empty() ? parser_.error() : in_.error(); }
 
  private:
-  std::streambuf& in_;
+  CheckedInput in_;
   std::string block_;  // the block being parsed
   CsvParser parser_;
   bool ended_ = false;

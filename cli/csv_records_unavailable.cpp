@@ -19,7 +19,7 @@ bool CsvParser::hasReady() const { return false; }
 bool CsvParser::betweenRecords() const { return true; }
 const std::string& CsvParser::error() const { return state_->error; }
 
-CsvReader::CsvReader(std::istream& in) : in_(*in.rdbuf()) {}
+CsvReader::CsvReader(std::istream& in) : in_(in) {}
 std::optional<CsvRecord> CsvReader::next() { return std::nullopt; }
 
 }  // namespace drovane

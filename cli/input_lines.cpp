@@ -12,7 +12,7 @@ bool isBlankLine(std::string_view line) { return line.find_first_not_of(" \t") =
 
 }  // namespace
 
-LineReader::LineReader(std::istream& in) : in_(*in.rdbuf()) {}
+LineReader::LineReader(std::istream& in) : in_(in) {}
 
 std::optional<InputLine> LineReader::next() {
   while (std::optional<InputLine> line = readLine()) {
@@ -25,7 +25,7 @@ std::optional<InputLine> LineReader::readLine() {
   using Traits = std::streambuf::traits_type;
   InputLine line;
   bool sawAnything = false;
-  for (int c = in_.sbumpc(); c != Traits::eof(); c = in_.sbumpc()) {
+  for (int c = in_.nextByte(); c != Traits::eof(); c = in_.nextByte()) {
     sawAnything = true;
     if (c == '\n') break;
     // One byte over the limit is kept so that a CR before the LF still fits.
@@ -37,7 +37,8 @@ std::optional<InputLine> LineReader::readLine() {
     }
   }
   atStreamStart_ = false;
-  if (!sawAnything) return std::nullopt;
+  // A line a failed read cut off may be a link cut short: it is not taken.
+  if (!sawAnything || !in_.error().empty()) return std::nullopt;
   if (line.text.ends_with('\r')) line.text.pop_back();
   if (line.text.size() > MaxLineBytes) line.tooLong = true;
   if (line.tooLong) line.text.resize(std::min(line.text.size(), TooLongPrefixBytes));

@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "cli/checked_input.h"
+
 namespace drovane {
 
 struct InputLine {
@@ -29,13 +31,16 @@ class LineReader {
   // end of the stream. A last line without a line end counts.
   std::optional<InputLine> next();
 
+  // Why reading the stream failed; empty while it did not.
+  const std::string& error() const { return in_.error(); }
+
  private:
   std::optional<InputLine> readLine();
 
   // Drops a byte-order mark that the first line starts with.
   void skipByteOrderMark(std::string& text);
 
-  std::streambuf& in_;
+  CheckedInput in_;
   bool atStreamStart_ = true;
 };
 

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <ios>
 #include <sstream>
+#include <streambuf>
+#include <system_error>
 #include <vector>
 
 #include "cli/input_lines.h"
@@ -89,6 +92,36 @@ TEST(LineReaderTest, SkipsAByteOrderMarkAtTheStartOfTheStreamOnly) {
   ASSERT_EQ(atLimit.size(), 1u);
   EXPECT_FALSE(atLimit[0].tooLong);
   EXPECT_EQ(atLimit[0].text.size(), MaxBytes);
+}
+
+// Gives `text`, then fails as the standard file buffers do when the
+// system's read fails: by throwing from inside the read.
+class FailingBuffer : public std::streambuf {
+ public:
+  explicit FailingBuffer(std::string text) : text_(std::move(text)) {
+    setg(text_.data(), text_.data(), text_.data() + text_.size());
+  }
+
+ protected:
+  int_type underflow() override {
+    throw std::ios_base::failure("read failed", std::make_error_code(std::errc::is_a_directory));
+  }
+
+ private:
+  std::string text_;
+};
+
+TEST(LineReaderTest, AFailedReadEndsTheLinesWithTheSystemsReason) {
+  FailingBuffer buffer("a\nb\npartial");
+  std::istream in(&buffer);
+  LineReader reader(in);
+  EXPECT_EQ(reader.next()->text, "a");
+  EXPECT_EQ(reader.next()->text, "b");
+  EXPECT_TRUE(reader.error().empty());
+  // The line the failure cut off is not taken as a whole one.
+  EXPECT_EQ(reader.next(), std::nullopt);
+  EXPECT_EQ(reader.next(), std::nullopt);
+  EXPECT_EQ(reader.error(), std::make_error_code(std::errc::is_a_directory).message());
 }
 
 TEST(LinkSourceTest, ArgumentsComeInOrderWithDashStandingForStandardInput) {

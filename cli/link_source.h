@@ -24,6 +24,9 @@ class LinkSource {
   // when standard input is not among them.
   std::optional<std::size_t> knownCount() const;
 
+  // Why reading standard input failed; empty while it did not.
+  const std::string& error() const { return input_.error(); }
+
  private:
   std::vector<std::string> arguments_;
   std::size_t nextArgument_ = 0;

@@ -7,6 +7,7 @@
 #include <iostream>
 
 #include "cli/checked_output.h"
+#include "cli/closed_standard_streams.h"
 #include "cli/run_cli.h"
 #include "cli/terminal.h"
 #include "net/fetch_page.h"
@@ -37,6 +38,7 @@ class InterruptControl : public drovane::RunControl {
 }  // namespace
 
 int main(int argc, char** argv) {
+  drovane::holdClosedStandardStreams();
   std::ios::sync_with_stdio(false);
   drovane::DescriptorOutputBuffer outBuffer(STDOUT_FILENO);
   drovane::DescriptorOutputBuffer errBuffer(STDERR_FILENO);

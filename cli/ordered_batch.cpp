@@ -78,7 +78,7 @@ class OrderedBatch {
       Awaited awaited = waitFor(sequence);
       if (!awaited.report) return awaited.end;
       freeSlots_.release();
-      steps_.emit(*awaited.report, {sequence + 1, read_.load(), awaited.total});
+      steps_.emit(*awaited.report, {sequence + 1, read_.load(), awaited.total, awaited.nextReady});
     }
   }
 
@@ -95,6 +95,7 @@ class OrderedBatch {
     std::optional<LinkReport> report;  // nothing when the batch ended
     BatchEnd end = BatchEnd::Finished;
     std::optional<std::size_t> total;
+    bool nextReady = false;
   };
 
   bool stopRequested() const { return steps_.stopRequested && steps_.stopRequested(); }
@@ -117,10 +118,16 @@ class OrderedBatch {
     reportReady_.notify_all();
   }
 
+  // Wakes the emitter only for the report it waits for: waking it for every
+  // report, most of which it cannot emit yet, cost a thread switch per link.
   void store(std::size_t sequence, LinkReport report) {
-    std::lock_guard lock(pendingMutex_);
-    pending_[sequence % pending_.size()] = std::move(report);
-    reportReady_.notify_all();
+    bool awaited = false;
+    {
+      std::lock_guard lock(pendingMutex_);
+      pending_[sequence % pending_.size()] = std::move(report);
+      awaited = awaited_ == sequence;
+    }
+    if (awaited) reportReady_.notify_one();
   }
 
   // The report of link number `sequence`, or how the batch ended when there
@@ -128,6 +135,7 @@ class OrderedBatch {
   // after a stop.
   Awaited waitFor(std::size_t sequence) {
     std::unique_lock lock(pendingMutex_);
+    awaited_ = sequence;
     std::optional<LinkReport>& slot = pending_[sequence % pending_.size()];
     while (!slot) {
       if (total_ && *total_ == sequence) return {std::nullopt, BatchEnd::Finished, total_};
@@ -138,7 +146,8 @@ class OrderedBatch {
         reportReady_.wait(lock);
       }
     }
-    return {std::exchange(slot, std::nullopt), BatchEnd::Finished, total_};
+    const bool nextReady = pending_[(sequence + 1) % pending_.size()].has_value();
+    return {std::exchange(slot, std::nullopt), BatchEnd::Finished, total_, nextReady};
   }
 
   const BatchSteps& steps_;
@@ -151,6 +160,7 @@ class OrderedBatch {
   std::condition_variable reportReady_;
   std::vector<std::optional<LinkReport>> pending_;  // ring indexed by sequence
   std::optional<std::size_t> total_;                // set once the source ran dry
+  std::size_t awaited_ = 0;                         // the report the emitter needs next
 
   // A worker holds a slot from taking a link until its report is emitted, so
   // no report can overwrite one that is still waiting in the ring.

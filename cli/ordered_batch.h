@@ -18,6 +18,7 @@ struct BatchProgress {
   std::size_t done = 0;               // reports handed back so far
   std::size_t read = 0;               // links taken from the source so far
   std::optional<std::size_t> total;  // the number of links, once the source ran dry
+  bool nextReady = false;             // the next report is already waiting to be handed back
 };
 
 struct BatchSteps {

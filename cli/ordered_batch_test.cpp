@@ -75,6 +75,36 @@ TEST(OrderedBatchTest, ReportsComeInInputOrderWhateverOrderTheyFinishIn) {
   }
 }
 
+// Link 0 is held until every other link is converted, so each report but
+// the last is handed back with the next one already waiting.
+TEST(OrderedBatchTest, SaysWhenTheNextReportIsAlreadyWaiting) {
+  constexpr std::size_t Count = 4;
+  std::size_t nextLink = 0;
+  std::mutex mutex;
+  std::condition_variable othersDone;
+  std::size_t converted = 0;
+  std::vector<bool> nextReady;
+  const BatchSteps steps{
+      [&]() -> std::optional<InputLine> {
+        if (nextLink == Count) return std::nullopt;
+        return InputLine{std::to_string(nextLink++), false};
+      },
+      [&](const InputLine& line) {
+        std::unique_lock lock(mutex);
+        if (line.text == "0") {
+          EXPECT_TRUE(othersDone.wait_for(lock, std::chrono::seconds(10), [&] { return converted == Count - 1; }));
+        } else {
+          ++converted;
+          othersDone.notify_all();
+        }
+        return LinkReport{line.text, Outcome::Converted, line.text, {}, 200};
+      },
+      [&](const LinkReport&, BatchProgress progress) { nextReady.push_back(progress.nextReady); },
+  };
+  EXPECT_EQ(runOrderedBatch(steps, static_cast<int>(Count)), BatchEnd::Finished);
+  EXPECT_EQ(nextReady, (std::vector<bool>{true, true, true, false}));
+}
+
 TEST(OrderedBatchTest, WorkersRunInParallel) {
   EXPECT_GT(runBatch(200, 8).concurrent, 1u);
 }

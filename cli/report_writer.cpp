@@ -37,7 +37,8 @@ ReportWriter::ReportWriter(std::ostream& out, std::ostream& err, WriterSettings 
 void ReportWriter::write(const LinkReport& report, BatchProgress progress) {
   if (outputFailed()) return;
   clearProgress();
-  writeResult(report);
+  held_ += outputRecord(report, settings_.layout);
+  if (!progress.nextReady || held_.size() >= HeldOutputLimit) releaseHeld();
   if (outputFailed()) return;
   done_ = progress.done;
   if (!total_) total_ = progress.total;
@@ -49,16 +50,22 @@ void ReportWriter::write(const LinkReport& report, BatchProgress progress) {
   err_.flush();
 }
 
-void ReportWriter::finish() { clearProgress(); }
+void ReportWriter::finish() {
+  releaseHeld();
+  clearProgress();
+}
 
 void ReportWriter::finishInterrupted() {
+  releaseHeld();
   clearProgress();
   err_ << "drovane-cli: interrupted; " << counts() << "\n" << std::flush;
 }
 
-void ReportWriter::writeResult(const LinkReport& report) {
-  out_ << outputRecord(report, settings_.layout);
+void ReportWriter::releaseHeld() {
+  if (held_.empty() || outputFailed()) return;
+  out_ << held_;
   out_.flush();
+  held_.clear();
   if (!out_) outputFailed_ = true;
 }
 

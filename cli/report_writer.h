@@ -28,9 +28,12 @@ class ReportWriter {
  public:
   ReportWriter(std::ostream& out, std::ostream& err, WriterSettings settings);
 
-  // The output is flushed after each record so that a reader sees every
-  // result as soon as it is ready, and a file holds it whole. Once writing
-  // to it failed, nothing more is written anywhere.
+  // A record is written and flushed as soon as no later one is ready to
+  // follow it, so that a reader sees every result once it is ready and a
+  // file holds it whole; records that are ready together go out in one
+  // write (up to HeldOutputLimit bytes), which spares a system call per link
+  // in a fast batch. Once writing to the output failed, nothing more is
+  // written anywhere.
   void write(const LinkReport& report, BatchProgress progress);
 
   // Removes the progress line, if one is shown.
@@ -46,12 +49,15 @@ class ReportWriter {
   bool outputFailed() const { return outputFailed_.load(); }
 
  private:
-  void writeResult(const LinkReport& report);
+  void releaseHeld();
   void showProgress();
   std::string counts() const;
   void clearProgress();
 
+  static constexpr std::size_t HeldOutputLimit = 64 * 1024;
+
   std::ostream& out_;
+  std::string held_;  // whole records not yet written
   std::ostream& err_;
   WriterSettings settings_;
   std::size_t done_ = 0;

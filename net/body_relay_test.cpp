@@ -6,28 +6,12 @@
 #include <string>
 #include <vector>
 
+#include "testsupport/keeping_receiver.h"
+
 namespace drovane {
 namespace {
 
-// Keeps what it is given, and wants no more once it holds `enough` bytes.
-class KeepingReceiver : public BodyReceiver {
- public:
-  explicit KeepingReceiver(std::size_t enough) : enough_(enough) {}
-  bool receive(std::string_view bytes) override {
-    body += bytes;
-    return body.size() < enough_;
-  }
-  void restart() override {
-    body.clear();
-    ++restarts;
-  }
-
-  std::string body;
-  int restarts = 0;
-
- private:
-  std::size_t enough_;
-};
+using testing::KeepingReceiver;
 
 struct Piece {
   bool isHeader;

@@ -1,5 +1,7 @@
 // What carries from one request to the next: cookies in the fetcher's one
 // store, and credentials from the link, offered only when a server asks.
+// Fetches one after another run on the same libcurl handle, so nothing else
+// of one fetch may reach the next.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -8,6 +10,8 @@
 #include <vector>
 
 #include "testsupport/curl_wire_test.h"
+#include "testsupport/keeping_receiver.h"
+#include "testsupport/refusing_port.h"
 
 namespace drovane::testing {
 namespace {
@@ -139,6 +143,58 @@ TEST_F(Credentials, StayWithTheLinksHostAfterARedirect) {
   for (const std::string& request : server.requests()) {
     EXPECT_THAT(headersNamed(request, "Authorization"), IsEmpty());
   }
+}
+
+class OneFetchAfterAnother : public WireTest {};
+
+// Once a server has asked for credentials, libcurl remembers the scheme it
+// settled on; the next fetch must still wait to be asked, and a link without
+// credentials must never be answered with the last link's.
+TEST_F(OneFetchAfterAnother, StartsWithoutTheLastFetchsCredentials) {
+  const Script challenge = replyWith(rawAnswer(401, {"WWW-Authenticate: Basic realm=\"share\""}, "who?"));
+  RawHttpServer server({challenge, replyOk(), challenge, replyOk(), challenge});
+  const std::string withCredentials = "http://user:secret@127.0.0.1:" + std::to_string(server.port()) + "/";
+  EXPECT_EQ(fetch(withCredentials).status, 200);
+  EXPECT_EQ(fetch(withCredentials).status, 200);
+  EXPECT_EQ(fetch(server.origin() + "/plain").status, 401);
+  ASSERT_THAT(server.requests(), SizeIs(5));
+  for (const std::size_t first : {0u, 2u, 4u}) {
+    EXPECT_THAT(headersNamed(server.requests()[first], "Authorization"), IsEmpty()) << "request " << first;
+  }
+  EXPECT_THAT(headersNamed(server.requests()[3], "Authorization"), ElementsAre(StartsWith("Authorization: Basic")));
+}
+
+TEST_F(OneFetchAfterAnother, ReportsOnlyWhatItsOwnAnswerSaid) {
+  RefusingPort refusing;
+  RawHttpServer server({replyWith(rawAnswer(503, {"Retry-After: 7"}, "busy")), replyOk(), replyOk()});
+  const FetchOutcome busy = fetch(server.origin() + "/busy");
+  EXPECT_EQ(busy.details.retryAfter, std::chrono::seconds(7));
+  const FetchOutcome next = fetch(server.origin() + "/next");
+  EXPECT_EQ(next.status, 200);
+  EXPECT_EQ(next.details.retryAfter, std::nullopt);
+
+  EXPECT_EQ(fetch("http://127.0.0.1:" + std::to_string(refusing.port()) + "/").failure, FetchFailure::ConnectFailed);
+  const FetchOutcome after = fetch(server.origin() + "/after");
+  EXPECT_EQ(after.failure, FetchFailure::None);
+  EXPECT_EQ(after.status, 200);
+  EXPECT_THAT(after.details.clientMessage, IsEmpty());
+  EXPECT_EQ(after.details.peer, "127.0.0.1:" + std::to_string(server.port()));
+}
+
+// A fetch that ends before the server does must not leave its connection
+// open in the handle: the server below sends without end, and serves its
+// connections one after another, so a connection left open would keep it
+// from ever answering the next fetch.
+TEST_F(OneFetchAfterAnother, LeavesNoConnectionOpen) {
+  const Script endless = {sendBytes("HTTP/1.1 200 OK\r\nContent-Length: 100000000\r\n\r\n"),
+                          sendRepeated(std::string(1024, 'x'), 100000)};
+  RawHttpServer server({endless, endless, replyOk()});
+  for (int i = 0; i < 2; ++i) {
+    KeepingReceiver receiver(4096);
+    const FetchOutcome stopped = fetcher().fetchInto(server.origin() + "/", receiver);
+    EXPECT_TRUE(stopped.stoppedEarly);
+  }
+  EXPECT_EQ(fetch(server.origin() + "/last").body, "ok");
 }
 
 }  // namespace

@@ -8,27 +8,24 @@ namespace drovane {
 
 std::unique_ptr<CurlSession> CurlSession::open(FetchSettings settings) {
   std::unique_ptr<CurlSession> session(new CurlSession(std::move(settings)));
-  session->globalStarted_ = curl_global_init(CURL_GLOBAL_DEFAULT) == CURLE_OK;
-  if (!session->globalStarted_ || !session->startSharing()) return nullptr;
+  if (!session->global_.started || !session->startSharing()) return nullptr;
   return session;
 }
 
 bool CurlSession::startSharing() {
-  share_ = curl_share_init();
-  if (share_ == nullptr) return false;
-  return curl_share_setopt(share_, CURLSHOPT_SHARE, CURL_LOCK_DATA_COOKIE) == CURLSHE_OK &&
-         curl_share_setopt(share_, CURLSHOPT_USERDATA, this) == CURLSHE_OK &&
-         curl_share_setopt(share_, CURLSHOPT_LOCKFUNC, &CurlSession::lockShare) == CURLSHE_OK &&
-         curl_share_setopt(share_, CURLSHOPT_UNLOCKFUNC, &CurlSession::unlockShare) == CURLSHE_OK;
+  share_.reset(curl_share_init());
+  CURLSH* const share = share_.get();
+  if (share == nullptr) return false;
+  return curl_share_setopt(share, CURLSHOPT_SHARE, CURL_LOCK_DATA_COOKIE) == CURLSHE_OK &&
+         curl_share_setopt(share, CURLSHOPT_USERDATA, this) == CURLSHE_OK &&
+         curl_share_setopt(share, CURLSHOPT_LOCKFUNC, &CurlSession::lockShare) == CURLSHE_OK &&
+         curl_share_setopt(share, CURLSHOPT_UNLOCKFUNC, &CurlSession::unlockShare) == CURLSHE_OK;
 }
 
 FetchOutcome CurlSession::get(const LinkParts& link, BodyReceiver& receiver) {
-  return runTransfer(link, settings_, share_, receiver);
-}
-
-CurlSession::~CurlSession() {
-  if (share_ != nullptr) curl_share_cleanup(share_);
-  if (globalStarted_) curl_global_cleanup();
+  const EasyHandlePool::Lease handle = handles_.take();
+  if (!handle) return FetchOutcome{{}, FetchFailure::ClientUnavailable, 0};
+  return runTransfer({handle.easy(), handle.connections(), share_.get()}, link, settings_, receiver);
 }
 
 void CurlSession::lockShare(CURL*, curl_lock_data data, curl_lock_access, void* session) {

@@ -1,8 +1,8 @@
-// The libcurl client: libcurl's process-wide start-up and the one cookie
-// store that every fetch reads and writes, with the settings each transfer
-// runs under. Fetches run on several threads at once, so the store is
-// guarded by libcurl's share locks. Cookies live in memory only and end
-// with the session.
+// The libcurl client: libcurl's process-wide start-up, the one cookie store
+// that every fetch reads and writes, the easy handles kept between fetches,
+// and the settings each transfer runs under. Fetches run on several threads
+// at once, so the store is guarded by libcurl's share locks. Cookies live in
+// memory only and end with the session.
 #pragma once
 
 #include <curl/curl.h>
@@ -12,6 +12,7 @@
 #include <mutex>
 
 #include "net/client_fetcher.h"
+#include "net/curl/easy_handle_pool.h"
 #include "net/fetch_settings.h"
 
 namespace drovane {
@@ -20,22 +21,34 @@ class CurlSession : public HttpClient {
  public:
   // nullptr when libcurl cannot be started; a later call may succeed.
   static std::unique_ptr<CurlSession> open(FetchSettings settings);
-  ~CurlSession() override;
   CurlSession(const CurlSession&) = delete;
   CurlSession& operator=(const CurlSession&) = delete;
 
   FetchOutcome get(const LinkParts& link, BodyReceiver& receiver) override;
 
  private:
+  struct GlobalStart {
+    GlobalStart() : started(curl_global_init(CURL_GLOBAL_DEFAULT) == CURLE_OK) {}
+    ~GlobalStart() {
+      if (started) curl_global_cleanup();
+    }
+    const bool started;
+  };
+  using ShareHandle = std::unique_ptr<CURLSH, decltype(&curl_share_cleanup)>;
+
   explicit CurlSession(FetchSettings settings) : settings_(std::move(settings)) {}
   bool startSharing();
   static void lockShare(CURL*, curl_lock_data data, curl_lock_access, void* session);
   static void unlockShare(CURL*, curl_lock_data data, void* session);
 
+  // In the order they are needed: each ends before those above it, the
+  // handles (attached to the store) before the store, the store before
+  // libcurl itself.
   const FetchSettings settings_;
-  bool globalStarted_ = false;
-  CURLSH* share_ = nullptr;
+  const GlobalStart global_;
   std::array<std::mutex, CURL_LOCK_DATA_LAST> locks_;
+  ShareHandle share_{nullptr, &curl_share_cleanup};
+  EasyHandlePool handles_;
 };
 
 }  // namespace drovane

@@ -21,7 +21,6 @@ using Clock = std::chrono::steady_clock;
 
 constexpr const char* WebProtocols = "http,https";
 
-using EasyHandle = std::unique_ptr<CURL, decltype(&curl_easy_cleanup)>;
 using HeaderList = std::unique_ptr<curl_slist, decltype(&curl_slist_free_all)>;
 using UrlHandle = std::unique_ptr<CURLU, decltype(&curl_url_cleanup)>;
 
@@ -37,11 +36,11 @@ HeaderList headersLeftOut() { return HeaderList(curl_slist_append(nullptr, "Prox
 // its start. Arrivals are the bytes the callbacks are given and, inside a
 // header line libcurl still holds, those the connection watch sees.
 struct TransferState {
-  TransferState(const FetchSettings& settings, BodyReceiver& receiver)
-      : relay(receiver, settings.bodyCap), idleLimit(settings.idleTimeout) {}
+  TransferState(const FetchSettings& settings, ConnectionWatch& connections, BodyReceiver& receiver)
+      : relay(receiver, settings.bodyCap), connections(connections), idleLimit(settings.idleTimeout) {}
 
   BodyRelay relay;
-  ConnectionWatch connections;
+  ConnectionWatch& connections;
   Clock::duration idleLimit;
   Clock::time_point lastHeard = Clock::now();
   bool idledOut = false;
@@ -63,13 +62,21 @@ std::size_t receiveHeader(char* data, std::size_t size, std::size_t count, void*
   return length;
 }
 
-// Called by libcurl at least once a second while the transfer runs.
+bool heardWithin(const TransferState& transfer, Clock::time_point now) {
+  return now - transfer.lastHeard < transfer.idleLimit;
+}
+
+// Called by libcurl at least once a second while the transfer runs, and
+// several times a transfer however short it is: the connections are asked
+// only when the callbacks alone say the server fell silent.
 int checkIdle(void* state, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
   auto& transfer = *static_cast<TransferState*>(state);
+  const Clock::time_point now = Clock::now();
+  if (heardWithin(transfer, now)) return 0;
   if (const std::optional<Clock::time_point> received = transfer.connections.lastReceived()) {
     transfer.lastHeard = std::max(transfer.lastHeard, *received);
   }
-  if (Clock::now() - transfer.lastHeard < transfer.idleLimit) return 0;
+  if (heardWithin(transfer, now)) return 0;
   transfer.idledOut = true;
   return 1;
 }
@@ -83,6 +90,11 @@ class EasyOptions {
     allTook_ = curl_easy_setopt(easy_, option, value) == CURLE_OK && allTook_;
   }
   bool allTook() const { return allTook_; }
+  // For a setting the transfer can do without.
+  template <typename Value>
+  void setIfPossible(CURLoption option, Value value) {
+    curl_easy_setopt(easy_, option, value);
+  }
 
  private:
   CURL* easy_;
@@ -111,8 +123,11 @@ void setAnswerHandling(EasyOptions& options, const FetchSettings& settings, Tran
   options.set(CURLOPT_REDIR_PROTOCOLS_STR, WebProtocols);
   options.set(CURLOPT_HTTP_CONTENT_DECODING, 0L);
   // Reads of up to the largest chunk: libcurl's 16 KiB default takes six
-  // times the system calls and callbacks on a large page.
-  options.set(CURLOPT_BUFFERSIZE, static_cast<long>(LargestChunk));
+  // times the system calls and callbacks on a large page. A handle that
+  // still holds its receive buffer from an earlier transfer (libcurl keeps
+  // it after some failures, such as a redirect it refused to follow)
+  // refuses a new size and reads in its default size instead.
+  options.setIfPossible(CURLOPT_BUFFERSIZE, static_cast<long>(LargestChunk));
   // Read to the end of the connection: Content-Length is only a hint.
   options.set(CURLOPT_IGNORE_CONTENT_LENGTH, 1L);
   options.set(CURLOPT_WRITEFUNCTION, &receiveBody);
@@ -123,6 +138,9 @@ void setAnswerHandling(EasyOptions& options, const FetchSettings& settings, Tran
 
 void setLimits(EasyOptions& options, const FetchSettings& settings, TransferState& state) {
   options.set(CURLOPT_NOSIGNAL, 1L);  // fetches run on several threads
+  // Every connection ends with its transfer: none is left open in the
+  // handle for a later fetch to pick up.
+  options.set(CURLOPT_FORBID_REUSE, 1L);
   options.set(CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(settings.connectTimeout.count()));
   options.set(CURLOPT_TIMEOUT_MS, static_cast<long>(settings.totalTimeout.count()));
   options.set(CURLOPT_NOPROGRESS, 0L);
@@ -139,7 +157,7 @@ void setLimits(EasyOptions& options, const FetchSettings& settings, TransferStat
 
 void setCookieStore(EasyOptions& options, CURLSH* cookieShare) {
   options.set(CURLOPT_COOKIEFILE, "");  // the cookie engine on, reading no file
-  if (cookieShare != nullptr) options.set(CURLOPT_SHARE, cookieShare);
+  options.set(CURLOPT_SHARE, cookieShare);
 }
 
 bool isRedirect(long status) { return status >= 300 && status < 400; }
@@ -194,35 +212,32 @@ std::optional<std::chrono::seconds> retryAfterOf(CURL* easy) {
 
 }  // namespace
 
-FetchOutcome runTransfer(const LinkParts& link, const FetchSettings& settings, CURLSH* cookieShare,
+// The handle points into this frame (state, error text, URL, headers) until
+// it is reset; its owner resets it before anyone else may use it.
+FetchOutcome runTransfer(const TransferHandle& handle, const LinkParts& link, const FetchSettings& settings,
                          BodyReceiver& receiver) {
-  // Made before the handle, so that they outlive the sockets the handle
-  // may still close, and the error text it may still write, when it is
-  // cleaned up.
-  TransferState state(settings, receiver);
+  TransferState state(settings, handle.connections, receiver);
   std::array<char, CURL_ERROR_SIZE> errorText{};
-  EasyHandle easy(curl_easy_init(), &curl_easy_cleanup);
-  if (!easy) return FetchOutcome{{}, FetchFailure::ClientUnavailable, 0};
   const std::string url = requestUrl(link);
   const HeaderList headers = headersLeftOut();
-  EasyOptions options(easy.get());
+  EasyOptions options(handle.easy);
   setRequest(options, link, url, headers);
   setAnswerHandling(options, settings, state);
   setLimits(options, settings, state);
-  setCookieStore(options, cookieShare);
+  setCookieStore(options, handle.cookieShare);
   options.set(CURLOPT_ERRORBUFFER, errorText.data());
   if (!headers || !options.allTook()) return FetchOutcome{{}, FetchFailure::ClientUnavailable, 0};
 
-  const CURLcode code = curl_easy_perform(easy.get());
+  const CURLcode code = curl_easy_perform(handle.easy);
   FetchOutcome outcome;
-  curl_easy_getinfo(easy.get(), CURLINFO_RESPONSE_CODE, &outcome.status);
+  curl_easy_getinfo(handle.easy, CURLINFO_RESPONSE_CODE, &outcome.status);
   outcome.failure = failureOf(code, state, outcome.status);
   outcome.stoppedEarly = state.relay.stoppedEarly();
-  noteWhereItWent(easy.get(), outcome.details);
+  noteWhereItWent(handle.easy, outcome.details);
   if (failedInLibcurl(code, state)) {
     outcome.details.clientMessage = errorText[0] != '\0' ? errorText.data() : curl_easy_strerror(code);
   }
-  outcome.details.retryAfter = retryAfterOf(easy.get());
+  outcome.details.retryAfter = retryAfterOf(handle.easy);
   return outcome;
 }
 

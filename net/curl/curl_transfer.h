@@ -4,6 +4,7 @@
 #include <curl/curl.h>
 
 #include "net/body_receiver.h"
+#include "net/curl/connection_watch.h"
 #include "net/fetch_outcome.h"
 #include "net/fetch_settings.h"
 #include "net/link_parts.h"
@@ -15,8 +16,16 @@ namespace drovane {
 // 401 challenge, the link's credentials. Nothing is asked compressed and
 // nothing is decoded. The final answer's body goes to receiver as it
 // arrives; the transfer ends as soon as the receiver wants no more.
-// cookieShare may be null (no cookies kept).
-FetchOutcome runTransfer(const LinkParts& link, const FetchSettings& settings, CURLSH* cookieShare,
+
+// What a transfer runs on: an easy handle that is new or reset, the watch
+// of the handle's connections, and the cookie store every fetch shares.
+struct TransferHandle {
+  CURL* easy;
+  ConnectionWatch& connections;
+  CURLSH* cookieShare;
+};
+
+FetchOutcome runTransfer(const TransferHandle& handle, const LinkParts& link, const FetchSettings& settings,
                          BodyReceiver& receiver);
 
 }  // namespace drovane

@@ -1,0 +1,53 @@
+#include "net/curl/easy_handle_pool.h"
+
+#include <utility>
+
+namespace drovane {
+
+struct EasyHandlePool::Handle {
+  Handle() = default;
+  ~Handle() {
+    if (easy != nullptr) curl_easy_cleanup(easy);
+  }
+  Handle(const Handle&) = delete;
+  Handle& operator=(const Handle&) = delete;
+
+  ConnectionWatch connections;  // outlives the handle's own clean-up
+  CURL* easy = curl_easy_init();
+};
+
+EasyHandlePool::Lease::Lease(EasyHandlePool& pool, std::unique_ptr<Handle> handle)
+    : pool_(pool), handle_(std::move(handle)) {}
+
+EasyHandlePool::Lease::~Lease() {
+  if (handle_ != nullptr) pool_.giveBack(std::move(handle_));
+}
+
+CURL* EasyHandlePool::Lease::easy() const { return handle_->easy; }
+
+ConnectionWatch& EasyHandlePool::Lease::connections() const { return handle_->connections; }
+
+EasyHandlePool::EasyHandlePool() = default;
+EasyHandlePool::~EasyHandlePool() = default;
+
+EasyHandlePool::Lease EasyHandlePool::take() {
+  {
+    std::lock_guard lock(mutex_);
+    if (!idle_.empty()) {
+      std::unique_ptr<Handle> handle = std::move(idle_.back());
+      idle_.pop_back();
+      return Lease(*this, std::move(handle));
+    }
+  }
+  auto handle = std::make_unique<Handle>();
+  if (handle->easy == nullptr) handle.reset();
+  return Lease(*this, std::move(handle));
+}
+
+void EasyHandlePool::giveBack(std::unique_ptr<Handle> handle) {
+  curl_easy_reset(handle->easy);
+  std::lock_guard lock(mutex_);
+  idle_.push_back(std::move(handle));
+}
+
+}  // namespace drovane

@@ -1,0 +1,63 @@
+// Easy handles kept from one fetch to the next. A handle that has run a
+// transfer keeps what libcurl set up for it (the multi handle and its
+// wake-up socket pair, the DNS and TLS session caches); starting every fetch
+// on a fresh handle cost a dozen system calls and all that setup again,
+// which in a batch of small pages was a third of the work per link.
+//
+// A handle goes back reset, so that nothing one fetch set on it (its link,
+// its credentials, the authentication it settled on, pointers into its
+// caller's frame) reaches the next; the cookie store it is attached to
+// stays, as it is shared by every fetch anyway. The pool holds as many
+// handles as fetches ever ran at once.
+#pragma once
+
+#include <curl/curl.h>
+
+#include <memory>
+#include <mutex>
+#include <vector>
+
+#include "net/curl/connection_watch.h"
+
+namespace drovane {
+
+class EasyHandlePool {
+  struct Handle;
+
+ public:
+  // A handle lent to one fetch; given back when the lease ends.
+  class Lease {
+   public:
+    Lease(EasyHandlePool& pool, std::unique_ptr<Handle> handle);
+    ~Lease();
+    Lease(const Lease&) = delete;
+    Lease& operator=(const Lease&) = delete;
+
+    explicit operator bool() const { return handle_ != nullptr; }
+    CURL* easy() const;
+    // Watches the connections the handle opens. It lives as long as the
+    // handle, since libcurl may close a connection of the handle's at any
+    // later call, and tells the watch then.
+    ConnectionWatch& connections() const;
+
+   private:
+    EasyHandlePool& pool_;
+    std::unique_ptr<Handle> handle_;
+  };
+
+  EasyHandlePool();
+  ~EasyHandlePool();
+  EasyHandlePool(const EasyHandlePool&) = delete;
+  EasyHandlePool& operator=(const EasyHandlePool&) = delete;
+
+  // An idle handle, or a new one; an empty lease when libcurl cannot make one.
+  Lease take();
+
+ private:
+  void giveBack(std::unique_ptr<Handle> handle);
+
+  std::mutex mutex_;
+  std::vector<std::unique_ptr<Handle>> idle_;
+};
+
+}  // namespace drovane
