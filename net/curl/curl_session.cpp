@@ -9,6 +9,7 @@ namespace drovane {
 std::unique_ptr<CurlSession> CurlSession::open(FetchSettings settings) {
   std::unique_ptr<CurlSession> session(new CurlSession(std::move(settings)));
   if (!session->global_.started || !session->startSharing()) return nullptr;
+  session->handles_.emplace(session->share_.get());
   return session;
 }
 
@@ -23,9 +24,9 @@ bool CurlSession::startSharing() {
 }
 
 FetchOutcome CurlSession::get(const LinkParts& link, BodyReceiver& receiver) {
-  const EasyHandlePool::Lease handle = handles_.take();
+  const EasyHandlePool::Lease handle = handles_->take();
   if (!handle) return FetchOutcome{{}, FetchFailure::ClientUnavailable, 0};
-  return runTransfer({handle.easy(), handle.connections(), share_.get()}, link, settings_, receiver);
+  return runTransfer({handle.easy(), handle.connections()}, link, settings_, receiver);
 }
 
 void CurlSession::lockShare(CURL*, curl_lock_data data, curl_lock_access, void* session) {

@@ -10,6 +10,7 @@
 #include <array>
 #include <memory>
 #include <mutex>
+#include <optional>
 
 #include "net/client_fetcher.h"
 #include "net/curl/easy_handle_pool.h"
@@ -48,7 +49,7 @@ class CurlSession : public HttpClient {
   const GlobalStart global_;
   std::array<std::mutex, CURL_LOCK_DATA_LAST> locks_;
   ShareHandle share_{nullptr, &curl_share_cleanup};
-  EasyHandlePool handles_;
+  std::optional<EasyHandlePool> handles_;  // once the store is there
 };
 
 }  // namespace drovane

@@ -155,11 +155,6 @@ void setLimits(EasyOptions& options, const FetchSettings& settings, TransferStat
   if (!settings.caFile.empty()) options.set(CURLOPT_CAINFO, settings.caFile.c_str());
 }
 
-void setCookieStore(EasyOptions& options, CURLSH* cookieShare) {
-  options.set(CURLOPT_COOKIEFILE, "");  // the cookie engine on, reading no file
-  options.set(CURLOPT_SHARE, cookieShare);
-}
-
 bool isRedirect(long status) { return status >= 300 && status < 400; }
 
 // Ending the transfer because the receiver knows enough is no failure, and
@@ -224,7 +219,6 @@ FetchOutcome runTransfer(const TransferHandle& handle, const LinkParts& link, co
   setRequest(options, link, url, headers);
   setAnswerHandling(options, settings, state);
   setLimits(options, settings, state);
-  setCookieStore(options, handle.cookieShare);
   options.set(CURLOPT_ERRORBUFFER, errorText.data());
   if (!headers || !options.allTook()) return FetchOutcome{{}, FetchFailure::ClientUnavailable, 0};
 

@@ -12,17 +12,16 @@
 namespace drovane {
 
 // The request goes out as HTTP/1.0 with Host, User-Agent and one
-// "Accept: */*", plus the cookies the shared store holds and, only after a
+// "Accept: */*", plus the cookies the handle's store holds and, only after a
 // 401 challenge, the link's credentials. Nothing is asked compressed and
 // nothing is decoded. The final answer's body goes to receiver as it
 // arrives; the transfer ends as soon as the receiver wants no more.
 
-// What a transfer runs on: an easy handle that is new or reset, the watch
-// of the handle's connections, and the cookie store every fetch shares.
+// What a transfer runs on: an easy handle that is new or reset, attached to
+// the cookie store, and the watch of the handle's connections.
 struct TransferHandle {
   CURL* easy;
   ConnectionWatch& connections;
-  CURLSH* cookieShare;
 };
 
 FetchOutcome runTransfer(const TransferHandle& handle, const LinkParts& link, const FetchSettings& settings,

@@ -27,7 +27,7 @@ CURL* EasyHandlePool::Lease::easy() const { return handle_->easy; }
 
 ConnectionWatch& EasyHandlePool::Lease::connections() const { return handle_->connections; }
 
-EasyHandlePool::EasyHandlePool() = default;
+EasyHandlePool::EasyHandlePool(CURLSH* cookieShare) : cookieShare_(cookieShare) {}
 EasyHandlePool::~EasyHandlePool() = default;
 
 EasyHandlePool::Lease EasyHandlePool::take() {
@@ -40,7 +40,10 @@ EasyHandlePool::Lease EasyHandlePool::take() {
     }
   }
   auto handle = std::make_unique<Handle>();
-  if (handle->easy == nullptr) handle.reset();
+  const bool usable = handle->easy != nullptr &&
+                      curl_easy_setopt(handle->easy, CURLOPT_COOKIEFILE, "") == CURLE_OK &&  // reads no file
+                      curl_easy_setopt(handle->easy, CURLOPT_SHARE, cookieShare_) == CURLE_OK;
+  if (!usable) handle.reset();
   return Lease(*this, std::move(handle));
 }
 

@@ -4,11 +4,13 @@
 // on a fresh handle cost a dozen system calls and all that setup again,
 // which in a batch of small pages was a third of the work per link.
 //
-// A handle goes back reset, so that nothing one fetch set on it (its link,
-// its credentials, the authentication it settled on, pointers into its
-// caller's frame) reaches the next; the cookie store it is attached to
-// stays, as it is shared by every fetch anyway. The pool holds as many
-// handles as fetches ever ran at once.
+// Every handle is attached to one cookie store when it is made, with the
+// cookie engine on, and stays so: setting that up again for each transfer
+// grew libcurl's list of cookie files by one entry a fetch, for good. A
+// handle goes back reset, so that nothing else one fetch set on it (its
+// link, its credentials, the authentication it settled on, pointers into
+// its caller's frame) reaches the next. The pool holds as many handles as
+// fetches ever ran at once.
 #pragma once
 
 #include <curl/curl.h>
@@ -45,7 +47,7 @@ class EasyHandlePool {
     std::unique_ptr<Handle> handle_;
   };
 
-  EasyHandlePool();
+  explicit EasyHandlePool(CURLSH* cookieShare);
   ~EasyHandlePool();
   EasyHandlePool(const EasyHandlePool&) = delete;
   EasyHandlePool& operator=(const EasyHandlePool&) = delete;
@@ -56,6 +58,7 @@ class EasyHandlePool {
  private:
   void giveBack(std::unique_ptr<Handle> handle);
 
+  CURLSH* const cookieShare_;
   std::mutex mutex_;
   std::vector<std::unique_ptr<Handle>> idle_;
 };
