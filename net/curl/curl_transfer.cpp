@@ -205,6 +205,27 @@ std::optional<std::chrono::seconds> retryAfterOf(CURL* easy) {
   return std::chrono::seconds(seconds);
 }
 
+// Runs the transfer to its end, as curl_easy_perform does, but starting
+// with the work rather than with a wait: the first wait of
+// curl_easy_perform can find no connection to wait for yet, and only
+// polls its wake-up pair, a system call a fetch that a batch could spare.
+CURLcode perform(const TransferHandle& handle) {
+  if (curl_multi_add_handle(handle.multi, handle.easy) != CURLM_OK) return CURLE_FAILED_INIT;
+  CURLMcode step = CURLM_OK;
+  for (int running = 1; step == CURLM_OK;) {
+    step = curl_multi_perform(handle.multi, &running);
+    if (step != CURLM_OK || running == 0) break;
+    step = curl_multi_wait(handle.multi, nullptr, 0, 1000, nullptr);
+  }
+  CURLcode code = step == CURLM_OUT_OF_MEMORY ? CURLE_OUT_OF_MEMORY : CURLE_FAILED_INIT;
+  int left = 0;
+  while (const CURLMsg* message = curl_multi_info_read(handle.multi, &left)) {
+    if (message->msg == CURLMSG_DONE && message->easy_handle == handle.easy) code = message->data.result;
+  }
+  curl_multi_remove_handle(handle.multi, handle.easy);
+  return code;
+}
+
 }  // namespace
 
 // The handle points into this frame (state, error text, URL, headers) until
@@ -222,7 +243,7 @@ FetchOutcome runTransfer(const TransferHandle& handle, const LinkParts& link, co
   options.set(CURLOPT_ERRORBUFFER, errorText.data());
   if (!headers || !options.allTook()) return FetchOutcome{{}, FetchFailure::ClientUnavailable, 0};
 
-  const CURLcode code = curl_easy_perform(handle.easy);
+  const CURLcode code = perform(handle);
   FetchOutcome outcome;
   curl_easy_getinfo(handle.easy, CURLINFO_RESPONSE_CODE, &outcome.status);
   outcome.failure = failureOf(code, state, outcome.status);

@@ -21,6 +21,7 @@ namespace drovane {
 // the cookie store, and the watch of the handle's connections.
 struct TransferHandle {
   CURL* easy;
+  CURLM* multi;  // runs the transfer; holds nothing between transfers
   ConnectionWatch& connections;
 };
 

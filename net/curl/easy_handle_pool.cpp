@@ -8,12 +8,14 @@ struct EasyHandlePool::Handle {
   Handle() = default;
   ~Handle() {
     if (easy != nullptr) curl_easy_cleanup(easy);
+    if (multi != nullptr) curl_multi_cleanup(multi);
   }
   Handle(const Handle&) = delete;
   Handle& operator=(const Handle&) = delete;
 
   ConnectionWatch connections;  // outlives the handle's own clean-up
   CURL* easy = curl_easy_init();
+  CURLM* multi = curl_multi_init();
 };
 
 EasyHandlePool::Lease::Lease(EasyHandlePool& pool, std::unique_ptr<Handle> handle)
@@ -24,6 +26,8 @@ EasyHandlePool::Lease::~Lease() {
 }
 
 CURL* EasyHandlePool::Lease::easy() const { return handle_->easy; }
+
+CURLM* EasyHandlePool::Lease::multi() const { return handle_->multi; }
 
 ConnectionWatch& EasyHandlePool::Lease::connections() const { return handle_->connections; }
 
@@ -40,7 +44,7 @@ EasyHandlePool::Lease EasyHandlePool::take() {
     }
   }
   auto handle = std::make_unique<Handle>();
-  const bool usable = handle->easy != nullptr &&
+  const bool usable = handle->easy != nullptr && handle->multi != nullptr &&
                       curl_easy_setopt(handle->easy, CURLOPT_COOKIEFILE, "") == CURLE_OK &&  // reads no file
                       curl_easy_setopt(handle->easy, CURLOPT_SHARE, cookieShare_) == CURLE_OK;
   if (!usable) handle.reset();

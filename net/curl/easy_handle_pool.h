@@ -37,6 +37,8 @@ class EasyHandlePool {
 
     explicit operator bool() const { return handle_ != nullptr; }
     CURL* easy() const;
+    // The handle's own multi handle, to run its transfers on.
+    CURLM* multi() const;
     // Watches the connections the handle opens. It lives as long as the
     // handle, since libcurl may close a connection of the handle's at any
     // later call, and tells the watch then.
