@@ -3,7 +3,8 @@
 # the same run, and prints the ratios against their goals:
 #   1. 100,000 short links with -j 32 against the simulator on loopback vs
 #      ab -n 100000 -c 32 on the same page (a new connection per request,
-#      as drovane-cli makes): links a second over requests a second;
+#      as drovane-cli makes): links a second over requests a second, the
+#      median of three rounds in turn;
 #   2. peak memory of that run against a run of 1,000 links of the same kind;
 #   3. --resume of a 100,000-line JSON output: the time to check and skip
 #      the kept lines, for a file that is all done (nothing left to fetch)
@@ -59,13 +60,22 @@ verdict() {  # label value op limit
 for i in $(seq 0 $((links - 1))); do echo "$base/s/${codes[i % 3]}"; done >"$work/links"
 head -n 1000 "$work/links" >"$work/links1k"
 
-echo "== 1. $links short links on loopback: drovane-cli -j $jobs vs ab -c $jobs"
-ab_rate="$(ab -q -n "$links" -c "$jobs" "$base/s/${codes[0]}" | awk '/^Requests per second/ { print $4 }')"
-read -r cli_time cli_rss <<<"$(timed "$cli" -j "$jobs" s2l <"$work/links")"
-[ "$(grep -c . "$work/out")" -eq "$links" ] || { echo "bench-batch.sh: not every link converted" >&2; exit 1; }
-cli_rate="$(awk -v n="$links" -v t="$cli_time" 'BEGIN { printf "%.1f", n / t }')"
-printf 'ab %s requests/s; drovane-cli %s links/s (%.2f s)\n' "$ab_rate" "$cli_rate" "$cli_time"
-verdict "rate drovane-cli / ab" "$(awk -v a="$cli_rate" -v b="$ab_rate" 'BEGIN { print a / b }')" ">=" 0.9
+# The two share the machine's cores with the simulator, and a shared
+# machine's speed drifts from one second to the next, so they take turns,
+# and the median of the rounds' ratios is the figure.
+rounds=3
+echo "== 1. $links short links on loopback: drovane-cli -j $jobs vs ab -c $jobs, $rounds rounds in turn"
+ratios=()
+for round in $(seq "$rounds"); do
+  ab_rate="$(ab -q -n "$links" -c "$jobs" "$base/s/${codes[0]}" | awk '/^Requests per second/ { print $4 }')"
+  read -r cli_time cli_rss <<<"$(timed "$cli" -j "$jobs" s2l <"$work/links")"
+  [ "$(grep -c . "$work/out")" -eq "$links" ] || { echo "bench-batch.sh: not every link converted" >&2; exit 1; }
+  cli_rate="$(awk -v n="$links" -v t="$cli_time" 'BEGIN { printf "%.1f", n / t }')"
+  ratios+=("$(awk -v a="$cli_rate" -v b="$ab_rate" 'BEGIN { printf "%.3f", a / b }')")
+  printf 'round %d: ab %s requests/s; drovane-cli %s links/s (%.2f s); ratio %s\n' \
+    "$round" "$ab_rate" "$cli_rate" "$cli_time" "${ratios[-1]}"
+done
+verdict "rate drovane-cli / ab (median)" "$(printf '%s\n' "${ratios[@]}" | sort -n | sed -n "$(((rounds + 1) / 2))p")" ">=" 0.9
 
 echo
 echo "== 2. peak memory: $links links vs 1,000 links"
