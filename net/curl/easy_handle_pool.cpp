@@ -35,23 +35,31 @@ EasyHandlePool::EasyHandlePool(CURLSH* cookieShare) : cookieShare_(cookieShare) 
 EasyHandlePool::~EasyHandlePool() = default;
 
 EasyHandlePool::Lease EasyHandlePool::take() {
+  std::unique_ptr<Handle> handle = idleOrNew();
+  const bool attached = handle != nullptr &&
+                        curl_easy_setopt(handle->easy, CURLOPT_COOKIEFILE, "") == CURLE_OK &&  // reads no file
+                        curl_easy_setopt(handle->easy, CURLOPT_SHARE, cookieShare_) == CURLE_OK;
+  if (!attached) return Lease(*this, nullptr);
+  return Lease(*this, std::move(handle));
+}
+
+std::unique_ptr<EasyHandlePool::Handle> EasyHandlePool::idleOrNew() {
   {
     std::lock_guard lock(mutex_);
     if (!idle_.empty()) {
       std::unique_ptr<Handle> handle = std::move(idle_.back());
       idle_.pop_back();
-      return Lease(*this, std::move(handle));
+      return handle;
     }
   }
   auto handle = std::make_unique<Handle>();
-  const bool usable = handle->easy != nullptr && handle->multi != nullptr &&
-                      curl_easy_setopt(handle->easy, CURLOPT_COOKIEFILE, "") == CURLE_OK &&  // reads no file
-                      curl_easy_setopt(handle->easy, CURLOPT_SHARE, cookieShare_) == CURLE_OK;
-  if (!usable) handle.reset();
-  return Lease(*this, std::move(handle));
+  if (handle->easy == nullptr || handle->multi == nullptr) return nullptr;
+  return handle;
 }
 
 void EasyHandlePool::giveBack(std::unique_ptr<Handle> handle) {
+  // The list of cookie files goes first: a reset drops it without freeing it.
+  curl_easy_setopt(handle->easy, CURLOPT_COOKIEFILE, nullptr);
   curl_easy_reset(handle->easy);
   std::lock_guard lock(mutex_);
   idle_.push_back(std::move(handle));

@@ -4,12 +4,10 @@
 // on a fresh handle cost a dozen system calls and all that setup again,
 // which in a batch of small pages was a third of the work per link.
 //
-// Every handle is attached to one cookie store when it is made, with the
-// cookie engine on, and stays so: setting that up again for each transfer
-// grew libcurl's list of cookie files by one entry a fetch, for good. A
-// handle goes back reset, so that nothing else one fetch set on it (its
-// link, its credentials, the authentication it settled on, pointers into
-// its caller's frame) reaches the next. The pool holds as many handles as
+// A handle is lent attached to the one cookie store, with the cookie engine
+// on, and goes back reset, so that nothing one fetch set on it (its link,
+// its credentials, the authentication it settled on, pointers into its
+// caller's frame) reaches the next. The pool holds as many handles as
 // fetches ever ran at once.
 #pragma once
 
@@ -58,6 +56,7 @@ class EasyHandlePool {
   Lease take();
 
  private:
+  std::unique_ptr<Handle> idleOrNew();
   void giveBack(std::unique_ptr<Handle> handle);
 
   CURLSH* const cookieShare_;
