@@ -211,11 +211,12 @@ std::optional<std::chrono::seconds> retryAfterOf(CURL* easy) {
 // polls its wake-up pair, a system call a fetch that a batch could spare.
 CURLcode perform(const TransferHandle& handle) {
   if (curl_multi_add_handle(handle.multi, handle.easy) != CURLM_OK) return CURLE_FAILED_INIT;
-  CURLMcode step = CURLM_OK;
-  for (int running = 1; step == CURLM_OK;) {
-    step = curl_multi_perform(handle.multi, &running);
-    if (step != CURLM_OK || running == 0) break;
+  int running = 0;
+  CURLMcode step = curl_multi_perform(handle.multi, &running);
+  while (step == CURLM_OK && running > 0) {
+    // At most a second, so that the idle check runs at least that often.
     step = curl_multi_wait(handle.multi, nullptr, 0, 1000, nullptr);
+    if (step == CURLM_OK) step = curl_multi_perform(handle.multi, &running);
   }
   CURLcode code = step == CURLM_OUT_OF_MEMORY ? CURLE_OUT_OF_MEMORY : CURLE_FAILED_INIT;
   int left = 0;
