@@ -11,20 +11,21 @@
 
 namespace drovane {
 
-// The request goes out as HTTP/1.0 with Host, User-Agent and one
-// "Accept: */*", plus the cookies the handle's store holds and, only after a
-// 401 challenge, the link's credentials. Nothing is asked compressed and
-// nothing is decoded. The final answer's body goes to receiver as it
-// arrives; the transfer ends as soon as the receiver wants no more.
-
 // What a transfer runs on: an easy handle that is new or reset, attached to
-// the cookie store, and the watch of the handle's connections.
+// the cookie store, and the watch of the handle's connections, which lives
+// as long as the handle, since libcurl may close a connection of the
+// handle's at any later call, and tells the watch then.
 struct TransferHandle {
   CURL* easy;
   CURLM* multi;  // runs the transfer; holds nothing between transfers
   ConnectionWatch& connections;
 };
 
+// The request goes out as HTTP/1.0 with Host, User-Agent and one
+// "Accept: */*", plus the cookies the handle's store holds and, only after a
+// 401 challenge, the link's credentials. Nothing is asked compressed and
+// nothing is decoded. The final answer's body goes to receiver as it
+// arrives; the transfer ends as soon as the receiver wants no more.
 FetchOutcome runTransfer(const TransferHandle& handle, const LinkParts& link, const FetchSettings& settings,
                          BodyReceiver& receiver);
 

@@ -25,11 +25,9 @@ EasyHandlePool::Lease::~Lease() {
   if (handle_ != nullptr) pool_.giveBack(std::move(handle_));
 }
 
-CURL* EasyHandlePool::Lease::easy() const { return handle_->easy; }
-
-CURLM* EasyHandlePool::Lease::multi() const { return handle_->multi; }
-
-ConnectionWatch& EasyHandlePool::Lease::connections() const { return handle_->connections; }
+TransferHandle EasyHandlePool::Lease::transfer() const {
+  return {handle_->easy, handle_->multi, handle_->connections};
+}
 
 EasyHandlePool::EasyHandlePool(CURLSH* cookieShare) : cookieShare_(cookieShare) {}
 EasyHandlePool::~EasyHandlePool() = default;

@@ -1,8 +1,9 @@
-// Easy handles kept from one fetch to the next. A handle that has run a
-// transfer keeps what libcurl set up for it (the multi handle and its
-// wake-up socket pair, the DNS and TLS session caches); starting every fetch
-// on a fresh handle cost a dozen system calls and all that setup again,
-// which in a batch of small pages was a third of the work per link.
+// Easy handles kept from one fetch to the next, each with a multi handle of
+// its own to run its transfers on. A handle that has run a transfer keeps
+// what libcurl set up for it (the multi handle's wake-up socket pair, the
+// DNS and TLS session caches); starting every fetch on a fresh handle cost
+// a dozen system calls and all that setup again, which in a batch of small
+// pages was a third of the work per link.
 //
 // A handle is lent attached to the one cookie store, with the cookie engine
 // on, and goes back reset, so that nothing one fetch set on it (its link,
@@ -18,6 +19,7 @@
 #include <vector>
 
 #include "net/curl/connection_watch.h"
+#include "net/curl/curl_transfer.h"
 
 namespace drovane {
 
@@ -34,13 +36,7 @@ class EasyHandlePool {
     Lease& operator=(const Lease&) = delete;
 
     explicit operator bool() const { return handle_ != nullptr; }
-    CURL* easy() const;
-    // The handle's own multi handle, to run its transfers on.
-    CURLM* multi() const;
-    // Watches the connections the handle opens. It lives as long as the
-    // handle, since libcurl may close a connection of the handle's at any
-    // later call, and tells the watch then.
-    ConnectionWatch& connections() const;
+    TransferHandle transfer() const;
 
    private:
     EasyHandlePool& pool_;
