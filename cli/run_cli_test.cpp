@@ -459,6 +459,19 @@ std::vector<std::string> progressLines(const std::string& err) {
   return lines;
 }
 
+// Standard error with every progress line that was drawn and erased taken
+// out. A line left behind stays, so a comparison still catches it.
+std::string withoutProgress(const std::string& err) {
+  std::string kept;
+  for (std::size_t start = 0;;) {
+    const std::size_t clear = err.find("\r\x1b[K", start);
+    if (clear == std::string::npos) return kept + err.substr(start);
+    const std::string segment = err.substr(start, clear - start);
+    kept += segment.substr(0, segment.find_last_of('\n') + 1);
+    start = clear + 4;
+  }
+}
+
 std::vector<std::string> numberedShortLinks(int count) {
   std::vector<std::string> links;
   for (int i = 0; i < count; ++i) links.push_back("http://share.test/s/" + std::to_string(i));
@@ -525,7 +538,9 @@ TEST(RunCliTest, ProgressShowsATotalOnlyOnceItIsKnown) {
 
 // Output that cannot be written is a failure that says why, and the run stops
 // converting links whose results would be lost; a reader that went away ends
-// the run without a word.
+// the run without a word. Whether the first result drew a progress line
+// before the failed write depends on how soon the second was ready, so the
+// comparison leaves erased progress lines out.
 TEST(RunCliTest, WriteErrorsOnStandardOutputEndTheRun) {
   const std::string fullDisk = std::make_error_code(std::errc::no_space_on_device).message();
   const std::string closed = std::make_error_code(std::errc::bad_file_descriptor).message();
@@ -550,7 +565,7 @@ TEST(RunCliTest, WriteErrorsOnStandardOutputEndTheRun) {
     PageTableFetcher fetcher;
     const CliRun result = run(c.args, fetcher, RunSetup{"", true, c.failure, nullptr});
     EXPECT_EQ(result.exitCode, c.exitCode);
-    EXPECT_EQ(result.err, c.err);
+    EXPECT_EQ(withoutProgress(result.err), c.err) << result.err;
   }
 }
 
