@@ -38,11 +38,14 @@ void ReportWriter::write(const LinkReport& report, BatchProgress progress) {
   if (outputFailed()) return;
   clearProgress();
   held_ += outputRecord(report, settings_.layout);
-  if (!progress.nextReady || held_.size() >= HeldOutputLimit) releaseHeld();
+  // A failure's message follows its record, so that on a terminal that
+  // shows both streams it comes after the results before it.
+  const bool failure = isFailure(report, settings_.layout);
+  if (!progress.nextReady || failure || held_.size() >= HeldOutputLimit) releaseHeld();
   if (outputFailed()) return;
   done_ = progress.done;
   if (!total_) total_ = progress.total;
-  if (isFailure(report, settings_.layout)) {
+  if (failure) {
     ++failed_;
     err_ << "drovane-cli: " << quotedInput(report.input) << ": " << report.reason << "\n";
   }

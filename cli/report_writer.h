@@ -32,8 +32,8 @@ class ReportWriter {
   // follow it, so that a reader sees every result once it is ready and a
   // file holds it whole; records that are ready together go out in one
   // write (up to HeldOutputLimit bytes), which spares a system call per link
-  // in a fast batch. Once writing to the output failed, nothing more is
-  // written anywhere.
+  // in a fast batch. A failure's record is written before its message.
+  // Once writing to the output failed, nothing more is written anywhere.
   void write(const LinkReport& report, BatchProgress progress);
 
   // Removes the progress line, if one is shown.

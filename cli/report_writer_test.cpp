@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <ostream>
+#include <streambuf>
 #include <string>
 #include <vector>
 
@@ -54,6 +55,50 @@ TEST(ReportWriterTest, HoldsBackABoundedAmountInWholeRecords) {
     total += write.size();
   }
   EXPECT_EQ(total, 200u * 1001);
+}
+
+// Both streams in one log, in the order their bytes left the writer, as a
+// terminal that shows them both sees them.
+struct SharedLog {
+  std::string text;
+
+  struct Output : testing::ScriptedOutputBuffer {
+    explicit Output(std::string& log) : log(log) {}
+    std::error_code writeAll(std::string_view data) override {
+      log += data;
+      return ScriptedOutputBuffer::writeAll(data);
+    }
+    std::string& log;
+  };
+
+  struct Errors : std::streambuf {
+    explicit Errors(std::string& log) : log(log) {}
+    int_type overflow(int_type c) override {
+      if (!traits_type::eq_int_type(c, traits_type::eof())) log += traits_type::to_char_type(c);
+      return traits_type::not_eof(c);
+    }
+    std::streamsize xsputn(const char* data, std::streamsize count) override {
+      log.append(data, static_cast<std::size_t>(count));
+      return count;
+    }
+    std::string& log;
+  };
+};
+
+// Records held back because later ones were ready go out before a failure's
+// message, so the message never comes ahead of the results before it.
+TEST(ReportWriterTest, AFailureMessageFollowsTheRecordsBeforeIt) {
+  SharedLog log;
+  SharedLog::Output outBuffer(log.text);
+  SharedLog::Errors errBuffer(log.text);
+  std::ostream out(&outBuffer);
+  std::ostream err(&errBuffer);
+  ReportWriter writer(out, err, {});
+  writer.write(LinkReport{"a", Outcome::Converted, "A", {}, 200}, {1, 3, 3, true});
+  writer.write(LinkReport{"b", Outcome::Failed, {}, "no marker", 200}, {2, 3, 3, true});
+  writer.write(LinkReport{"c", Outcome::Converted, "C", {}, 200}, {3, 3, 3, false});
+  writer.finish();
+  EXPECT_EQ(log.text, "A\n\ndrovane-cli: \"b\": no marker\nC\n");
 }
 
 }  // namespace
