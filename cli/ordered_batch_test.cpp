@@ -75,33 +75,37 @@ TEST(OrderedBatchTest, ReportsComeInInputOrderWhateverOrderTheyFinishIn) {
   }
 }
 
-// Link 0 is held until every other link is converted, so each report but
-// the last is handed back with the next one already waiting.
+// Of two workers, the one that takes link 0 holds it until the other has
+// converted every other link and come back to find the input's end, which
+// it does only once their reports are stored. So each report but the last
+// is handed back with the next one already waiting.
 TEST(OrderedBatchTest, SaysWhenTheNextReportIsAlreadyWaiting) {
   constexpr std::size_t Count = 4;
   std::size_t nextLink = 0;
   std::mutex mutex;
-  std::condition_variable othersDone;
-  std::size_t converted = 0;
+  std::condition_variable inputEnded;
+  bool ended = false;
   std::vector<bool> nextReady;
   const BatchSteps steps{
       [&]() -> std::optional<InputLine> {
-        if (nextLink == Count) return std::nullopt;
-        return InputLine{std::to_string(nextLink++), false};
+        if (nextLink < Count) return InputLine{std::to_string(nextLink++), false};
+        {
+          std::lock_guard lock(mutex);
+          ended = true;
+        }
+        inputEnded.notify_all();
+        return std::nullopt;
       },
       [&](const InputLine& line) {
-        std::unique_lock lock(mutex);
         if (line.text == "0") {
-          EXPECT_TRUE(othersDone.wait_for(lock, std::chrono::seconds(10), [&] { return converted == Count - 1; }));
-        } else {
-          ++converted;
-          othersDone.notify_all();
+          std::unique_lock lock(mutex);
+          EXPECT_TRUE(inputEnded.wait_for(lock, std::chrono::seconds(10), [&] { return ended; }));
         }
         return LinkReport{line.text, Outcome::Converted, line.text, {}, 200};
       },
       [&](const LinkReport&, BatchProgress progress) { nextReady.push_back(progress.nextReady); },
   };
-  EXPECT_EQ(runOrderedBatch(steps, static_cast<int>(Count)), BatchEnd::Finished);
+  EXPECT_EQ(runOrderedBatch(steps, 2), BatchEnd::Finished);
   EXPECT_EQ(nextReady, (std::vector<bool>{true, true, true, false}));
 }
 
