@@ -13,6 +13,18 @@
 namespace drovane {
 namespace {
 
+// Links "0", "1" and so on up to count - 1, then the end; counts the links
+// taken.
+struct NumberedLinks {
+  std::size_t count;
+  std::size_t taken = 0;
+
+  std::optional<InputLine> next() {
+    if (taken == count) return std::nullopt;
+    return InputLine{std::to_string(taken++), false};
+  }
+};
+
 struct BatchRun {
   std::vector<std::string> emitted;
   std::size_t mostAhead = 0;  // the most links read but not yet emitted
@@ -24,14 +36,11 @@ struct BatchRun {
 // links often finish before earlier ones.
 BatchRun runBatch(std::size_t count, int workers) {
   BatchRun run;
-  std::size_t nextLink = 0;
+  NumberedLinks links{count};
   std::atomic<std::size_t> running = 0;
   std::mutex concurrentMutex;
   const BatchSteps steps{
-      [&]() -> std::optional<InputLine> {
-        if (nextLink == count) return std::nullopt;
-        return InputLine{std::to_string(nextLink++), false};
-      },
+      [&] { return links.next(); },
       [&](const InputLine& line) {
         const std::size_t now = ++running;
         {
@@ -80,21 +89,22 @@ TEST(OrderedBatchTest, ReportsComeInInputOrderWhateverOrderTheyFinishIn) {
 // it does only once their reports are stored. So each report but the last
 // is handed back with the next one already waiting.
 TEST(OrderedBatchTest, SaysWhenTheNextReportIsAlreadyWaiting) {
-  constexpr std::size_t Count = 4;
-  std::size_t nextLink = 0;
+  NumberedLinks links{4};
   std::mutex mutex;
   std::condition_variable inputEnded;
   bool ended = false;
   std::vector<bool> nextReady;
   const BatchSteps steps{
-      [&]() -> std::optional<InputLine> {
-        if (nextLink < Count) return InputLine{std::to_string(nextLink++), false};
-        {
-          std::lock_guard lock(mutex);
-          ended = true;
+      [&] {
+        std::optional<InputLine> line = links.next();
+        if (!line) {
+          {
+            std::lock_guard lock(mutex);
+            ended = true;
+          }
+          inputEnded.notify_all();
         }
-        inputEnded.notify_all();
-        return std::nullopt;
+        return line;
       },
       [&](const InputLine& line) {
         if (line.text == "0") {
@@ -141,16 +151,13 @@ struct StoppingBatch {
 
   Result run() const {
     Result result;
-    std::size_t nextLink = 0;
+    NumberedLinks links{100};
     std::atomic<bool> stop = false;
     std::mutex mutex;
     std::condition_variable released;
     bool stoppedCalled = false;
     const BatchSteps steps{
-        [&]() -> std::optional<InputLine> {
-          if (nextLink == 100) return std::nullopt;
-          return InputLine{std::to_string(nextLink++), false};
-        },
+        [&] { return links.next(); },
         [&](const InputLine& line) {
           const std::size_t link = std::stoul(line.text);
           if (link == stopAt) stop = true;
@@ -178,7 +185,7 @@ struct StoppingBatch {
     result.end = runOrderedBatch(steps, workers);
     EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(4))
         << "the held link was released by the time-out, not by the stop";
-    result.taken = nextLink;
+    result.taken = links.taken;
     return result;
   }
 };
