@@ -445,31 +445,27 @@ TEST(RunCliTest, JsonModeWritesOneObjectPerLinkAndNothingElse) {
   EXPECT_EQ(gbk["link"], LongFromShort);
 }
 
-// The texts of the progress line in the order drawn: it is redrawn after
-// "\r\x1b[K", and it follows the failure lines written in between.
-std::vector<std::string> progressLines(const std::string& err) {
-  std::vector<std::string> lines;
+// Standard error taken apart. The progress line is redrawn after
+// "\r\x1b[K" and follows the failure lines written in between: `progress`
+// holds its texts in the order drawn, and `lines` everything else. A
+// progress line left behind at the end stays in `lines` too, so that a
+// comparison of them still catches it.
+struct ErrorOutput {
+  std::string lines;
+  std::vector<std::string> progress;
+};
+
+ErrorOutput splitProgress(const std::string& err) {
+  ErrorOutput parts;
   for (std::size_t start = 0; start <= err.size();) {
     const std::size_t clear = std::min(err.find("\r\x1b[K", start), err.size());
     const std::string segment = err.substr(start, clear - start);
-    const std::string text = segment.substr(segment.find_last_of('\n') + 1);
-    if (!text.empty()) lines.push_back(text);
+    const std::size_t lineEnd = segment.find_last_of('\n') + 1;
+    if (lineEnd < segment.size()) parts.progress.push_back(segment.substr(lineEnd));
+    parts.lines += clear == err.size() ? segment : segment.substr(0, lineEnd);
     start = clear + 4;
   }
-  return lines;
-}
-
-// Standard error with every progress line that was drawn and erased taken
-// out. A line left behind stays, so a comparison still catches it.
-std::string withoutProgress(const std::string& err) {
-  std::string kept;
-  for (std::size_t start = 0;;) {
-    const std::size_t clear = err.find("\r\x1b[K", start);
-    if (clear == std::string::npos) return kept + err.substr(start);
-    const std::string segment = err.substr(start, clear - start);
-    kept += segment.substr(0, segment.find_last_of('\n') + 1);
-    start = clear + 4;
-  }
+  return parts;
 }
 
 std::vector<std::string> numberedShortLinks(int count) {
@@ -517,7 +513,7 @@ TEST(RunCliTest, ProgressShowsATotalOnlyOnceItIsKnown) {
   // One worker reads at most a few links ahead, so the first count comes
   // long before standard input's end.
   const CliRun fromInput = run({"-j", "1"}, fetcher, asLines(numberedShortLinks(20)), true);
-  const std::vector<std::string> counts = progressLines(fromInput.err);
+  const std::vector<std::string> counts = splitProgress(fromInput.err).progress;
   ASSERT_FALSE(counts.empty());
   EXPECT_EQ(counts.front(), "drovane-cli: 1 done, 0 failed");
   bool totalKnown = false;
@@ -530,7 +526,7 @@ TEST(RunCliTest, ProgressShowsATotalOnlyOnceItIsKnown) {
   EXPECT_TRUE(fromInput.err.ends_with("\r\x1b[K")) << "progress line left behind";
 
   const CliRun fromArguments = run(numberedShortLinks(3), fetcher, "", true);
-  EXPECT_EQ(progressLines(fromArguments.err),
+  EXPECT_EQ(splitProgress(fromArguments.err).progress,
             (std::vector<std::string>{"drovane-cli: 1/3 done, 0 failed", "drovane-cli: 2/3 done, 0 failed",
                                       "drovane-cli: 3/3 done, 0 failed"}));
   EXPECT_TRUE(fromArguments.err.ends_with("\r\x1b[K"));
@@ -565,7 +561,7 @@ TEST(RunCliTest, WriteErrorsOnStandardOutputEndTheRun) {
     PageTableFetcher fetcher;
     const CliRun result = run(c.args, fetcher, RunSetup{"", true, c.failure, nullptr});
     EXPECT_EQ(result.exitCode, c.exitCode);
-    EXPECT_EQ(withoutProgress(result.err), c.err) << result.err;
+    EXPECT_EQ(splitProgress(result.err).lines, c.err) << result.err;
   }
 }
 
