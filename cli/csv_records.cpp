@@ -122,7 +122,8 @@ std::optional<CsvRecord> CsvReader::next() {
   while (!parser_.hasReady() && !ended_) {
     const std::size_t got = in_.read(block.data(), block.size());
     // A failed read ends the input where it broke: no partial record is finished.
-    const bool fed = got > 0 ? parser_.feed(std::string_view(block.data(), got)) : in_.error().empty() && parser_.finish();
+    const bool fed =
+        got > 0 ? parser_.feed(std::string_view(block.data(), got)) : in_.error().empty() && parser_.finish();
     ended_ = got == 0 || !fed;
   }
   return parser_.take();
