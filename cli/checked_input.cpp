@@ -4,25 +4,28 @@
 
 namespace drovane {
 
-int CheckedInput::nextByte() {
-  if (!error_.empty()) return std::streambuf::traits_type::eof();
+template <typename Read, typename Result>
+Result CheckedInput::guarded(Read read, Result atEnd) {
+  if (!error_.empty()) return atEnd;
   try {
-    return in_.sbumpc();
+    return read();
   } catch (const std::ios_base::failure& failure) {
     error_ = failure.code().message();
-    return std::streambuf::traits_type::eof();
+    return atEnd;
   }
 }
 
+int CheckedInput::nextByte() {
+  return guarded([&] { return in_.sbumpc(); }, std::streambuf::traits_type::eof());
+}
+
 std::size_t CheckedInput::read(char* data, std::size_t size) {
-  if (!error_.empty()) return 0;
-  try {
-    const std::streamsize got = in_.sgetn(data, static_cast<std::streamsize>(size));
-    return got > 0 ? static_cast<std::size_t>(got) : 0;
-  } catch (const std::ios_base::failure& failure) {
-    error_ = failure.code().message();
-    return 0;
-  }
+  return guarded(
+      [&] {
+        const std::streamsize got = in_.sgetn(data, static_cast<std::streamsize>(size));
+        return got > 0 ? static_cast<std::size_t>(got) : std::size_t{0};
+      },
+      std::size_t{0});
 }
 
 }  // namespace drovane

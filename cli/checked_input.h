@@ -1,4 +1,4 @@
-// Reads from a stream that report a failed read instead of throwing it. The
+// Reads from a stream that reports a failed read instead of throwing it. The
 // standard library's file buffers throw from inside a read when the system's
 // read fails (standard input closed, or a directory), and an exception that
 // escapes a batch's worker thread ends the program.
@@ -24,6 +24,11 @@ class CheckedInput {
   const std::string& error() const { return error_; }
 
  private:
+  // What read() gives, or atEnd once a read failed: the failure's reason is
+  // kept and the stream is not read again.
+  template <typename Read, typename Result>
+  Result guarded(Read read, Result atEnd);
+
   std::streambuf& in_;
   std::string error_;
 };
