@@ -217,7 +217,7 @@ TEST_F(BatchRunTest, CsvComesBackWithTheResultColumnsAndRowsWithoutALinkKeepThei
   EXPECT_EQ(result.out,
             "id,note,Short Link,converted,outcome,reason,status,attempts\r\n"
             "1,\"a, b\"," + linkNumber(1) + "," + Converted + ",converted,,200,1\r\n"
-            "2,none,,,empty_input,empty input,,1\r\n"
+            "2,none,,,empty_input,empty input,,0\r\n"
             "3,x," + linkNumber(3) + "bad,,failed,\"HTTP status 404, share-id marker 'yunData.SHARE_ID = \"\"' not found in the page\",404,1\r\n");
   // Only the 404 is a failure worth a message.
   EXPECT_EQ(std::count(result.err.begin(), result.err.end(), '\n'), 1) << result.err;
@@ -239,6 +239,34 @@ TEST_F(BatchRunTest, CsvResumeKeepsWholeRecordsOnly) {
   EXPECT_EQ(run({"--csv", "-o", file_, "--resume"}, fetcher, input).exitCode, ExitAllConverted);
   EXPECT_EQ(fileText(), complete);
   EXPECT_EQ(fetcher.fetches(), 2u);
+}
+
+// A row over the CSV limits fails alone, in its place, naming its row; the
+// rows after it are converted, and the output resumes like any other.
+TEST_F(BatchRunTest, CsvRowOverALimitFailsAloneAndTheRunGoesOn) {
+  if (!csvAvailable()) GTEST_SKIP() << "built without CSV";
+  const std::string huge(MaxCsvFieldBytes + 1, 'x');
+  const std::string wide(MaxCsvRecordFields, ',');
+  const std::string input = "id,link\r\n1," + linkNumber(1) + "\r\n2,\"" + huge + "\"\r\n3," + wide + "\r\n4," +
+                            linkNumber(4) + "\r\n";
+  BatchFetcher fetcher;
+  const CliRun result = run({"--csv", "-o", file_}, fetcher, input);
+  EXPECT_EQ(result.exitCode, ExitSomeFailed);
+  const std::string expected =
+      "id,link,converted,outcome,reason,status\r\n"
+      "1," + linkNumber(1) + "," + Converted + ",converted,,200\r\n"
+      ",,,failed,row 3 of the CSV has a field longer than 65536 bytes,\r\n"
+      ",,,failed,row 4 of the CSV has a record with more than 1024 fields,\r\n"
+      "4," + linkNumber(4) + "," + Converted + ",converted,,200\r\n";
+  EXPECT_EQ(fileText(), expected);
+  EXPECT_EQ(fetcher.fetches(), 2u);
+  EXPECT_NE(result.err.find("row 3 of the CSV has a field longer than 65536 bytes"), std::string::npos) << result.err;
+
+  writeFile(expected.substr(0, expected.find("4,http")));
+  BatchFetcher resumed;
+  EXPECT_EQ(run({"--csv", "-o", file_, "--resume"}, resumed, input).exitCode, ExitSomeFailed);
+  EXPECT_EQ(fileText(), expected);
+  EXPECT_EQ(resumed.fetches(), 1u);
 }
 
 TEST_F(BatchRunTest, BatchOptionsThatCannotWorkAreUsageErrors) {

@@ -2,6 +2,7 @@
 
 #include <CLI/CLI.hpp>
 #include <charconv>
+#include <cmath>
 
 #include "cli/help_layout.h"
 
@@ -38,8 +39,11 @@ constexpr const char* Footer =
     "Exit codes:\n"
     "  0    every link converted\n"
     "  1    some link failed, or the results could not be written\n"
-    "  2    usage error\n"
+    "  2    usage error, or an -o FILE that another run is writing, that is the input, or\n"
+    "       that does not go with the input for --resume (FILE is left as it is)\n"
     "  130  interrupted (Ctrl-C); the results complete by then are written\n"
+    "  129, 143  ended by SIGHUP or SIGTERM, the same way\n"
+    "  141  the reader of standard output went away (| head)\n"
     "\n"
     "Environment:\n"
     "  http_proxy   proxy for http:// links, as http://HOST:PORT\n"
@@ -62,13 +66,22 @@ std::string checkJobCount(const std::string& text) {
   return {};
 }
 
-// A rate is a number of fetches a second above 0, such as 2 or 0.5.
+// A rate is a number of fetches a second, such as 2 or 0.5, and no slower
+// than one a day: a rate so small that the second fetch would wait for ever
+// is a mistake, not a wish.
 std::string checkRate(const std::string& text) {
   double value = 0;
   const char* const end = text.data() + text.size();
   const auto [stop, error] = std::from_chars(text.data(), end, value);
-  if (error != std::errc() || stop != end || !(value > 0)) return "'" + text + "' is not a number above 0";
+  if (error != std::errc() || stop != end || !(value >= MinRate) || !std::isfinite(value)) {
+    return "'" + text + "' is not a rate of at least one fetch a day (" + std::to_string(MinRate) + ")";
+  }
   return {};
+}
+
+// "-o ''" names no file; standard output is "-o -".
+std::string checkOutputName(const std::string& text) {
+  return text.empty() ? "an empty FILE name; - writes to standard output" : "";
 }
 
 struct Parser {
@@ -90,7 +103,10 @@ struct Parser {
         ->type_name("N")
         ->capture_default_str();
     app.add_flag_callback("--no-progress", [this] { options.progress = false; }, "no progress line on standard error");
-    app.add_option("-o,--output", options.output, "write the results to FILE, each line flushed whole")
+    app.add_option("-o,--output", options.output,
+                   "write the results to FILE (- for standard output), each line flushed whole;\n"
+                   "FILE is locked while the run writes it")
+        ->check(CLI::Validator(checkOutputName, ""))
         ->type_name("FILE");
     app.add_flag("--resume", options.resume,
                  "keep FILE's complete lines, check they match the input, convert only the rest");
@@ -104,7 +120,9 @@ struct Parser {
                    "at most N fetches at once to any one host, 1 to " + std::to_string(MaxJobs))
         ->check(CLI::Range(1, MaxJobs).description(""))
         ->type_name("N");
-    app.add_option("--rate", options.rate, "at most R fetches started per second to any one host")
+    app.add_option("--rate", options.rate,
+                   "at most R fetches started per second to any one host; at least one a day\n"
+                   "(R from " + std::to_string(MinRate) + ")")
         ->check(CLI::Validator(checkRate, ""))
         ->type_name("R");
     app.add_flag("--csv", options.csv, "read CSV from standard input and write it back with the result columns");
@@ -122,7 +140,9 @@ struct Parser {
 
   // Options that only make sense with others, or not with others.
   void checkCombinations() const {
-    if (options.resume && options.output.empty()) throw CLI::ValidationError("--resume needs -o FILE");
+    if (options.resume && (options.output.empty() || options.output == "-")) {
+      throw CLI::ValidationError("--resume needs -o FILE");
+    }
     if (!options.column.empty() && !options.csv) throw CLI::ValidationError("--column needs --csv");
     if (!options.csv) return;
     if (options.json) throw CLI::ValidationError("--csv writes CSV; it cannot go with --json");

@@ -19,9 +19,12 @@ namespace drovane {
 inline constexpr int ExitAllConverted = 0;
 inline constexpr int ExitSomeFailed = 1;
 inline constexpr int ExitUsageError = 2;
-// The shell's codes for a run ended by SIGINT and by SIGPIPE (128 + signal),
-// which the tool ends with itself so that it can write what it has first.
+// The shell's codes for a run ended by SIGHUP, SIGINT, SIGTERM and SIGPIPE
+// (128 + signal), which the tool ends with itself so that it can write what
+// it has first.
+inline constexpr int ExitHangUp = 129;
 inline constexpr int ExitInterrupted = 130;
+inline constexpr int ExitTerminated = 143;
 inline constexpr int ExitBrokenPipe = 141;
 
 inline constexpr int DefaultJobs = 8;
@@ -30,12 +33,15 @@ inline constexpr int MaxJobs = 32;
 
 inline constexpr int MaxRetries = 100;
 
+// The slowest --rate: one fetch a day.
+inline constexpr double MinRate = 1.0 / (24 * 60 * 60);
+
 struct CliOptions {
   Mode mode = Mode::Auto;
   std::vector<std::string> links;
   bool json = false;
   int jobs = DefaultJobs;
-  std::string output;  // the -o file; empty: standard output
+  std::string output;  // the -o file; empty or "-": standard output
   bool resume = false;
   int retries = 0;
   std::optional<int> perHost;

@@ -12,8 +12,20 @@
 namespace drovane {
 namespace {
 
+// A fetch that ended before anything was sent: the link could not be sent,
+// or the client could not be started.
+bool sentNothing(const FetchOutcome& outcome) {
+  switch (outcome.failure) {
+    case FetchFailure::EmptyLink:
+    case FetchFailure::InvalidLink:
+    case FetchFailure::ClientUnavailable: return true;
+    case FetchFailure::UnsupportedScheme: return outcome.details.peer.empty();  // not a redirect's target
+    default: return false;
+  }
+}
+
 // Passes fetches through and keeps the last answer's status, so that a
-// converted link's report carries it too.
+// converted link's report carries it too, and whether a request went out.
 class StatusRecordingFetcher : public StreamingFetcher {
  public:
   explicit StatusRecordingFetcher(PageFetcher& inner) : inner_(inner) {}
@@ -21,14 +33,17 @@ class StatusRecordingFetcher : public StreamingFetcher {
   FetchOutcome fetchInto(std::string_view url, BodyReceiver& receiver) override {
     FetchOutcome outcome = inner_.fetchInto(url, receiver);
     status_ = outcome.status;
+    sent_ = !sentNothing(outcome);
     return outcome;
   }
 
   long status() const { return status_; }
+  bool sent() const { return sent_; }
 
  private:
   PageFetcher& inner_;
   long status_ = 0;
+  bool sent_ = false;
 };
 
 std::optional<Direction> chooseDirection(std::string_view input, Mode mode) {
@@ -40,7 +55,7 @@ std::optional<Direction> chooseDirection(std::string_view input, Mode mode) {
 }
 
 LinkReport failedReport(std::string input, std::string reason) {
-  return {std::move(input), Outcome::Failed, {}, std::move(reason), 0};
+  return {std::move(input), Outcome::Failed, {}, std::move(reason), 0, 0};
 }
 
 ConversionResult convertInDirection(std::string_view input, Direction direction, PageFetcher& fetcher) {
@@ -80,13 +95,16 @@ LinkReport reportFor(std::string input, Direction direction, ConversionResult re
 
 LinkAttempt attemptLink(const InputLine& line, Mode mode, PageFetcher& fetcher) {
   if (line.tooLong) return {failedReport(line.text, describeTooLongLine()), std::nullopt};
+  if (!line.unreadable.empty()) return {failedReport(line.text, line.unreadable), std::nullopt};
   const std::optional<Direction> direction = chooseDirection(line.text, mode);
   if (!direction) return {failedReport(line.text, describeUnknownDirection()), std::nullopt};
   StatusRecordingFetcher recorder(fetcher);
   ConversionResult result = convertInDirection(line.text, *direction, recorder);
   std::optional<Failed> failed;
   if (const Failed* failure = std::get_if<Failed>(&result)) failed = *failure;
-  return {reportFor(line.text, *direction, std::move(result), recorder.status()), std::move(failed)};
+  LinkReport report = reportFor(line.text, *direction, std::move(result), recorder.status());
+  report.attempts = recorder.sent() ? 1 : 0;
+  return {std::move(report), std::move(failed)};
 }
 
 }  // namespace drovane

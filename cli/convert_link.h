@@ -14,7 +14,8 @@ namespace drovane {
 // Auto picks the direction from each link's form.
 enum class Mode { Auto, ShortToLong, LongToShort };
 
-// One conversion of one link: its report (with attempts 1), and the failure
+// One conversion of one link: its report (with attempts 1, or 0 when no
+// request went out: an empty, invalid or over-long input), and the failure
 // behind it when the page was fetched but did not convert, so that the
 // caller can judge whether to try again.
 struct LinkAttempt {

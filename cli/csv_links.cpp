@@ -58,9 +58,15 @@ LinkColumn chooseLinkColumn(const CsvRecord& header, std::string_view wanted) {
 CsvLinkSource::CsvLinkSource(std::istream& in) : reader_(in) {}
 
 bool CsvLinkSource::start(std::string_view wantedColumn) {
-  header_ = reader_.next().value_or(CsvRecord{});
+  std::optional<CsvRow> header = reader_.next();
   if (!reader_.error().empty()) return false;
-  if (header_.empty()) return true;
+  if (!header) return true;
+  rowNumber_ = 1;
+  if (!header->overLimit.empty()) {
+    columnError_ = "the header has " + header->overLimit;
+    return false;
+  }
+  header_ = std::move(header->fields);
   const LinkColumn column = chooseLinkColumn(header_, wantedColumn);
   columnError_ = column.error;
   column_ = column.index.value_or(0);
@@ -68,10 +74,21 @@ bool CsvLinkSource::start(std::string_view wantedColumn) {
 }
 
 std::optional<InputLine> CsvLinkSource::next() {
-  std::optional<CsvRecord> record = reader_.next();
+  std::optional<CsvRow> record = reader_.next();
   if (!record) return std::nullopt;
-  std::string link = column_ < record->size() ? (*record)[column_] : std::string();
-  return InputLine{std::move(link), false, std::move(*record)};
+  ++rowNumber_;
+  if (!record->overLimit.empty()) return overLimitRow(record->overLimit);
+  CsvRecord& fields = record->fields;
+  std::string link = column_ < fields.size() ? fields[column_] : std::string();
+  return InputLine{std::move(link), false, std::move(fields)};
+}
+
+// A record too big to keep stands in the output as empty fields, as many as
+// the header has, and fails with the reason and its row.
+InputLine CsvLinkSource::overLimitRow(const std::string& why) const {
+  InputLine line{{}, false, CsvRecord(header_.size())};
+  line.unreadable = "row " + std::to_string(rowNumber_) + " of the CSV has " + why;
+  return line;
 }
 
 std::string CsvLinkSource::error() const { return columnError_.empty() ? reader_.error() : columnError_; }

@@ -1,7 +1,8 @@
 // The links of CSV input. Its first record is the header, naming the
 // columns; each record after it is one input, whose link stands in the link
 // column. A record too short to reach that column has no link and keeps its
-// place with an empty one.
+// place with an empty one. A record over the reader's limits keeps its place
+// too, as empty fields, and fails with its row number (the header is row 1).
 #pragma once
 
 #include <cstddef>
@@ -44,8 +45,11 @@ class CsvLinkSource {
   std::string error() const;
 
  private:
+  InputLine overLimitRow(const std::string& why) const;
+
   CsvReader reader_;
   CsvRecord header_;
+  std::size_t rowNumber_ = 0;  // the last record read, counting the header
   std::size_t column_ = 0;
   std::string columnError_;
 };

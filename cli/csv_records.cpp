@@ -11,8 +11,9 @@ constexpr std::string_view Utf8ByteOrderMark = "\xEF\xBB\xBF";
 constexpr std::size_t ReadBlockBytes = 16 * 1024;
 
 // libcsv grows a field's buffer through this; refusing past the limit keeps
-// an endless field from taking endless memory (the parser then reports
-// CSV_ENOMEM). The margin covers libcsv's own rounding up.
+// an endless field from taking endless memory (the parser then stops with
+// CSV_ENOMEM, and the field is read over; see State::parse). The margin
+// covers libcsv's own rounding up.
 void* cappedRealloc(void* buffer, std::size_t size) {
   if (size > MaxCsvFieldBytes + 4096) return nullptr;
   return std::realloc(buffer, size);
@@ -26,36 +27,53 @@ int noSpaces(unsigned char) { return 0; }
 bool csvAvailable() { return true; }
 
 struct CsvParser::State {
+  explicit State(std::size_t maxFields) : maxFields(maxFields) {}
+
+  const std::size_t maxFields;
   csv_parser parser{};
-  CsvRecord current;
-  std::deque<CsvRecord> ready;
+  CsvRow current;
+  std::deque<CsvRow> ready;
   std::string start;  // the first bytes, until they show whether a byte-order mark leads
   bool started = false;
   std::string error;
 
+  // The record being read is over a limit: its fields are dropped as they
+  // come, and it is reported once it ends.
+  void overLimit(std::string why) {
+    if (current.overLimit.empty()) current.overLimit = std::move(why);
+    current.fields.clear();
+  }
+
   static void onField(void* data, std::size_t size, void* self) {
     State& state = *static_cast<State*>(self);
-    if (!state.error.empty()) return;
-    if (size > MaxCsvFieldBytes) {
-      state.error = fieldTooLong();
-      return;
+    if (size > MaxCsvFieldBytes) state.overLimit(fieldTooLong());
+    if (state.current.fields.size() == state.maxFields) {
+      state.overLimit("a record with more than " + std::to_string(state.maxFields) + " fields");
     }
-    if (state.current.size() == MaxCsvRecordFields) {
-      state.error = "a record with more than " + std::to_string(MaxCsvRecordFields) + " fields";
-      return;
-    }
-    state.current.emplace_back(static_cast<const char*>(data), size);
+    if (state.current.overLimit.empty()) state.current.fields.emplace_back(static_cast<const char*>(data), size);
   }
 
   static void onRecordEnd(int, void* self) {
     State& state = *static_cast<State*>(self);
-    if (state.error.empty()) state.ready.push_back(std::move(state.current));
-    state.current.clear();
+    state.ready.push_back(std::move(state.current));
+    state.current = {};
   }
 
+  // libcsv stops where a field outgrows its buffer, with its state kept;
+  // what the field holds is dropped and the parse goes on from there, so the
+  // rest of the field is read over and the record ends where it should.
   void parse(std::string_view bytes) {
-    if (csv_parse(&parser, bytes.data(), bytes.size(), onField, onRecordEnd, this) == bytes.size()) return;
-    if (error.empty()) error = csv_error(&parser) == CSV_ENOMEM ? fieldTooLong() : csv_strerror(csv_error(&parser));
+    while (error.empty()) {
+      bytes.remove_prefix(csv_parse(&parser, bytes.data(), bytes.size(), onField, onRecordEnd, this));
+      if (bytes.empty()) return;
+      if (csv_error(&parser) != CSV_ENOMEM) {
+        error = csv_strerror(csv_error(&parser));
+        return;
+      }
+      overLimit(fieldTooLong());
+      parser.entry_pos = 0;
+      parser.status = 0;
+    }
   }
 
   static std::string fieldTooLong() { return "a field longer than " + std::to_string(MaxCsvFieldBytes) + " bytes"; }
@@ -76,7 +94,7 @@ struct CsvParser::State {
   }
 };
 
-CsvParser::CsvParser() : state_(std::make_unique<State>()) {
+CsvParser::CsvParser(std::size_t maxFields) : state_(std::make_unique<State>(maxFields)) {
   csv_init(&state_->parser, 0);
   csv_set_space_func(&state_->parser, noSpaces);
   csv_set_realloc_func(&state_->parser, cappedRealloc);
@@ -101,9 +119,9 @@ bool CsvParser::finish() {
   return state_->error.empty();
 }
 
-std::optional<CsvRecord> CsvParser::take() {
+std::optional<CsvRow> CsvParser::take() {
   if (state_->ready.empty()) return std::nullopt;
-  CsvRecord record = std::move(state_->ready.front());
+  CsvRow record = std::move(state_->ready.front());
   state_->ready.pop_front();
   return record;
 }
@@ -117,7 +135,7 @@ const std::string& CsvParser::error() const { return state_->error; }
 
 CsvReader::CsvReader(std::istream& in) : in_(in), block_(ReadBlockBytes, '\0') {}
 
-std::optional<CsvRecord> CsvReader::next() {
+std::optional<CsvRow> CsvReader::next() {
   std::string& block = block_;
   while (!parser_.hasReady() && !ended_) {
     const std::size_t got = in_.read(block.data(), block.size());

@@ -3,7 +3,9 @@
 // a record ends at a line end (LF, CR LF or CR) outside quotes; a UTF-8
 // byte-order mark at the very start is skipped. Unquoted fields are kept
 // exactly as written, spaces included. Blank lines hold no record and are
-// skipped.
+// skipped. A record that breaks a limit (a field too long, too many fields)
+// is not kept, but read over to its end and reported in its place, so that
+// one bad row does not end the reading.
 //
 // Not available in a build without libcsv (see csvAvailable()).
 #pragma once
@@ -25,25 +27,33 @@ using CsvRecord = std::vector<std::string>;
 inline constexpr std::size_t MaxCsvFieldBytes = 64 * 1024;
 inline constexpr std::size_t MaxCsvRecordFields = 1024;
 
+// A record as read: its fields, or why it was too big to keep.
+struct CsvRow {
+  CsvRecord fields;      // empty when overLimit is set
+  std::string overLimit;  // "a field longer than 65536 bytes", or empty
+  bool operator==(const CsvRow&) const = default;
+};
+
 // False in a build made without a CSV library; the tool then refuses --csv.
 bool csvAvailable();
 
 // Parses CSV text handed to it in pieces of any size.
 class CsvParser {
  public:
-  CsvParser();
+  // maxFields: the most fields a record may have and be kept.
+  explicit CsvParser(std::size_t maxFields = MaxCsvRecordFields);
   ~CsvParser();
   CsvParser(const CsvParser&) = delete;
   CsvParser& operator=(const CsvParser&) = delete;
 
   // Parses the bytes; records they complete become ready. False once the
-  // text broke a limit (see error()); nothing more is parsed then.
+  // text could not be parsed (see error()); nothing more is parsed then.
   bool feed(std::string_view bytes);
   // Ends the text: a last record without a line end becomes ready.
   bool finish();
 
   // The oldest ready record, taken out; nothing when none is ready.
-  std::optional<CsvRecord> take();
+  std::optional<CsvRow> take();
   bool hasReady() const;
   // True when the text so far ends with a whole record (or with none), not
   // inside one.
@@ -63,7 +73,7 @@ class CsvReader {
   explicit CsvReader(std::istream& in);
 
   // The next record, or nothing at the end of the stream or after an error.
-  std::optional<CsvRecord> next();
+  std::optional<CsvRow> next();
   // Why reading or parsing the stream failed; empty while neither did.
   const std::string& error() const { return in_.error().empty() ? parser_.error() : in_.error(); }
 

@@ -9,22 +9,33 @@
 namespace drovane {
 namespace {
 
-std::vector<CsvRecord> parseWhole(std::string_view text) {
+std::vector<CsvRow> readRows(std::string_view text) {
   std::istringstream in{std::string(text)};
   CsvReader reader(in);
-  std::vector<CsvRecord> records;
-  while (std::optional<CsvRecord> record = reader.next()) records.push_back(std::move(*record));
+  std::vector<CsvRow> rows;
+  while (std::optional<CsvRow> row = reader.next()) rows.push_back(std::move(*row));
   EXPECT_EQ(reader.error(), "");
+  return rows;
+}
+
+std::vector<CsvRecord> fieldsOf(const std::vector<CsvRow>& rows) {
+  std::vector<CsvRecord> records;
+  for (const CsvRow& row : rows) {
+    EXPECT_EQ(row.overLimit, "");
+    records.push_back(row.fields);
+  }
   return records;
 }
 
+std::vector<CsvRecord> parseWhole(std::string_view text) { return fieldsOf(readRows(text)); }
+
 std::vector<CsvRecord> parseByteByByte(std::string_view text) {
   CsvParser parser;
-  std::vector<CsvRecord> records;
+  std::vector<CsvRow> rows;
   for (char c : text) EXPECT_TRUE(parser.feed(std::string_view(&c, 1)));
   EXPECT_TRUE(parser.finish());
-  while (std::optional<CsvRecord> record = parser.take()) records.push_back(std::move(*record));
-  return records;
+  while (std::optional<CsvRow> row = parser.take()) rows.push_back(std::move(*row));
+  return fieldsOf(rows);
 }
 
 TEST(CsvRecordsTest, ReadsQuotedFieldsLineEndsAndByteOrderMarkWhicheverWayTheTextArrives) {
@@ -50,22 +61,43 @@ TEST(CsvRecordsTest, ReadsQuotedFieldsLineEndsAndByteOrderMarkWhicheverWayTheTex
   }
 }
 
-TEST(CsvRecordsTest, EndlessFieldsAndRecordsStopTheReaderWithAReason) {
+// An over-long field or record is read over to its end, however it is
+// quoted, and reported in its place; the records around it read as usual.
+TEST(CsvRecordsTest, RecordsOverALimitAreReportedInTheirPlaceAndReadingGoesOn) {
+  const std::string longField(MaxCsvFieldBytes + 10, 'x');
+  const std::string tooLong = "a field longer than 65536 bytes";
+  const CsvRow before{{"a", "b"}, ""};
+  const CsvRow after{{"c", "d"}, ""};
   struct Case {
-    std::string text;
-    std::string error;
+    std::string what;
+    std::string record;
+    std::string overLimit;
   } cases[] = {
-      {"a,\"" + std::string(MaxCsvFieldBytes + 10, 'x') + "\"\nb\n", "a field longer than 65536 bytes"},
-      {std::string(MaxCsvFieldBytes + 10, 'x') + "\n", "a field longer than 65536 bytes"},
-      {std::string(MaxCsvRecordFields + 1, ',') + "\n", "a record with more than 1024 fields"},
+      {"quoted, with line breaks and quotes", "1,\"" + longField + "\n\"\"x,\",2\n", tooLong},
+      {"unquoted", longField + ",2\r\n", tooLong},
+      {"the last field", "1," + longField + "\n", tooLong},
+      {"two long fields", longField + "," + longField + "\n", tooLong},
+      {"too many fields", std::string(MaxCsvRecordFields, ',') + "\n", "a record with more than 1024 fields"},
+      {"at the field limit", std::string(MaxCsvFieldBytes, 'x') + "\n", ""},
+      {"at the field count", std::string(MaxCsvRecordFields - 1, ',') + "\n", ""},
   };
   for (const Case& c : cases) {
-    std::istringstream in(c.text);
-    CsvReader reader(in);
-    while (reader.next()) {
-    }
-    EXPECT_EQ(reader.error(), c.error);
+    const std::vector<CsvRow> rows = readRows("a,b\n" + c.record + "c,d\n");
+    ASSERT_EQ(rows.size(), 3u) << c.what;
+    EXPECT_EQ(rows[0], before) << c.what;
+    EXPECT_EQ(rows[1].overLimit, c.overLimit) << c.what;
+    EXPECT_EQ(rows[1].fields.empty(), !c.overLimit.empty()) << c.what;
+    EXPECT_EQ(rows[2], after) << c.what;
   }
+}
+
+TEST(CsvRecordsTest, AParserForWiderRecordsKeepsThem) {
+  CsvParser parser(MaxCsvRecordFields + 5);
+  ASSERT_TRUE(parser.feed(std::string(MaxCsvRecordFields + 4, ',') + "\n"));
+  const std::optional<CsvRow> row = parser.take();
+  ASSERT_TRUE(row);
+  EXPECT_EQ(row->overLimit, "");
+  EXPECT_EQ(row->fields.size(), MaxCsvRecordFields + 5);
 }
 
 TEST(CsvRecordsTest, LinesQuoteOnlyWhatMustBeQuotedAndReadBackUnchanged) {
@@ -116,6 +148,14 @@ TEST(CsvLinksTest, RecordsGiveTheirLinkAndRowAndShortRecordsAnEmptyLink) {
   EXPECT_EQ(second->text, "");
   EXPECT_EQ(second->row, CsvRecord{"2"});
   EXPECT_FALSE(source.next());
+
+  std::istringstream wide("id,link\n1,http://a/s/x\n2," + std::string(MaxCsvFieldBytes + 1, 'x') + "\n3,http://a/s/y\n");
+  CsvLinkSource rows(wide);
+  ASSERT_TRUE(rows.start(""));
+  std::vector<std::string> readings;
+  while (const std::optional<InputLine> line = rows.next()) readings.push_back(line->text + "|" + line->unreadable);
+  EXPECT_EQ(readings, (std::vector<std::string>{"http://a/s/x|", "|row 3 of the CSV has a field longer than 65536 bytes",
+                                                "http://a/s/y|"}));
 
   std::istringstream unnamed("id,link\n");
   CsvLinkSource wrong(unnamed);

@@ -10,16 +10,16 @@ struct CsvParser::State {
   std::string error = "CSV is not available in this build of drovane-cli";
 };
 
-CsvParser::CsvParser() : state_(std::make_unique<State>()) {}
+CsvParser::CsvParser(std::size_t) : state_(std::make_unique<State>()) {}
 CsvParser::~CsvParser() = default;
 bool CsvParser::feed(std::string_view) { return false; }
 bool CsvParser::finish() { return false; }
-std::optional<CsvRecord> CsvParser::take() { return std::nullopt; }
+std::optional<CsvRow> CsvParser::take() { return std::nullopt; }
 bool CsvParser::hasReady() const { return false; }
 bool CsvParser::betweenRecords() const { return true; }
 const std::string& CsvParser::error() const { return state_->error; }
 
 CsvReader::CsvReader(std::istream& in) : in_(in) {}
-std::optional<CsvRecord> CsvReader::next() { return std::nullopt; }
+std::optional<CsvRow> CsvReader::next() { return std::nullopt; }
 
 }  // namespace drovane

@@ -17,6 +17,7 @@ struct InputLine {
   std::string text;      // the line without its end (LF or CR LF); only a prefix when tooLong
   bool tooLong = false;  // the line ran past the reader's limit and was not kept whole
   std::vector<std::string> row{};  // CSV input only: the whole record the link stands in
+  std::string unreadable{};  // CSV input only: why the record could not be read; empty when it could
 };
 
 class LineReader {

@@ -2,6 +2,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "cli/shown_text.h"
+
 namespace drovane {
 namespace {
 
@@ -13,7 +15,7 @@ Json textOrNull(const std::string& text) { return text.empty() ? Json() : Json(t
 
 std::string jsonLine(const LinkReport& report) {
   const Json line = {
-      {"input", report.input},
+      {"input", withoutPassword(report.input)},
       {"outcome", outcomeName(report.outcome)},
       {"link", textOrNull(report.link)},
       {"reason", textOrNull(report.reason)},

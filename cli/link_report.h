@@ -15,7 +15,7 @@ struct LinkReport {
   std::string link;    // the converted link; empty unless Converted
   std::string reason;  // why the link was not converted; empty when it was
   long status = 0;     // HTTP status of the page's final answer; 0 when no answer came
-  int attempts = 1;    // conversions tried, retries included
+  int attempts = 1;    // requests sent for it, retries included; 0 when none was
   std::vector<std::string> row{};  // CSV input only: the record the link stands in
 };
 

@@ -23,11 +23,11 @@ RetryPlan sleepingRetryPlan(int retries) {
 
 LinkReport convertWithRetries(const InputLine& line, Mode mode, PageFetcher& fetcher, const RetryPlan& plan) {
   LinkAttempt attempt = attemptLink(line, mode, fetcher);
-  int attempts = 1;
-  while (attempts <= plan.retries && worthRetrying(attempt)) {
-    plan.wait(retryWait(attempts, attempt.failed->fetchDetails.retryAfter, plan.jitter()));
+  int attempts = attempt.report.attempts;
+  for (int retry = 1; retry <= plan.retries && worthRetrying(attempt); ++retry) {
+    plan.wait(retryWait(retry, attempt.failed->fetchDetails.retryAfter, plan.jitter()));
     attempt = attemptLink(line, mode, fetcher);
-    ++attempts;
+    attempts += attempt.report.attempts;
   }
   attempt.report.attempts = attempts;
   attempt.report.row = line.row;

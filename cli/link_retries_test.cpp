@@ -122,24 +122,29 @@ TEST(LinkRetriesTest, RetriesStopAtTheirNumberAndTheLastFailureIsReported) {
   EXPECT_EQ(recorded.waits, (std::vector<milliseconds>{seconds(9), milliseconds(2000)}));
 }
 
-TEST(LinkRetriesTest, PermanentFailuresAndRunsWithoutRetriesFetchOnce) {
+// Attempts count the requests that went out: none for a link that was
+// never sent.
+TEST(LinkRetriesTest, PermanentFailuresAndRunsWithoutRetriesFetchAtMostOnce) {
   struct Case {
     const char* what;
     FetchOutcome outcome;
     int retries;
     std::string link;
+    int attempts;
   } cases[] = {
-      {"no marker on a 200 page", answer(200), 3, ShortLink},
-      {"not found", answer(404), 3, ShortLink},
-      {"certificate rejected", brokenFetch(FetchFailure::TlsFailed), 3, ShortLink},
-      {"busy but no retries asked for", answer(503), 0, ShortLink},
-      {"a link of neither form", answer(503), 3, "http://share.test/other"},
+      {"no marker on a 200 page", answer(200), 3, ShortLink, 1},
+      {"not found", answer(404), 3, ShortLink, 1},
+      {"certificate rejected", brokenFetch(FetchFailure::TlsFailed), 3, ShortLink, 1},
+      {"busy but no retries asked for", answer(503), 0, ShortLink, 1},
+      {"a link of neither form", answer(503), 3, "http://share.test/other", 0},
+      {"a link that cannot be sent", brokenFetch(FetchFailure::InvalidLink), 3, ShortLink, 0},
+      {"blank input", answer(200), 3, "  ", 0},
   };
   for (const Case& c : cases) {
     ScriptedFetcher fetcher({c.outcome});
     RecordedPlan recorded;
     const LinkReport report = convertWithRetries({c.link}, Mode::Auto, fetcher, recorded.plan(c.retries));
-    EXPECT_EQ(report.attempts, 1) << c.what;
+    EXPECT_EQ(report.attempts, c.attempts) << c.what;
     EXPECT_LE(fetcher.fetches, 1) << c.what;
     EXPECT_TRUE(recorded.waits.empty()) << c.what;
   }

@@ -8,31 +8,49 @@
 
 #include "cli/checked_output.h"
 #include "cli/closed_standard_streams.h"
+#include "cli/command_line.h"
+#include "cli/output_file.h"
 #include "cli/run_cli.h"
 #include "cli/terminal.h"
 #include "net/fetch_page.h"
 
 namespace {
 
-// Set by the SIGINT handler, so it must be lock-free.
-std::atomic<bool> interrupted = false;
-static_assert(std::atomic<bool>::is_always_lock_free);
+// The exit code of the first signal that asked the run to stop, 0 while none
+// did. Set by a signal handler, so it must be lock-free.
+std::atomic<int> stopCode = 0;
+static_assert(std::atomic<int>::is_always_lock_free);
 
-extern "C" void onInterrupt(int) {
-  interrupted = true;
-  std::signal(SIGINT, SIG_DFL);  // a second Ctrl-C ends the program at once
+extern "C" void onStopSignal(int signal) {
+  int none = 0;
+  stopCode.compare_exchange_strong(none, 128 + signal);
+  std::signal(signal, SIG_DFL);  // the same signal again ends the program at once
 }
 
-// Ctrl-C stops the run; its early end leaves the fetches in flight behind.
-class InterruptControl : public drovane::RunControl {
+// Ctrl-C, and the signals that ask a program to end (a closed terminal, a
+// service manager, kill), stop the run alike: the results complete by then
+// are written whole and its early end leaves the fetches in flight behind.
+class SignalControl : public drovane::RunControl {
  public:
-  InterruptControl() {
-    // A SIGINT that the caller ignores (a background job, nohup) stays ignored.
-    if (std::signal(SIGINT, onInterrupt) == SIG_IGN) std::signal(SIGINT, SIG_IGN);
+  SignalControl() {
+    static_assert(128 + SIGINT == drovane::ExitInterrupted && 128 + SIGTERM == drovane::ExitTerminated);
+    listen(SIGINT);
+    listen(SIGTERM);
+#ifdef SIGHUP
+    static_assert(128 + SIGHUP == drovane::ExitHangUp);
+    listen(SIGHUP);
+#endif
   }
 
-  bool stopRequested() const override { return interrupted.load(); }
+  bool stopRequested() const override { return stopCode.load() != 0; }
+  int stopExitCode() const override { return stopCode.load(); }
   [[noreturn]] void endNow(int exitCode) override { std::_Exit(exitCode); }
+
+ private:
+  // A signal that the caller ignores (a background job, nohup) stays ignored.
+  static void listen(int signal) {
+    if (std::signal(signal, onStopSignal) == SIG_IGN) std::signal(signal, SIG_IGN);
+  }
 };
 
 }  // namespace
@@ -45,6 +63,7 @@ int main(int argc, char** argv) {
   std::ostream out(&outBuffer);
   std::ostream err(&errBuffer);
   const bool errTakesProgress = drovane::takesProgressLine(isatty(STDERR_FILENO) == 1, std::getenv("TERM"));
-  InterruptControl control;
-  return drovane::runCli(argc, argv, {std::cin, out, err, errTakesProgress}, drovane::processFetcher(), control);
+  SignalControl control;
+  const drovane::CliStreams streams{std::cin, out, err, errTakesProgress, drovane::regularFileIdentity(STDIN_FILENO)};
+  return drovane::runCli(argc, argv, streams, drovane::processFetcher(), control);
 }

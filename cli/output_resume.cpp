@@ -3,6 +3,8 @@
 #include <fstream>
 #include <nlohmann/json.hpp>
 
+#include "cli/shown_text.h"
+
 namespace drovane {
 namespace {
 
@@ -11,6 +13,8 @@ using Json = nlohmann::json;
 enum class Verdict { Mismatch, Success, Failure };
 
 enum class LineRead { Whole, Torn, TooLong, End };
+
+constexpr std::size_t ResumeBlockBytes = 64 * 1024;
 
 // Reads a file's lines, each up to MaxOutputRecordBytes, into one buffer.
 class OutputLines {
@@ -55,7 +59,7 @@ Verdict verdictOfOutcome(std::string_view name, const OutputLayout& layout) {
 // (bytes that are not UTF-8 replaced): with its input, then its outcome.
 // Checked without building the object, since a resume reads every kept line.
 Verdict judgeJson(std::string_view line, const InputLine& input, const OutputLayout& layout) {
-  const std::string start = "{\"input\":" + Json(input.text).dump(-1, ' ', false, Json::error_handler_t::replace) +
+  const std::string start = "{\"input\":" + Json(withoutPassword(input.text)).dump(-1, ' ', false, Json::error_handler_t::replace) +
                             ",\"outcome\":\"";
   if (!line.starts_with(start) || !Json::accept(line)) return Verdict::Mismatch;
   const std::string_view outcome = line.substr(start.size(), line.find('"', start.size()) - start.size());
@@ -89,36 +93,50 @@ class Scan {
     return {kept_, {}};
   }
 
+  // Read in blocks, not lines: a record the tool writes may be far longer
+  // than any line limit. Records are judged once a line end closes them, so
+  // that a record torn after its CR still counts as torn.
   ResumeCheck csv(std::istream& file, const CsvRecord& inputHeader) {
-    CsvParser parser;
-    std::optional<CsvRecord> header;
+    CsvParser parser(MaxCsvRecordFields + csvResultColumnCount(layout_));
+    std::string block(ResumeBlockBytes, '\0');
     std::uint64_t read = 0;
-    OutputLines reader(file);
-    std::string_view line;
-    for (LineRead got = reader.next(line); got == LineRead::Whole || got == LineRead::TooLong; got = reader.next(line)) {
-      if (got == LineRead::TooLong || !parser.feed(line) || !parser.feed("\n")) {
-        return refuse("it is not CSV output of this tool");
-      }
-      read += line.size() + 1;
-      for (std::optional<CsvRecord> record = parser.take(); record; record = parser.take()) {
-        if (!header) {
-          header = std::move(record);
-          if (!matchesOutputHeader(*header, inputHeader)) return refuse("its header is not this run's");
-        } else if (!keep([&](const InputLine& input) { return judgeCsv(*record, input, layout_); })) {
-          return refusal();
-        }
-      }
-      if (parser.betweenRecords()) {
+    while (file.read(block.data(), static_cast<std::streamsize>(block.size())) || file.gcount() > 0) {
+      std::string_view rest(block.data(), static_cast<std::size_t>(file.gcount()));
+      while (!rest.empty()) {
+        const std::size_t lineEnd = rest.find('\n');
+        const std::string_view piece = rest.substr(0, lineEnd == std::string_view::npos ? rest.size() : lineEnd + 1);
+        rest.remove_prefix(piece.size());
+        read += piece.size();
+        if (!parser.feed(piece)) return refuse("it is not CSV output of this tool");
+        if (lineEnd == std::string_view::npos || !parser.betweenRecords()) continue;
+        if (!judgeReady(parser, inputHeader)) return refusal();
         kept_.bytes = read;
-        recordsAtBoundary_ = kept_.records;
       }
     }
-    // Inputs taken for records after the last whole one cannot be given back.
-    if (kept_.records != recordsAtBoundary_) return refuse("its last records are torn inside a record");
     return {kept_, {}};
   }
 
  private:
+  // Judges the records that the last line end closed, the header first.
+  bool judgeReady(CsvParser& parser, const CsvRecord& inputHeader) {
+    for (std::optional<CsvRow> record = parser.take(); record; record = parser.take()) {
+      if (!record->overLimit.empty()) {
+        mismatch_ = "record " + std::to_string(kept_.records + 1) + " has " + record->overLimit;
+        return false;
+      }
+      if (!headerSeen_) {
+        headerSeen_ = true;
+        if (!matchesOutputHeader(record->fields, inputHeader)) {
+          mismatch_ = "its header is not this run's";
+          return false;
+        }
+      } else if (!keep([&](const InputLine& input) { return judgeCsv(record->fields, input, layout_); })) {
+        return false;
+      }
+    }
+    return true;
+  }
+
   bool matchesOutputHeader(const CsvRecord& header, const CsvRecord& inputHeader) const {
     return csvLine({header.begin(), header.end()}) == csvHeaderLine(inputHeader, layout_);
   }
@@ -150,7 +168,7 @@ class Scan {
   const OutputLayout& layout_;
   const std::function<std::optional<InputLine>()>& nextInput_;
   KeptOutput kept_;
-  std::size_t recordsAtBoundary_ = 0;  // CSV: records kept up to the last whole one
+  bool headerSeen_ = false;  // CSV
   std::string mismatch_;
 };
 

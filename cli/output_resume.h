@@ -19,9 +19,15 @@
 
 namespace drovane {
 
-// A JSON line or a CSV record is at most this long; a longer one cannot be
-// this tool's output.
+// A plain or JSON line is at most this long; a longer one cannot be this
+// tool's output. The longest the tool writes is a JSON line of an input
+// line at the reader's limit whose every byte is escaped (six bytes each:
+// \u001F), with its reason and link (each far shorter than 64 KiB) beside it.
+// CSV records are read back with the CSV reader's own limits on fields,
+// which are the writer's too: the input's fields are written back as they
+// came, and the result columns are short.
 inline constexpr std::size_t MaxOutputRecordBytes = 1024 * 1024;
+static_assert(6 * (LineReader::MaxLineBytes + 1) + 64 * 1024 <= MaxOutputRecordBytes);
 
 struct KeptOutput {
   std::uint64_t bytes = 0;        // the complete records' length; what follows is torn

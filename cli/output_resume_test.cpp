@@ -159,5 +159,29 @@ TEST_F(OutputResumeTest, CsvKeepsWholeRecordsAfterTheRightHeader) {
   }
 }
 
+// Whatever the tool writes, a resume reads back: a JSON line for the
+// longest input line with every byte escaped, and a CSV record with as many
+// fields as the CSV reader keeps, each as long as it keeps, all quoted.
+TEST_F(OutputResumeTest, TheLargestRecordsTheToolWritesAreReadBack) {
+  const InputLine longest{std::string(LineReader::MaxLineBytes, '\x01')};
+  const std::string line = outputRecord(report(longest.text, Outcome::Failed), {OutputForm::Json});
+  const ResumeCheck json = check(write(line), {OutputForm::Json}, {longest});
+  ASSERT_TRUE(json.kept) << json.error;
+  EXPECT_EQ(json.kept->bytes, line.size());
+
+  if (!csvAvailable()) GTEST_SKIP() << "built without CSV";
+  const OutputLayout layout{OutputForm::Csv, true};
+  CsvRecord header;
+  for (std::size_t i = 0; i < MaxCsvRecordFields; ++i) header.push_back("c" + std::to_string(i));
+  const InputLine widest{"", false, CsvRecord(MaxCsvRecordFields, std::string(MaxCsvFieldBytes - 1, 'x') + ",")};
+  LinkReport widestReport = report(widest.text, Outcome::Failed);
+  widestReport.row = widest.row;
+  const std::string contents = csvHeaderLine(header, layout) + outputRecord(widestReport, layout);
+  const ResumeCheck csv = check(write(contents), layout, {widest}, header);
+  ASSERT_TRUE(csv.kept) << csv.error;
+  EXPECT_EQ(csv.kept->records, 1u);
+  EXPECT_EQ(csv.kept->bytes, contents.size());
+}
+
 }  // namespace
 }  // namespace drovane

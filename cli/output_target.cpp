@@ -1,42 +1,38 @@
 #include "cli/output_target.h"
 
-#include <system_error>
-
 namespace drovane {
 namespace {
 
-// Cuts a torn last record off; what stays is the kept records.
-bool cutAfterKept(const std::filesystem::path& path, std::uint64_t keptBytes) {
-  std::error_code error;
-  const std::uintmax_t size = std::filesystem::file_size(path, error);
-  if (error) return !std::filesystem::exists(path);
-  if (size == keptBytes) return true;
-  std::filesystem::resize_file(path, keptBytes, error);
-  return !error;
+OpenedOutput refusal(const std::filesystem::path& path, const std::string& why, bool usageError) {
+  return {std::nullopt, path.string() + ": " + why, usageError};
 }
 
-std::string cannotWrite(const std::filesystem::path& path) { return path.string() + ": cannot be written"; }
+// Checks the file against the input and finds the records to keep.
+ResumeCheck keptRecords(const OutputRequest& request, BatchInput& input) {
+  return checkOutputToResume(*request.file, request.layout, input.header(), [&input] { return input.next(); });
+}
 
 }  // namespace
 
 OpenedOutput OutputTarget::open(const OutputRequest& request, BatchInput& input, std::ostream& out) {
   KeptOutput kept;
-  if (request.file && request.resume) {
-    const ResumeCheck check =
-        checkOutputToResume(*request.file, request.layout, input.header(), [&input] { return input.next(); });
-    if (!check.kept) {
-      return {std::nullopt, request.file->string() + ": cannot resume, " + check.error + "; it is left as it is",
-              true};
-    }
-    kept = *check.kept;
-    if (!cutAfterKept(*request.file, kept.bytes)) return {std::nullopt, cannotWrite(*request.file)};
-  }
-  OutputTarget target(out, kept);
+  std::unique_ptr<OutputFile> file;
   if (request.file) {
-    const auto mode = std::ios::binary | (request.resume ? std::ios::app : std::ios::trunc);
-    target.file_.emplace(*request.file, mode);
-    if (!*target.file_) return {std::nullopt, cannotWrite(*request.file)};
+    OutputFile::Opening opening = OutputFile::open(*request.file, request.resume, request.input);
+    if (!opening.file) {
+      return refusal(*request.file, opening.error, opening.refusal != OutputRefusal::CannotOpen);
+    }
+    file = std::move(opening.file);
+    if (request.resume) {
+      const ResumeCheck check = keptRecords(request, input);
+      if (!check.kept) return refusal(*request.file, "cannot resume, " + check.error + "; it is left as it is", true);
+      kept = *check.kept;
+    }
+    if (const std::error_code error = file->keepFirst(kept.bytes)) {
+      return refusal(*request.file, "cannot be written: " + error.message(), false);
+    }
   }
+  OutputTarget target(out, std::move(file), kept);
   if (request.layout.form == OutputForm::Csv && !input.header().empty() && kept.bytes == 0) {
     target.stream() << csvHeaderLine(input.header(), request.layout) << std::flush;
   }

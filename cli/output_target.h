@@ -4,15 +4,18 @@
 // records of the inputs it already covers are kept and those inputs skipped.
 // Each record reaches the file whole with one write and is flushed at once,
 // so a run killed at any moment leaves whole records and at most one torn.
+// The file is held for the run (see output_file.h) and refused, untouched,
+// when another run holds it or when it is the run's own input.
 #pragma once
 
 #include <filesystem>
-#include <fstream>
+#include <memory>
 #include <optional>
 #include <ostream>
 #include <string>
 
 #include "cli/batch_input.h"
+#include "cli/output_file.h"
 #include "cli/output_resume.h"
 
 namespace drovane {
@@ -21,6 +24,7 @@ struct OutputRequest {
   std::optional<std::filesystem::path> file;  // none: standard output
   bool resume = false;
   OutputLayout layout;
+  std::optional<FileIdentity> input;  // the file the run reads its input from, if any
 };
 
 struct OpenedOutput;
@@ -31,21 +35,22 @@ class OutputTarget {
   // holds it. With resume, takes the inputs of the kept records from input.
   static OpenedOutput open(const OutputRequest& request, BatchInput& input, std::ostream& out);
 
-  std::ostream& stream() { return file_ ? *file_ : *out_; }
+  std::ostream& stream() { return file_ ? file_->stream() : *out_; }
   const KeptOutput& kept() const { return kept_; }
 
  private:
-  OutputTarget(std::ostream& out, KeptOutput kept) : out_(&out), kept_(kept) {}
+  OutputTarget(std::ostream& out, std::unique_ptr<OutputFile> file, KeptOutput kept)
+      : out_(&out), file_(std::move(file)), kept_(kept) {}
 
   std::ostream* out_;
-  std::optional<std::ofstream> file_;
+  std::unique_ptr<OutputFile> file_;
   KeptOutput kept_;
 };
 
 struct OpenedOutput {
   std::optional<OutputTarget> target;  // nothing when the output cannot be used
   std::string error;                   // why, for a message
-  bool mismatch = false;               // the file does not go with this input: a usage error
+  bool usageError = false;             // the file does not go with this run: refused before anything is written
 };
 
 }  // namespace drovane

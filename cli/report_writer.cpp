@@ -1,8 +1,8 @@
 #include "cli/report_writer.h"
 
-#include <cstdio>
 #include <string>
 
+#include "cli/shown_text.h"
 
 namespace drovane {
 namespace {
@@ -10,26 +10,7 @@ namespace {
 // Carriage return and erase-to-end-of-line: the progress line is redrawn in place.
 constexpr std::string_view ClearLine = "\r\x1b[K";
 
-bool isControlByte(unsigned char byte) { return byte < 0x20 || byte == 0x7F; }
-
 }  // namespace
-
-std::string quotedInput(std::string_view input) {
-  std::string quoted = "\"";
-  for (char c : input) {
-    if (c == '"' || c == '\\') {
-      quoted += '\\';
-      quoted += c;
-    } else if (isControlByte(static_cast<unsigned char>(c))) {
-      char escaped[5];
-      std::snprintf(escaped, sizeof escaped, "\\x%02X", static_cast<unsigned char>(c));
-      quoted += escaped;
-    } else {
-      quoted += c;
-    }
-  }
-  return quoted + "\"";
-}
 
 ReportWriter::ReportWriter(std::ostream& out, std::ostream& err, WriterSettings settings)
     : out_(out), err_(err), settings_(settings), total_(settings.knownCount) {}
@@ -47,7 +28,7 @@ void ReportWriter::write(const LinkReport& report, BatchProgress progress) {
   if (!total_) total_ = progress.total;
   if (failure) {
     ++failed_;
-    err_ << "drovane-cli: " << quotedInput(report.input) << ": " << report.reason << "\n";
+    err_ << "drovane-cli: " << quotedInput(report.input) << ": " << escapedText(report.reason) << "\n";
   }
   showProgress();
   err_.flush();

@@ -67,8 +67,4 @@ class ReportWriter {
   std::atomic<bool> outputFailed_ = false;
 };
 
-// The input as it may safely stand in a message on a terminal: in double
-// quotes, with control bytes, quotes and backslashes escaped.
-std::string quotedInput(std::string_view input);
-
 }  // namespace drovane

@@ -35,10 +35,10 @@ int checkOutput(int exitCode, std::ostream& out, const CliStreams& streams) {
   return exitCode;
 }
 
-int endEarly(ReportWriter& writer, std::ostream& out, const CliStreams& streams) {
+int endEarly(ReportWriter& writer, std::ostream& out, const CliStreams& streams, const RunControl& control) {
   if (writer.outputFailed()) return checkOutput(ExitSomeFailed, out, streams);
   writer.finishInterrupted();
-  return checkOutput(ExitInterrupted, out, streams);
+  return checkOutput(control.stopExitCode(), out, streams);
 }
 
 int fail(const std::string& message, int exitCode, const CliStreams& streams, std::ostream& out) {
@@ -60,9 +60,15 @@ OutputLayout layoutOf(const CliOptions& options) {
   return {form, options.retries > 0};
 }
 
-OutputRequest outputRequest(const CliOptions& options) {
-  OutputRequest request{std::nullopt, options.resume, layoutOf(options)};
-  if (!options.output.empty()) request.file = options.output;
+bool readsStandardInput(const CliOptions& options) {
+  return options.csv || options.links.empty() || std::find(options.links.begin(), options.links.end(), "-") != options.links.end();
+}
+
+// "-o -", like no -o, means standard output.
+OutputRequest outputRequest(const CliOptions& options, const CliStreams& streams) {
+  OutputRequest request{std::nullopt, options.resume, layoutOf(options), std::nullopt};
+  if (!options.output.empty() && options.output != "-") request.file = options.output;
+  if (readsStandardInput(options)) request.input = streams.inFile;
   return request;
 }
 
@@ -76,10 +82,11 @@ BatchProgress countingKept(BatchProgress progress, std::size_t kept) {
 
 int convertAll(CliOptions options, const CliStreams& streams, PageFetcher& fetcher, RunControl& control) {
   if (options.csv && !csvAvailable()) return fail("--csv is not available in this build", ExitUsageError, streams);
+  const OutputRequest request = outputRequest(options, streams);
   BatchInput input = openInput(options, streams.in);
   if (!input.error().empty()) return fail("standard input: " + input.error(), ExitUsageError, streams);
-  OpenedOutput opened = OutputTarget::open(outputRequest(options), input, streams.out);
-  if (!opened.target) return fail(opened.error, opened.mismatch ? ExitUsageError : ExitSomeFailed, streams);
+  OpenedOutput opened = OutputTarget::open(request, input, streams.out);
+  if (!opened.target) return fail(opened.error, opened.usageError ? ExitUsageError : ExitSomeFailed, streams);
   std::ostream& out = opened.target->stream();
 
   PoliteFetcher polite(fetcher, {options.perHost, options.rate});
@@ -95,7 +102,7 @@ int convertAll(CliOptions options, const CliStreams& streams, PageFetcher& fetch
       },
       [&] { return writer.outputFailed() || control.stopRequested(); },
       [&] {
-        earlyExit = endEarly(writer, out, streams);
+        earlyExit = endEarly(writer, out, streams, control);
         control.endNow(*earlyExit);
       },
   };

@@ -2,8 +2,10 @@
 #pragma once
 
 #include <istream>
+#include <optional>
 #include <ostream>
 
+#include "cli/output_file.h"
 #include "cli/run_control.h"
 #include "net/page_fetcher.h"
 
@@ -14,6 +16,7 @@ struct CliStreams {
   std::ostream& out;
   std::ostream& err;
   bool errTakesProgress = false;  // standard error can show a progress line (see terminal.h)
+  std::optional<FileIdentity> inFile{};  // the regular file standard input reads, if it is one
 };
 
 // Parses the command line, converts the links and writes the results; gives
@@ -22,7 +25,7 @@ struct CliStreams {
 // error: REASON" and exit code 1, or, when the reader went away (a broken
 // pipe, as under `| head`), quietly with ExitBrokenPipe. When the user asks
 // it to stop, the run writes the results complete by then in input order,
-// says that it was interrupted and ends with ExitInterrupted. Either early
+// says that it was interrupted and ends with control.stopExitCode(). Either early
 // end goes through control.endNow.
 int runCli(int argc, const char* const* argv, const CliStreams& streams, PageFetcher& fetcher, RunControl& control);
 

@@ -230,6 +230,12 @@ TEST(RunCliTest, UsageErrorsSayWhatIsWrong) {
       {{"-j", "99999999999999999999", ShortLink}, "99999999999999999999 is out of range"},
       {{"--frobnicate"}, "--frobnicate"},
       {{ShortLink, "s2l", ShortLink}, "links must follow s2l"},
+      {{"-o", "", ShortLink}, "an empty FILE name; - writes to standard output"},
+      {{"-o", "-", "--resume", ShortLink}, "--resume needs -o FILE"},
+      {{"--rate", "0", ShortLink}, "'0' is not a rate of at least one fetch a day"},
+      {{"--rate", "5e-324", ShortLink}, "'5e-324' is not a rate of at least one fetch a day"},
+      {{"--rate", "0.00001", ShortLink}, "'0.00001' is not a rate of at least one fetch a day"},
+      {{"--rate", "inf", ShortLink}, "'inf' is not a rate"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(::testing::PrintToString(c.args));
@@ -421,28 +427,47 @@ TEST(RunCliTest, OverLongInputLineFailsAndNamesItsStart) {
   EXPECT_LT(result.err.size(), 200u);
 }
 
-TEST(RunCliTest, MessagesEscapeControlBytesOfTheInput) {
-  PageTableFetcher fetcher;
-  const CliRun result = run({"s2l", "http://x.test/s/\x1b[2J\"\\"}, fetcher);
-  EXPECT_NE(result.err.find(R"("http://x.test/s/\x1B[2J\"\\": )"), std::string::npos) << result.err;
+// A message shows the input so that what the terminal shows is what was
+// given: nothing it would act on or hide, and no password.
+TEST(RunCliTest, MessagesEscapeTheInputAndHideItsPassword) {
+  const struct {
+    std::string input;
+    std::string shown;
+  } cases[] = {
+      {"http://x.test/s/\x1b[2J\"\\", R"("http://x.test/s/\x1B[2J\"\\")"},
+      {"http://x.test/s/co\xEF\xBB\xBF" "de", R"("http://x.test/s/co\u{FEFF}de")"},
+      {"http://x.test/s/\xB7\xD6\xE2\x80\xAE", R"("http://x.test/s/\xB7\xD6\u{202E}")"},
+      {"http://me:s3cret@x.test/s/code", R"("http://me:***@x.test/s/code")"},
+  };
+  for (const auto& c : cases) {
+    PageTableFetcher fetcher;
+    const CliRun result = run({"s2l", c.input}, fetcher);
+    EXPECT_TRUE(result.err.starts_with("drovane-cli: " + c.shown + ": ")) << result.err;
+  }
 }
 
 TEST(RunCliTest, JsonModeWritesOneObjectPerLinkAndNothingElse) {
   PageTableFetcher fetcher;
   fetcher.pages["http://share.test/s/\xB7\xD6"] = page(ShortPage);  // GBK bytes: not UTF-8
-  const CliRun result = run({"--json", "-j", "2", ShortLink, "", "http://share.test/s/\xB7\xD6"}, fetcher);
+  fetcher.pages["http://me:pw@share.test/s/code"] = page(ShortPage);
+  const CliRun result = run(
+      {"--json", "-j", "2", ShortLink, "", "http://share.test/s/\xB7\xD6", "http://me:pw@share.test/s/code"}, fetcher);
   EXPECT_EQ(result.exitCode, ExitSomeFailed);
   const std::vector<std::string> lines = linesOf(result.out);
-  ASSERT_EQ(lines.size(), 3u);
+  ASSERT_EQ(lines.size(), 4u);
   const nlohmann::json converted = nlohmann::json::parse(lines[0]);
   EXPECT_EQ(converted, nlohmann::json::parse(R"({"input":")" + ShortLink + R"(","outcome":"converted","link":")" +
                                              LongFromShort + R"(","reason":null,"status":200,"attempts":1})"));
   const nlohmann::json empty = nlohmann::json::parse(lines[1]);
   EXPECT_EQ(empty["outcome"], "empty_input");
   EXPECT_EQ(empty["reason"], "empty input");
+  EXPECT_EQ(empty["attempts"], 0);  // nothing was fetched
   const nlohmann::json gbk = nlohmann::json::parse(lines[2]);
   EXPECT_EQ(gbk["input"], "http://share.test/s/\xEF\xBF\xBD\xEF\xBF\xBD");
   EXPECT_EQ(gbk["link"], LongFromShort);
+  const nlohmann::json withPassword = nlohmann::json::parse(lines[3]);
+  EXPECT_EQ(withPassword["input"], "http://me:***@share.test/s/code");
+  EXPECT_EQ(withPassword["link"], LongFromShort);
 }
 
 // Standard error taken apart. The progress line is redrawn after

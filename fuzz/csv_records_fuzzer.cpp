@@ -13,6 +13,7 @@
 namespace {
 
 using drovane::CsvParser;
+using drovane::CsvRow;
 using drovane::CsvRecord;
 
 void check(bool condition) {
@@ -30,7 +31,7 @@ Parsed parseInPieces(std::string_view text, std::size_t piece) {
   for (std::size_t at = 0; fine && at < text.size(); at += piece) fine = parser.feed(text.substr(at, piece));
   if (fine) parser.finish();
   Parsed parsed;
-  while (std::optional<CsvRecord> record = parser.take()) parsed.records.push_back(std::move(*record));
+  while (std::optional<CsvRow> record = parser.take()) parsed.records.push_back(std::move(record->fields));
   parsed.error = parser.error();
   return parsed;
 }
