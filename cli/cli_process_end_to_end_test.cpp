@@ -1,6 +1,6 @@
 // The built drovane-cli as a process meets what its surroundings do to it: a
 // full disk or a closed descriptor as standard output, a reader that went
-// away, Ctrl-C, and a terminal (or not) as standard error.
+// away, Ctrl-C and the signals to end, and a terminal (or not) as standard error.
 #include <arpa/inet.h>
 #include <fcntl.h>
 #include <netinet/in.h>
@@ -8,6 +8,7 @@
 #include <signal.h>
 #include <spawn.h>
 #include <stdlib.h>
+#include <string.h>
 #include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -102,7 +103,7 @@ class RunningCli {
     posix_spawnattr_init(&attributes);
     sigset_t defaults;
     sigemptyset(&defaults);
-    sigaddset(&defaults, SIGINT);
+    for (const int signal : {SIGINT, SIGTERM, SIGHUP}) sigaddset(&defaults, signal);
     if (launch.sigpipeDefault) sigaddset(&defaults, SIGPIPE);
     posix_spawnattr_setsigdefault(&attributes, &defaults);
     posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF);
@@ -148,7 +149,7 @@ class RunningCli {
     return true;
   }
 
-  void interrupt() const { kill(pid_, SIGINT); }
+  void stopWith(int signal) const { kill(pid_, signal); }
 
   // Collects the rest of both outputs and the way the tool ended.
   Ended finish() {
@@ -298,23 +299,30 @@ class SilentPort {
   int port_ = 0;
 };
 
-// Ctrl-C while a page is still awaited: the result before it is written, the
-// run says it was interrupted and ends with 130 at once, without waiting for
-// the page.
-TEST_F(CliProcessTest, InterruptWritesWhatIsCompleteAndEndsAt130) {
+// Ctrl-C, or a signal to end, while a page is still awaited: the result
+// before it is written, the run says it was interrupted and ends with the
+// shell's code for the signal at once, without waiting for the page.
+TEST_F(CliProcessTest, StopSignalWritesWhatIsCompleteAndEndsAtOnce) {
   const SilentPort silent;
   ASSERT_NE(silent.port(), 0);
   const std::string slowLink = "http://127.0.0.1:" + std::to_string(silent.port()) + "/s/slow";
-  RunningCli cli({{"-j", "3", shortLink(), slowLink, shortLink(2)}});
-  ASSERT_TRUE(cli.waitForFirstLine());
-  const Clock::time_point interrupted = Clock::now();
-  cli.interrupt();
-  const Ended ended = cli.finish();
-  EXPECT_LT(Clock::now() - interrupted, std::chrono::seconds(10));
-  EXPECT_FALSE(ended.signalled);
-  EXPECT_EQ(ended.code, 130);
-  EXPECT_EQ(ended.out, converted() + "\n");
-  EXPECT_EQ(ended.err, "drovane-cli: interrupted; 1/3 done, 0 failed\n");
+  const struct {
+    int signal;
+    int code;
+  } cases[] = {{SIGINT, 130}, {SIGTERM, 143}, {SIGHUP, 129}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(strsignal(c.signal));
+    RunningCli cli({{"-j", "3", shortLink(), slowLink, shortLink(2)}});
+    ASSERT_TRUE(cli.waitForFirstLine());
+    const Clock::time_point stopped = Clock::now();
+    cli.stopWith(c.signal);
+    const Ended ended = cli.finish();
+    EXPECT_LT(Clock::now() - stopped, std::chrono::seconds(10));
+    EXPECT_FALSE(ended.signalled);
+    EXPECT_EQ(ended.code, c.code);
+    EXPECT_EQ(ended.out, converted() + "\n");
+    EXPECT_EQ(ended.err, "drovane-cli: interrupted; 1/3 done, 0 failed\n");
+  }
 }
 
 // The progress line appears on a terminal that takes escape codes only, and
