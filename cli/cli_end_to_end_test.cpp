@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "convert/link_forms.h"
+#include "drovane_version.h"
 #include "testsupport/proxy_free_test.h"
 #include "testsupport/simulator/child_process.h"
 #include "testsupport/simulator/sample_shares.h"

@@ -4,7 +4,9 @@
 #include <charconv>
 #include <cmath>
 
+#include "cli/csv_links.h"
 #include "cli/help_layout.h"
+#include "drovane_version.h"
 
 namespace drovane {
 namespace {
@@ -28,23 +30,15 @@ constexpr const char* Examples =
     "  drovane-cli --csv < in.csv > out.csv          CSV in, CSV out with the result columns\n"
     "  drovane-cli --csv --column 3 < in.csv         links from the third column\n";
 
-constexpr const char* Footer =
+constexpr const char* Output =
     "Standard output (or the -o file) has one line per link, in input order: the converted\n"
     "link, or an empty line where conversion failed (why is on standard error). With --csv\n"
     "it has the input's records with the columns converted, outcome, reason and status\n"
     "added (and attempts with --retry); a record without a link keeps its place.\n"
     "For a public service, be gentle: --per-host 2 --rate 1 --retry 3 keeps a batch polite,\n"
-    "and a host that answers 429 or 503 is slowed down for the rest of the run anyway.\n"
-    "\n"
-    "Exit codes:\n"
-    "  0    every link converted\n"
-    "  1    some link failed, or the results could not be written\n"
-    "  2    usage error, or an -o FILE that another run is writing, that is the input, or\n"
-    "       that does not go with the input for --resume (FILE is left as it is)\n"
-    "  130  interrupted (Ctrl-C); the results complete by then are written\n"
-    "  129, 143  ended by SIGHUP or SIGTERM, the same way\n"
-    "  141  the reader of standard output went away (| head)\n"
-    "\n"
+    "and a host that answers 429 or 503 is slowed down for the rest of the run anyway.\n";
+
+constexpr const char* Environment =
     "Environment:\n"
     "  http_proxy   proxy for http:// links, as http://HOST:PORT\n"
     "  https_proxy  proxy for https:// links\n"
@@ -52,6 +46,30 @@ constexpr const char* Footer =
     "On Windows the system's proxy settings are used instead.";
 
 std::string_view usageHint() { return " (see drovane-cli --help)"; }
+
+// "Exit codes:" and one line per code, the meaning's further lines indented
+// under its first.
+std::string exitCodeList() {
+  std::string list = "Exit codes:\n";
+  for (const ExitCodeMeaning& exit : ExitCodes) {
+    std::string code = std::to_string(exit.code);
+    code.resize(5, ' ');
+    list += "  " + code;
+    for (const char c : exit.meaning) list += c == '\n' ? std::string("\n       ") : std::string(1, c);
+    list += '\n';
+  }
+  return list;
+}
+
+// The names --column takes by default, as a list in words.
+std::string defaultColumnNames() {
+  std::string names;
+  for (std::size_t i = 0; i < LinkColumnNames.size(); ++i) {
+    names += i == 0 ? "" : i + 1 == LinkColumnNames.size() ? " or " : ", ";
+    names += LinkColumnNames[i];
+  }
+  return names;
+}
 
 // The job count as a whole number in range, with a message that says what is
 // wrong with it otherwise.
@@ -94,22 +112,24 @@ struct Parser {
 
   Parser() {
     app.formatter(makeHelpLayout(Usage));
-    app.footer(std::string(Examples) + "\n" + Footer);
+    app.footer(std::string(Examples) + "\n" + Output + "\n" + exitCodeList() + "\n" + Environment);
     app.set_help_flag("-h,--help", "show this help and exit");
     app.set_version_flag("--version", "drovane-cli " DROVANE_VERSION, "show the version and exit");
-    app.add_flag("--json", options.json, "one JSON object per line: input, outcome, link, reason, status, attempts");
+    CLI::Option* const json = app.add_flag("--json", options.json, "one JSON object per line: input, outcome, link, reason, status, attempts");
     app.add_option("-j,--jobs", options.jobs, "links fetched in parallel, 1 to " + std::to_string(MaxJobs))
         ->check(CLI::Validator(checkJobCount, ""))
         ->type_name("N")
         ->capture_default_str();
     app.add_flag_callback("--no-progress", [this] { options.progress = false; }, "no progress line on standard error");
-    app.add_option("-o,--output", options.output,
+    CLI::Option* const output = app.add_option("-o,--output", options.output,
                    "write the results to FILE (- for standard output), each line flushed whole;\n"
                    "FILE is locked while the run writes it")
         ->check(CLI::Validator(checkOutputName, ""))
         ->type_name("FILE");
     app.add_flag("--resume", options.resume,
-                 "keep FILE's complete lines, check they match the input, convert only the rest");
+                 "with -o FILE, keep FILE's complete lines, check they match the input,\n"
+                 "convert only the rest")
+        ->needs(output);
     app.add_option("--retry", options.retries,
                    "retry time-outs, refused or broken connections and 408, 429, 5xx answers,\n"
                    "0 to " + std::to_string(MaxRetries) + " times")
@@ -125,10 +145,13 @@ struct Parser {
                    "(R from " + std::to_string(MinRate) + ")")
         ->check(CLI::Validator(checkRate, ""))
         ->type_name("R");
-    app.add_flag("--csv", options.csv, "read CSV from standard input and write it back with the result columns");
+    CLI::Option* const csv =
+        app.add_flag("--csv", options.csv, "read CSV from standard input and write it back with the result columns")
+            ->excludes(json);
     app.add_option("--column", options.column,
-                   "the CSV column of the links, by header name or 1-based number\n"
-                   "(default: the first named link, url, short link or long link, else the first)")
+                   "with --csv, the column of the links, by header name or 1-based number;\n"
+                   "by default the first named " + defaultColumnNames() + ",\nelse the first")
+        ->needs(csv)
         ->type_name("NAME");
     app.add_option("LINK", options.links, "links to convert; \"-\" reads standard input");
     shortToLong = app.add_subcommand("s2l", "convert short links to long")->fallthrough()->group("Commands");
@@ -138,14 +161,11 @@ struct Parser {
     app.require_subcommand(0, 1);
   }
 
-  // Options that only make sense with others, or not with others.
+  // What the options' needs() and excludes() cannot say: the values that
+  // name standard input and output.
   void checkCombinations() const {
-    if (options.resume && (options.output.empty() || options.output == "-")) {
-      throw CLI::ValidationError("--resume needs -o FILE");
-    }
-    if (!options.column.empty() && !options.csv) throw CLI::ValidationError("--column needs --csv");
+    if (options.resume && options.output == "-") throw CLI::ValidationError("--resume needs -o FILE, not -");
     if (!options.csv) return;
-    if (options.json) throw CLI::ValidationError("--csv writes CSV; it cannot go with --json");
     const bool onlyStandardInput = options.links.empty() || options.links == std::vector<std::string>{"-"};
     if (!onlyStandardInput) throw CLI::ValidationError("--csv reads standard input; give no LINK");
   }

@@ -7,9 +7,11 @@
 // standard input.
 #pragma once
 
+#include <array>
 #include <optional>
 #include <ostream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "cli/convert_link.h"
@@ -26,6 +28,24 @@ inline constexpr int ExitHangUp = 129;
 inline constexpr int ExitInterrupted = 130;
 inline constexpr int ExitTerminated = 143;
 inline constexpr int ExitBrokenPipe = 141;
+
+struct ExitCodeMeaning {
+  int code;
+  std::string_view meaning;
+};
+
+// Every exit code of the tool, as --help lists them.
+inline constexpr std::array<ExitCodeMeaning, 7> ExitCodes{{
+    {ExitAllConverted, "every link converted"},
+    {ExitSomeFailed, "some link failed, or the results could not be written"},
+    {ExitUsageError,
+     "usage error, or an -o FILE that another run is writing, that is the input, or\n"
+     "that does not go with the input for --resume (FILE is left as it is)"},
+    {ExitInterrupted, "interrupted (Ctrl-C); the results complete by then are written"},
+    {ExitHangUp, "ended by SIGHUP, the same way"},
+    {ExitTerminated, "ended by SIGTERM, the same way"},
+    {ExitBrokenPipe, "the reader of standard output went away (| head)"},
+}};
 
 inline constexpr int DefaultJobs = 8;
 // Each fetch may hold a page of up to 64 MiB, so the pool stays small.

@@ -9,9 +9,6 @@
 namespace drovane {
 namespace {
 
-constexpr std::array<std::string_view, 6> LinkColumnNames{"link", "url", "short link", "long link", "short url",
-                                                          "long url"};
-
 // Lower case, no spaces around, and "_" or "-" read as a space.
 std::string normalName(std::string_view name) {
   std::string normal;

@@ -5,6 +5,7 @@
 // too, as empty fields, and fails with its row number (the header is row 1).
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <istream>
 #include <optional>
@@ -15,6 +16,10 @@
 #include "cli/input_lines.h"
 
 namespace drovane {
+
+// The names of a link column, as found without --column.
+inline constexpr std::array<std::string_view, 6> LinkColumnNames{"link",      "url",       "short link",
+                                                          "long link", "short url", "long url"};
 
 // The 0-based link column of a header, or why there is none. `wanted` is a
 // 1-based column number, or a column name (compared without regard to ASCII

@@ -18,6 +18,15 @@ class HelpLayout : public CLI::Formatter {
 
   std::string make_usage(const CLI::App*, std::string) const override { return "Usage: " + usageLine_ + "\n"; }
 
+  // An option's value name and default only: the rules between options are
+  // in their descriptions, and checked when parsing.
+  std::string make_option_opts(const CLI::Option* option) const override {
+    if (option->get_type_size() == 0) return {};
+    std::string opts = " " + option->get_type_name();
+    if (!option->get_default_str().empty()) opts += "=" + option->get_default_str();
+    return opts;
+  }
+
  private:
   std::string usageLine_;
 };

@@ -15,6 +15,7 @@
 
 #include "cli/command_line.h"
 #include "cli/scripted_output_buffer.h"
+#include "drovane_version.h"
 #include "testsupport/fake_fetcher.h"
 #include "testsupport/text_lines.h"
 
@@ -231,7 +232,7 @@ TEST(RunCliTest, UsageErrorsSayWhatIsWrong) {
       {{"--frobnicate"}, "--frobnicate"},
       {{ShortLink, "s2l", ShortLink}, "links must follow s2l"},
       {{"-o", "", ShortLink}, "an empty FILE name; - writes to standard output"},
-      {{"-o", "-", "--resume", ShortLink}, "--resume needs -o FILE"},
+      {{"-o", "-", "--resume", ShortLink}, "--resume needs -o FILE, not -"},
       {{"--rate", "0", ShortLink}, "'0' is not a rate of at least one fetch a day"},
       {{"--rate", "5e-324", ShortLink}, "'5e-324' is not a rate of at least one fetch a day"},
       {{"--rate", "0.00001", ShortLink}, "'0.00001' is not a rate of at least one fetch a day"},

@@ -15,6 +15,7 @@
 #include <iostream>
 #include <optional>
 
+#include "drovane_version.h"
 #include "ui/gbk_text.h"
 #include "ui/qt/display_check.h"
 #include "ui/qt/main_window.h"

@@ -15,6 +15,7 @@
 #include <functional>
 
 #include "convert/link_forms.h"
+#include "drovane_version.h"
 #include "net/module_fetcher.h"
 #include "testsupport/raw_http_server.h"
 #include "testsupport/proxy_free_test.h"
