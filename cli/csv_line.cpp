@@ -1,4 +1,5 @@
 #include "cli/csv_records.h"
+#include "text/byte_order_mark.h"
 
 namespace drovane {
 namespace {
@@ -6,7 +7,7 @@ namespace {
 bool needsQuotes(std::string_view field) {
   if (field.find_first_of(",\"\r\n") != std::string_view::npos) return true;
   // At the start of a file it would be read as a byte-order mark and dropped.
-  if (field.starts_with("\xEF\xBB\xBF")) return true;
+  if (field.starts_with(Utf8ByteOrderMark)) return true;
   return !field.empty() && (field.front() == ' ' || field.back() == ' ');
 }
 

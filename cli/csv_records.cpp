@@ -4,10 +4,11 @@
 
 #include <deque>
 
+#include "text/byte_order_mark.h"
+
 namespace drovane {
 namespace {
 
-constexpr std::string_view Utf8ByteOrderMark = "\xEF\xBB\xBF";
 constexpr std::size_t ReadBlockBytes = 16 * 1024;
 
 // libcsv grows a field's buffer through this; refusing past the limit keeps

@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <string_view>
 
+#include "text/byte_order_mark.h"
+
 namespace drovane {
 namespace {
-
-constexpr std::string_view ByteOrderMark = "\xEF\xBB\xBF";
 
 bool isBlankLine(std::string_view line) { return line.find_first_not_of(" \t") == std::string_view::npos; }
 
@@ -48,8 +48,8 @@ std::optional<InputLine> LineReader::readLine() {
 // Checked as the mark's bytes arrive, so that the mark never counts towards
 // the line's length limit.
 void LineReader::skipByteOrderMark(std::string& text) {
-  if (!atStreamStart_ || text.size() < ByteOrderMark.size()) return;
-  if (text == ByteOrderMark) text.clear();
+  if (!atStreamStart_ || text.size() < Utf8ByteOrderMark.size()) return;
+  if (text == Utf8ByteOrderMark) text.clear();
   atStreamStart_ = false;
 }
 
