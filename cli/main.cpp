@@ -12,7 +12,7 @@
 #include "cli/output_file.h"
 #include "cli/run_cli.h"
 #include "cli/terminal.h"
-#include "net/fetch_page.h"
+#include "net/process_fetcher.h"
 
 namespace {
 

@@ -11,13 +11,13 @@
 // boundary exactly when it lies an even number of bytes after that point. The
 // backward look never goes behind the last boundary already established, which
 // keeps the whole search linear even on pages made only of lead bytes.
+// Candidates are taken in order, so that point only ever moves forward.
 #include <algorithm>
 #include <cstdint>
 #include <limits>
 
 #include "text/byte_search.h"
 #include "text/text.h"
-#include "text/text_search.h"
 
 namespace drovane {
 namespace {
@@ -39,29 +39,21 @@ std::size_t characterStartAt(std::string_view text, std::size_t known, std::size
 
 }  // namespace
 
-int TextSearch::findWithin(std::string_view text, std::size_t length) {
-  if (found_ != -1) return found_;
-  const std::string_view part = text.substr(0, std::min({length, text.size(), SearchLimit}));
-  if (part.empty()) return -1;
-  if (needle_.empty()) return found_ = 1;
-  while (needle_.size() <= part.size() - from_) {
-    const std::size_t candidate = findBytes(part, needle_, from_);
-    if (candidate == std::string_view::npos) {
-      // A later match must end beyond this part.
-      from_ = part.size() - needle_.size() + 1;
-      return -1;
-    }
-    boundary_ = characterStartAt(part, boundary_, candidate);
-    if (boundary_ == candidate) return found_ = static_cast<int>(candidate + 1);
+int findText(std::string_view haystack, std::string_view needle) {
+  const std::string_view text = haystack.substr(0, std::min(haystack.size(), SearchLimit));
+  if (text.empty()) return -1;
+  if (needle.empty()) return 1;
+  std::size_t boundary = 0;  // a known character start at or before the next candidate
+  for (std::size_t from = 0; needle.size() <= text.size() - from;) {
+    const std::size_t candidate = findBytes(text, needle, from);
+    if (candidate == std::string_view::npos) return -1;
+    boundary = characterStartAt(text, boundary, candidate);
+    if (boundary == candidate) return static_cast<int>(candidate + 1);
     // The candidate is the second byte of a pair, so the next byte starts a character.
-    boundary_ = candidate + 1;
-    from_ = candidate + 1;
+    boundary = candidate + 1;
+    from = candidate + 1;
   }
   return -1;
-}
-
-int findText(std::string_view haystack, std::string_view needle) {
-  return TextSearch(needle).findWithin(haystack, haystack.size());
 }
 
 }  // namespace drovane

@@ -6,7 +6,6 @@
 #include "testsupport/hex.h"
 #include "testsupport/reference_find_text.h"
 #include "text/text.h"
-#include "text/text_search.h"
 
 namespace drovane {
 namespace {
@@ -77,18 +76,17 @@ TEST(FindText, StaysLinearOnALongRunOfLeadBytes) {
   }
 }
 
-// Carried on over growing parts, the search must answer exactly as findText
-// on each part: parts end inside characters and inside matches, and a
-// candidate rejected in one part must not be accepted later.
-TEST(TextSearch, AnswersAsFindTextOnEveryGrowingPart) {
+// Every prefix of a text, as a page arrives: prefixes end inside characters
+// and inside matches, and a candidate rejected in a shorter prefix must not
+// be taken in a longer one, nor the other way round.
+TEST(FindText, AnswersAsTheReferenceOnEveryPrefix) {
   std::mt19937 random(20261212);
   for (int round = 0; round < 5000; ++round) {
     const std::string text = randomText(random, 60);
     const std::string needle = randomText(random, 4);
-    TextSearch search(needle);
-    for (std::size_t length = 0; length <= text.size() + 1; length += random() % 5) {
+    for (std::size_t length = 0; length <= text.size(); ++length) {
       const std::string_view part = std::string_view(text).substr(0, length);
-      ASSERT_EQ(search.findWithin(text, length), findText(part, needle))
+      ASSERT_EQ(findText(part, needle), referenceFindText(part, needle))
           << ::testing::PrintToString(text) << " / " << ::testing::PrintToString(needle) << " length " << length;
     }
   }

@@ -1,6 +1,6 @@
 // On Linux the process's client is libcurl.
 #include "net/curl/curl_fetcher.h"
-#include "net/fetch_page.h"
+#include "net/process_fetcher.h"
 
 namespace drovane {
 

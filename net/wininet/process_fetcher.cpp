@@ -1,5 +1,5 @@
 // On Windows the process's client is WinINet.
-#include "net/fetch_page.h"
+#include "net/process_fetcher.h"
 #include "net/wininet/wininet_fetcher.h"
 
 namespace drovane {

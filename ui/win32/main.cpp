@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "net/fetch_page.h"
+#include "net/process_fetcher.h"
 #include "ui/win32/main_window.h"
 #include "ui/window_layout.h"
 

@@ -1,6 +1,6 @@
 // The process-wide fetch that the program uses: one client for the whole
 // run, so that what one fetch stores (cookies) serves the next.
-#include "net/fetch_page.h"
+#include "net/process_fetcher.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -17,21 +17,23 @@ using ::testing::ElementsAre;
 using ::testing::IsEmpty;
 using ::testing::SizeIs;
 
-class FetchPage : public ProxyFreeTest {};
+class ProcessFetcher : public ProxyFreeTest {};
 
-TEST_F(FetchPage, GivesEmptyBytesForAnEmptyLink) {
-  EXPECT_THAT(fetchPage(""), IsEmpty());
-  EXPECT_EQ(processFetcher().fetch("").failure, FetchFailure::EmptyLink);
+TEST_F(ProcessFetcher, GivesEmptyBytesForAnEmptyLink) {
+  const FetchOutcome outcome = processFetcher().fetch("");
+  EXPECT_THAT(outcome.body, IsEmpty());
+  EXPECT_EQ(outcome.failure, FetchFailure::EmptyLink);
 }
 
-// fetchPage and every call of processFetcher() reach the one client: each
-// fetch sends the cookies that all the fetches before it were given.
-TEST_F(FetchPage, KeepsOneClientWhoseCookiesServeTheNextFetch) {
+// Every call of processFetcher() reaches the one client: each fetch sends
+// the cookies that all the fetches before it were given.
+TEST_F(ProcessFetcher, KeepsOneClientWhoseCookiesServeTheNextFetch) {
   RawHttpServer server({replyWith(rawAnswer(200, {"Set-Cookie: visit=1; Path=/"}, "first")),
                         replyWith(rawAnswer(404, {"Set-Cookie: seen=2; Path=/"}, "second")),
                         replyWith(rawAnswer(200, {}, "third"))});
   EXPECT_EQ(processFetcher().fetch(server.origin() + "/one").body, "first");
-  EXPECT_EQ(fetchPage(server.origin() + "/two"), "second");
+  PageFetcher& again = processFetcher();
+  EXPECT_EQ(again.fetch(server.origin() + "/two").body, "second");
   const FetchOutcome third = processFetcher().fetch(server.origin() + "/three");
   EXPECT_EQ(third.status, 200);
   EXPECT_EQ(third.body, "third");
