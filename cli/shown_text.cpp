@@ -54,7 +54,9 @@ std::string withoutPassword(std::string_view link) {
   if (at == std::string_view::npos || at < authorityStart) return std::string(link);
   const std::size_t colon = link.find(':', authorityStart);
   if (colon >= at) return std::string(link);
-  return std::string(link.substr(0, colon + 1)) + "***" + std::string(link.substr(at));
+  std::string shown(link.substr(0, colon + 1));
+  shown.append("***").append(link.substr(at));
+  return shown;
 }
 
 std::string escapedText(std::string_view text, bool forQuotes) {
@@ -80,6 +82,10 @@ std::string escapedText(std::string_view text, bool forQuotes) {
   return out;
 }
 
-std::string quotedInput(std::string_view input) { return "\"" + escapedText(withoutPassword(input), true) + "\""; }
+std::string quotedInput(std::string_view input) {
+  std::string quoted(1, '"');
+  quoted.append(escapedText(withoutPassword(input), true)).push_back('"');
+  return quoted;
+}
 
 }  // namespace drovane
