@@ -172,7 +172,7 @@ TEST_F(OutputResumeTest, TheLargestRecordsTheToolWritesAreReadBack) {
   if (!csvAvailable()) GTEST_SKIP() << "built without CSV";
   const OutputLayout layout{OutputForm::Csv, true};
   CsvRecord header;
-  for (std::size_t i = 0; i < MaxCsvRecordFields; ++i) header.push_back("c" + std::to_string(i));
+  for (std::size_t i = 0; i < MaxCsvRecordFields; ++i) header.push_back(std::to_string(i));
   const InputLine widest{"", false, CsvRecord(MaxCsvRecordFields, std::string(MaxCsvFieldBytes - 1, 'x') + ",")};
   LinkReport widestReport = report(widest.text, Outcome::Failed);
   widestReport.row = widest.row;
