@@ -179,74 +179,61 @@ TEST(RunCliTest, ReadsStandardInputForDashAndSkipsBlankLines) {
   EXPECT_EQ(result.out, ShortFromLong + "\n" + ShortFromLong + "\n");
 }
 
-TEST(RunCliTest, ExitCodes) {
+// How a run ends and what it writes where, one row per way: results and
+// --help and --version on standard output; a usage error as one line on
+// standard error that starts like every message of the tool, says what is
+// wrong and where to read more, with nothing on standard output.
+TEST(RunCliTest, ExitCodesAndWhatGoesToEachStream) {
+  const std::string both = LongFromShort + "\n" + ShortFromLong + "\n";
+  const std::string help = "Usage: drovane-cli ";
   const struct {
     std::vector<std::string> args;
     int exitCode;
+    std::string out;  // standard output, or its start for --help and JSON
+    std::string err;  // what standard error says; empty: nothing
   } cases[] = {
-      {{ShortLink, LongLink}, ExitAllConverted},
-      {{}, ExitAllConverted},  // empty standard input: nothing to fail
-      {{ShortLink, "http://share.test/s/gone"}, ExitSomeFailed},
-      {{"--json", " "}, ExitSomeFailed},
-      {{"-j", "0", ShortLink}, ExitUsageError},
-      {{"-j", "33", ShortLink}, ExitUsageError},
-      {{"-j", "many", ShortLink}, ExitUsageError},
-      {{"--frobnicate"}, ExitUsageError},
-      {{ShortLink, "s2l", ShortLink}, ExitUsageError},
-      {{"s2l", "--bogus", ShortLink}, ExitUsageError},
-      {{"--help"}, ExitAllConverted},
-      {{"s2l", "--help"}, ExitAllConverted},
-      {{"--version"}, ExitAllConverted},
-  };
-  for (const auto& c : cases) {
-    PageTableFetcher fetcher;
-    const CliRun result = run(c.args, fetcher);
-    EXPECT_EQ(result.exitCode, c.exitCode) << ::testing::PrintToString(c.args) << "\n" << result.err;
-  }
-}
-
-TEST(RunCliTest, HelpAndVersionGoToStandardOutputUsageErrorsToStandardError) {
-  PageTableFetcher fetcher;
-  for (const std::vector<std::string>& args : {std::vector<std::string>{"--help"}, {"l2s", "--help"}, {"--json", "-h"}}) {
-    const CliRun help = run(args, fetcher);
-    EXPECT_EQ(help.exitCode, ExitAllConverted);
-    EXPECT_TRUE(help.out.starts_with("Usage: drovane-cli ")) << help.out;
-    EXPECT_EQ(help.err, "");
-  }
-  EXPECT_EQ(run({"--version"}, fetcher).out, "drovane-cli " DROVANE_VERSION "\n");
-}
-
-// Every usage error is one line that starts like every other message of the
-// tool, says what is wrong and where to read more.
-TEST(RunCliTest, UsageErrorsSayWhatIsWrong) {
-  const struct {
-    std::vector<std::string> args;
-    std::string says;
-  } cases[] = {
-      {{"-j", "abc", ShortLink}, "'abc' is not a number"},
-      {{"-j", "8x", ShortLink}, "'8x' is not a number"},
-      {{"-j", "", ShortLink}, "'' is not a number"},
-      {{"-j", "0", ShortLink}, "0 is out of range (1 to 32)"},
-      {{"--jobs", "33", ShortLink}, "33 is out of range (1 to 32)"},
-      {{"-j", "99999999999999999999", ShortLink}, "99999999999999999999 is out of range"},
-      {{"--frobnicate"}, "--frobnicate"},
-      {{ShortLink, "s2l", ShortLink}, "links must follow s2l"},
-      {{"-o", "", ShortLink}, "an empty FILE name; - writes to standard output"},
-      {{"-o", "-", "--resume", ShortLink}, "--resume needs -o FILE, not -"},
-      {{"--rate", "0", ShortLink}, "'0' is not a rate of at least one fetch a day"},
-      {{"--rate", "5e-324", ShortLink}, "'5e-324' is not a rate of at least one fetch a day"},
-      {{"--rate", "0.00001", ShortLink}, "'0.00001' is not a rate of at least one fetch a day"},
-      {{"--rate", "inf", ShortLink}, "'inf' is not a rate"},
+      {{ShortLink, LongLink}, ExitAllConverted, both, ""},
+      {{}, ExitAllConverted, "", ""},  // empty standard input: nothing to fail
+      {{ShortLink, "http://share.test/s/gone"}, ExitSomeFailed, LongFromShort + "\n\n", "connection failed"},
+      {{"--json", " "}, ExitSomeFailed, R"({"input":" ","outcome":"empty_input")", "empty input"},
+      {{"--help"}, ExitAllConverted, help, ""},
+      {{"s2l", "--help"}, ExitAllConverted, help, ""},
+      {{"l2s", "--help"}, ExitAllConverted, help, ""},
+      {{"--json", "-h"}, ExitAllConverted, help, ""},
+      {{"--version"}, ExitAllConverted, "drovane-cli " DROVANE_VERSION "\n", ""},
+      {{"-j", "abc", ShortLink}, ExitUsageError, "", "'abc' is not a number"},
+      {{"-j", "8x", ShortLink}, ExitUsageError, "", "'8x' is not a number"},
+      {{"-j", "", ShortLink}, ExitUsageError, "", "'' is not a number"},
+      {{"-j", "0", ShortLink}, ExitUsageError, "", "0 is out of range (1 to 32)"},
+      {{"-j", "33", ShortLink}, ExitUsageError, "", "33 is out of range (1 to 32)"},
+      {{"--jobs", "33", ShortLink}, ExitUsageError, "", "33 is out of range (1 to 32)"},
+      {{"-j", "99999999999999999999", ShortLink}, ExitUsageError, "", "99999999999999999999 is out of range"},
+      {{"--frobnicate"}, ExitUsageError, "", "--frobnicate"},
+      {{ShortLink, "s2l", ShortLink}, ExitUsageError, "", "links must follow s2l"},
+      {{"s2l", "--bogus", ShortLink}, ExitUsageError, "", "--bogus"},
+      {{"-o", "", ShortLink}, ExitUsageError, "", "an empty FILE name; - writes to standard output"},
+      {{"-o", "-", "--resume", ShortLink}, ExitUsageError, "", "--resume needs -o FILE, not -"},
+      {{"--rate", "0", ShortLink}, ExitUsageError, "", "'0' is not a rate of at least one fetch a day"},
+      {{"--rate", "5e-324", ShortLink}, ExitUsageError, "", "'5e-324' is not a rate of at least one fetch a day"},
+      {{"--rate", "0.00001", ShortLink}, ExitUsageError, "", "'0.00001' is not a rate of at least one fetch a day"},
+      {{"--rate", "inf", ShortLink}, ExitUsageError, "", "'inf' is not a rate"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(::testing::PrintToString(c.args));
     PageTableFetcher fetcher;
     const CliRun result = run(c.args, fetcher);
-    EXPECT_EQ(result.exitCode, ExitUsageError);
-    EXPECT_EQ(result.out, "");
-    ASSERT_EQ(linesOf(result.err).size(), 1u) << result.err;
+    EXPECT_EQ(result.exitCode, c.exitCode) << result.err;
+    const bool json = std::find(c.args.begin(), c.args.end(), "--json") != c.args.end();
+    const bool wholeOutput = c.out != help && !json;
+    EXPECT_EQ(wholeOutput ? result.out : result.out.substr(0, c.out.size()), c.out);
+    if (c.err.empty()) {
+      EXPECT_EQ(result.err, "");
+      continue;
+    }
     EXPECT_TRUE(result.err.starts_with("drovane-cli: ")) << result.err;
-    EXPECT_NE(result.err.find(c.says), std::string::npos) << result.err;
+    EXPECT_NE(result.err.find(c.err), std::string::npos) << result.err;
+    if (c.exitCode != ExitUsageError) continue;
+    EXPECT_EQ(linesOf(result.err).size(), 1u) << result.err;
     EXPECT_NE(result.err.find("drovane-cli --help"), std::string::npos) << result.err;
   }
 }
