@@ -15,9 +15,8 @@
 // followed its value (it fails when the value is empty), or when its value
 // has grown past LongestMarkerValue bytes (it fails; no more of the value is
 // read or kept, so a page of any length is read in bounded memory). The
-// whole page is
-// settled when its text ends at a zero byte. A value that reaches the last
-// byte received is still open: more of it may follow.
+// whole page is settled when its text ends at a zero byte. A value that
+// reaches the last byte received is still open: more of it may follow.
 #pragma once
 
 #include <cstdint>
@@ -45,8 +44,9 @@ class MarkerScan : public BodyReceiver {
   // Each read's value in the text of the bytes received, in the order of
   // the reads, as the whole of that text gives it.
   std::vector<MarkerValue> values() const;
-  // Bytes held for the reads' values and a marker across chunks: at most
-  // LongestMarkerValue per read plus the longest marker, whatever was received.
+  // The room taken by the reads' values and by the tail kept for a marker
+  // across chunks: bounded by LongestMarkerValue and the markers' lengths,
+  // whatever was received.
   std::size_t bytesHeld() const;
 
  private:
