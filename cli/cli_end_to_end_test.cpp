@@ -10,6 +10,7 @@
 #include "convert/link_forms.h"
 #include "drovane_version.h"
 #include "testsupport/proxy_free_test.h"
+#include "testsupport/raw_http_server.h"
 #include "testsupport/simulator/child_process.h"
 #include "testsupport/simulator/sample_shares.h"
 #include "testsupport/text_lines.h"
@@ -159,6 +160,18 @@ TEST_F(CliEndToEndTest, FetchFailuresAndUsageAsTheProcessReportsThem) {
     EXPECT_EQ(result.out, c.out);
     EXPECT_NE(result.err.find(c.errHas), std::string::npos) << result.err;
   }
+}
+
+// libcurl calls a header line past its limit "Out of memory"; the user is
+// told the server's answer was at fault.
+TEST_F(CliEndToEndTest, OversizedHeadersAreBlamedOnTheServer) {
+  const std::string hugeLine = "X-Filler: " + std::string(1 << 20, 'h');
+  testing::RawHttpServer server(
+      {testing::Script{testing::sendBytes(testing::rawAnswer(200, {hugeLine}, "body")), testing::closeConnection()}});
+  const ProcessResult result = runCliProcess({server.origin() + "/s/aB3dE5fG"});
+  EXPECT_EQ(result.exitCode, 1);
+  EXPECT_NE(result.err.find("broken off: the server's headers are too large"), std::string::npos) << result.err;
+  EXPECT_EQ(result.err.find("memory"), std::string::npos) << result.err;
 }
 
 TEST_F(CliEndToEndTest, HelpGoesToStandardOutput) {

@@ -15,6 +15,17 @@ std::string markerName(std::string_view marker) {
   return std::string(name) + " marker '" + std::string(marker) + "'";
 }
 
+// The value that follows a marker, as people call it.
+std::string_view valueName(std::string_view marker) {
+  if (marker == ShareIdMarker) return "share id";
+  if (marker == UserKeyMarker) return "user key";
+  return "share code";
+}
+
+std::string describeTooLongValue(std::string_view marker) {
+  return std::string(valueName(marker)) + " longer than " + std::to_string(LongestMarkerValue) + " characters";
+}
+
 bool isSuccessStatus(long status) { return status >= 200 && status <= 299; }
 
 // "HTTP status 404, " in front of a reason, when the page came with an error.
@@ -76,6 +87,7 @@ std::string describeCause(const Failed& failed) {
     case FailureCause::FetchFailed: return describeFetchFailed(failed);
     case FailureCause::MarkerMissing: return markerName(failed.marker) + " not found in the page";
     case FailureCause::EmptyValue: return "no value after the " + markerName(failed.marker);
+    case FailureCause::ValueTooLong: return describeTooLongValue(failed.marker);
   }
   return "conversion failed";
 }

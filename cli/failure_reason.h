@@ -13,7 +13,7 @@ namespace drovane {
 // for a failed fetch, what it could not reach (host and port, and the proxy
 // when the request went through one) and the HTTP client's own words, each
 // as far as the fetch reported them; for a page without what was sought, the
-// marker that was missing or empty.
+// marker that was missing or empty, or the value that was too long to be real.
 std::string describeFailure(const Failed& failed);
 
 // For a link of one form given to the command for the other: names its form

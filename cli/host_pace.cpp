@@ -27,7 +27,7 @@ HostPace::Clock::time_point HostPace::takeStart(Clock::time_point now) {
 }
 
 void HostPace::slowDown(Clock::time_point now, std::optional<std::chrono::seconds> retryAfter) {
-  if (retryAfter) nextStart_ = std::max(nextStart_, now + std::min<Clock::duration>(*retryAfter, MaxRetryAfter));
+  if (retryAfter) nextStart_ = std::max<Clock::time_point>(nextStart_, now + cappedRetryAfter(*retryAfter));
   // Answers to fetches that were in flight together count once.
   if (lastSlowDown_ && now - *lastSlowDown_ < interval_) return;
   lastSlowDown_ = now;

@@ -2,11 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <deque>
 #include <mutex>
 #include <vector>
 
+#include "cli/host_pace.h"
 #include "cli/retry_policy.h"
+#include "net/retry_after.h"
 
 namespace drovane {
 namespace {
@@ -98,6 +101,40 @@ TEST(RetryPolicyTest, WaitsDoubleWithJitterUpToTheCapAndFollowRetryAfterUpToFive
   };
   for (const Case& c : cases) {
     EXPECT_EQ(retryWait(c.failedAttempts, c.retryAfter, c.jitter), c.wait) << c.failedAttempts << " " << c.jitter;
+  }
+}
+
+// However long a wait a server asks for, as seconds or as a date, the retry
+// and the next start at its host wait MaxRetryAfter at most; shorter waits
+// are kept to the second.
+TEST(RetryPolicyTest, RetryAfterOfAnyLengthWaitsTheCapAtMost) {
+  const std::chrono::system_clock::time_point now{seconds(784111777)};  // Sun, 06 Nov 1994 08:49:37 GMT
+  const HostPace::Clock::time_point start = HostPace::Clock::time_point() + seconds(1000);
+  const struct {
+    const char* text;
+    seconds wait;
+  } cases[] = {
+      {"0", seconds(0)},
+      {"120", seconds(120)},
+      {"Sun, 06 Nov 1994 08:51:37 GMT", seconds(120)},
+      {"300", MaxRetryAfter},
+      {"301", MaxRetryAfter},
+      {"9223372036", MaxRetryAfter},  // the most seconds that fit in nanoseconds
+      {"9223372037", MaxRetryAfter},
+      {"9223372036854775", MaxRetryAfter},  // the most seconds that fit in milliseconds
+      {"9223372036854776", MaxRetryAfter},
+      {"9223372036854775807", MaxRetryAfter},
+      {"9223372036854775808", MaxRetryAfter},
+      {"123456789012345678901234567890", MaxRetryAfter},
+      {"Mon, 01 Jan 2263 00:00:00 GMT", MaxRetryAfter},
+      {"Fri, 31 Dec 9999 23:59:59 GMT", MaxRetryAfter},
+  };
+  for (const auto& c : cases) {
+    const std::optional<seconds> retryAfter = retryAfterFromText(c.text, now);
+    EXPECT_EQ(retryWait(1, retryAfter, 0.5), c.wait) << c.text;
+    HostPace pace(std::nullopt);
+    pace.slowDown(start, retryAfter);
+    EXPECT_EQ(pace.takeStart(start), start + std::max<HostPace::Clock::duration>(c.wait, SlowedDownInterval)) << c.text;
   }
 }
 

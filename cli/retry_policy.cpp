@@ -15,6 +15,10 @@ bool isPassingFetchFailure(FetchFailure failure) {
 
 }  // namespace
 
+std::chrono::seconds cappedRetryAfter(std::chrono::seconds retryAfter) {
+  return std::clamp(retryAfter, std::chrono::seconds(0), MaxRetryAfter);
+}
+
 bool isPassingFailure(const Failed& failed) {
   if (failed.cause == FailureCause::FetchFailed && isPassingFetchFailure(failed.fetchFailure)) return true;
   return std::find(PassingStatuses.begin(), PassingStatuses.end(), failed.httpStatus) != PassingStatuses.end();
@@ -23,7 +27,7 @@ bool isPassingFailure(const Failed& failed) {
 std::chrono::milliseconds retryWait(int failedAttempts, std::optional<std::chrono::seconds> retryAfter,
                                     double jitter) {
   using std::chrono::milliseconds;
-  if (retryAfter) return std::clamp<milliseconds>(*retryAfter, milliseconds(0), MaxRetryAfter);
+  if (retryAfter) return cappedRetryAfter(*retryAfter);
   // Past this many doublings the wait is at its cap anyway; stopping here
   // keeps the shift from overflowing.
   const int doublings = std::clamp(failedAttempts - 1, 0, 16);

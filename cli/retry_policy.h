@@ -16,6 +16,11 @@ inline constexpr std::chrono::milliseconds MaxRetryWait{60'000};
 // A server's Retry-After is followed up to this long, and no longer.
 inline constexpr std::chrono::seconds MaxRetryAfter{300};
 
+// A server's Retry-After, from no wait up to MaxRetryAfter. Compared in
+// seconds, so that a wait of any length a header may ask for comes out as
+// the cap rather than overflowing in a finer unit.
+std::chrono::seconds cappedRetryAfter(std::chrono::seconds retryAfter);
+
 // True for a time-out, a connection refused or broken, and an answer 408,
 // 429, 500, 502, 503 or 504 whose page did not convert.
 bool isPassingFailure(const Failed& failed);

@@ -12,20 +12,20 @@ bool isBlank(std::string_view input) { return isEmptyText(stripAllSpaces(input))
 
 // Why a value could not be read: a missing marker on a page that did not
 // arrive whole is blamed on the fetch, since that is what the user must fix.
+FailureCause causeOf(const FetchOutcome& page, const MarkerValue& read) {
+  if (read.tooLong) return FailureCause::ValueTooLong;
+  if (read.found) return FailureCause::EmptyValue;
+  if (page.failure != FetchFailure::None) return FailureCause::FetchFailed;
+  return FailureCause::MarkerMissing;
+}
+
 Failed failureFor(const FetchOutcome& page, std::string_view marker, const MarkerValue& read) {
   Failed failed;
+  failed.cause = causeOf(page, read);
+  if (failed.cause != FailureCause::FetchFailed) failed.marker = marker;
   failed.fetchFailure = page.failure;
   failed.httpStatus = page.status;
   failed.fetchDetails = page.details;
-  if (read.found) {
-    failed.cause = FailureCause::EmptyValue;
-    failed.marker = marker;
-  } else if (page.failure != FetchFailure::None) {
-    failed.cause = FailureCause::FetchFailed;
-  } else {
-    failed.cause = FailureCause::MarkerMissing;
-    failed.marker = marker;
-  }
   return failed;
 }
 

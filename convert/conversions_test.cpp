@@ -96,6 +96,7 @@ TEST(Conversions, StopReadingOnceTheOutcomeIsKnown) {
       {"marker too early", convertLongToShort, "1" + CodeMarker, false},
       {"empty share id", convertShortToLong, Head + IdMarker + "\"", false},
       {"end of the text", convertLongToShort, Head + std::string(1, '\0'), false},
+      {"share id too long", convertShortToLong, Head + IdMarker + std::string(LongestMarkerValue + 1, '3'), false},
   };
   for (const StopCase& c : cases) {
     FakeFetcher fetcher = FakeFetcher::serving(c.settled + rest);
@@ -154,6 +155,45 @@ TEST(Conversions, FailureSaysWhy) {
   const auto empty = std::get<Failed>(convertShortToLong("http://h/s/x", noKey));
   EXPECT_EQ(empty.cause, FailureCause::EmptyValue);
   EXPECT_EQ(empty.marker, KeyMarker);
+}
+
+// No share id, user key or share code is longer than LongestMarkerValue: a
+// value of that length converts, one a byte longer (or ten megabytes longer)
+// fails and says which value it was, wherever the pieces of the page end.
+TEST(Conversions, ValuesLongerThanTheBoundFail) {
+  const std::string longest(LongestMarkerValue, '8');
+  const std::string tooLong = longest + "8";
+  const std::string huge(10 << 20, '8');
+  const std::string longLink = "http://" + std::string(ShareHost) + "/share/link?shareid=";
+  struct BoundCase {
+    const char* name;
+    Convert convert;
+    std::string page;
+    std::string expected;  // the link, or the marker of the value that is too long
+  };
+  const BoundCase cases[] = {
+      {"id of 64", convertShortToLong, Head + IdMarker + longest + "\"" + KeyMarker + "4;", longLink + longest + "&uk=4"},
+      {"key of 64", convertShortToLong, Head + IdMarker + "1\"" + KeyMarker + longest, longLink + "1&uk=" + longest},
+      {"code of 64", convertLongToShort, Head + CodeMarker + longest + "\"", makeShortLink(longest)},
+      {"id of 65", convertShortToLong, Head + IdMarker + tooLong + "\"" + KeyMarker + "4;", IdMarker},
+      {"key of 65", convertShortToLong, Head + IdMarker + "1\"" + KeyMarker + tooLong, KeyMarker},
+      {"key of 65 before the id", convertShortToLong, Head + KeyMarker + tooLong + IdMarker + "1;", KeyMarker},
+      {"code of 65", convertLongToShort, Head + CodeMarker + "Z" + longest + "-", CodeMarker},
+      {"both of 10 MiB", convertShortToLong, Head + IdMarker + huge + KeyMarker + huge, IdMarker},
+  };
+  for (const std::size_t piece : {0, 1, 2, 3, 5, 64, 65}) {
+    for (const BoundCase& c : cases) {
+      FakeFetcher fetcher = FakeFetcher::serving(c.page);
+      fetcher.handOverInPiecesOf(piece);
+      const ConversionResult result = c.convert("http://share.test/x", fetcher);
+      if (const auto* failed = std::get_if<Failed>(&result)) {
+        EXPECT_EQ(failed->cause, FailureCause::ValueTooLong) << c.name << " in pieces of " << piece;
+        EXPECT_EQ(failed->marker, c.expected) << c.name << " in pieces of " << piece;
+      } else {
+        EXPECT_EQ(describe(result), "Converted " + c.expected) << c.name << " in pieces of " << piece;
+      }
+    }
+  }
 }
 
 TEST(Conversions, StatusAndPartialTransfersDoNotMatterWhenTheMarkersArrived) {

@@ -56,7 +56,7 @@ bool MarkerScan::receive(std::string_view bytes) {
 bool MarkerScan::settled() const {
   if (textEnded_) return true;
   for (const Read& read : reads_) {
-    if (read.stage == Stage::TooEarly) return true;
+    if (read.stage == Stage::TooEarly || read.stage == Stage::TooLong) return true;
     if (read.stage != Stage::Complete) return false;
     if (read.value.empty()) return true;
   }
@@ -104,8 +104,15 @@ void MarkerScan::extendValue(Read& read, std::string_view text) {
   const std::uint64_t next = read.valueStart + read.value.size();
   if (next >= received_ + text.size()) return;  // the value starts after this text
   const auto from = static_cast<std::size_t>(next - received_);
-  const auto run = static_cast<std::size_t>(scanRun(text, static_cast<int>(from + 1), read.what.charClass));
-  read.value.append(text.substr(from, run));
+  // One byte past the bound tells a value that is too long; no more is looked at.
+  const std::string_view room = text.substr(from, LongestMarkerValue - read.value.size() + 1);
+  const auto run = static_cast<std::size_t>(scanRun(room, 1, read.what.charClass));
+  if (read.value.size() + run > LongestMarkerValue) {
+    read.stage = Stage::TooLong;
+    read.value.clear();
+    return;
+  }
+  read.value.append(room.substr(0, run));
   if (from + run < text.size()) read.stage = Stage::Complete;
 }
 
@@ -127,10 +134,17 @@ void MarkerScan::keepTail(std::string_view text) {
 std::vector<MarkerValue> MarkerScan::values() const {
   std::vector<MarkerValue> values;
   for (const Read& read : reads_) {
-    const bool found = read.stage == Stage::InValue || read.stage == Stage::Complete;
-    values.push_back(MarkerValue{found, read.value});
+    const bool tooLong = read.stage == Stage::TooLong;
+    const bool found = tooLong || read.stage == Stage::InValue || read.stage == Stage::Complete;
+    values.push_back(MarkerValue{found, read.value, tooLong});
   }
   return values;
+}
+
+std::size_t MarkerScan::bytesHeld() const {
+  std::size_t held = tail_.capacity();
+  for (const Read& read : reads_) held += read.value.capacity();
+  return held;
 }
 
 }  // namespace drovane

@@ -11,10 +11,12 @@
 // their order, as a conversion takes them: the page is settled once each read
 // is settled and has a value, up to the first settled read that fails. A
 // read is settled when its marker's first occurrence lies within the page's
-// first ten bytes (it fails), or when a byte outside the value's class has
-// followed its value (it fails when the value is empty). The whole page is
-// settled when its text ends at a zero byte. A value that reaches the last
-// byte received is still open: more of it may follow.
+// first ten bytes (it fails), when a byte outside the value's class has
+// followed its value (it fails when the value is empty), or when its value
+// has grown past LongestMarkerValue bytes (it fails; no more of the value is
+// read or kept, so a page of any length is read in bounded memory). The
+// whole page is settled when its text ends at a zero byte. A value that
+// reaches the last byte received is still open: more of it may follow.
 #pragma once
 
 #include <cstdint>
@@ -42,9 +44,13 @@ class MarkerScan : public BodyReceiver {
   // Each read's value in the text of the bytes received, in the order of
   // the reads, as the whole of that text gives it.
   std::vector<MarkerValue> values() const;
+  // The room taken by the reads' values and by the tail kept for a marker
+  // across chunks: bounded by LongestMarkerValue and the markers' lengths,
+  // whatever was received.
+  std::size_t bytesHeld() const;
 
  private:
-  enum class Stage { Looking, TooEarly, InValue, Complete };
+  enum class Stage { Looking, TooEarly, InValue, Complete, TooLong };
   struct Read {
     MarkerRead what;
     Stage stage = Stage::Looking;

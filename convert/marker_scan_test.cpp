@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -20,13 +21,21 @@ const std::string Id(ShareIdMarker);
 const std::string Key(UserKeyMarker);
 const std::string Code(ShortUrlMarker);
 
+// Values as long as a value may be, and a byte longer.
+const std::string Digits64(LongestMarkerValue, '7');
+const std::string Digits65 = Digits64 + "7";
+const std::string Letters64(LongestMarkerValue, 'Q');
+const std::string Letters65 = Letters64 + "q";
+
 const MarkerRead IdRead{ShareIdMarker, CharClass::Digit};
 const MarkerRead KeyRead{UserKeyMarker, CharClass::Digit};
 const MarkerRead CodeRead{ShortUrlMarker, CharClass::LetterOrDigit};
 
 std::string describe(const std::vector<MarkerValue>& values) {
   std::string text;
-  for (const MarkerValue& value : values) text += (value.found ? "found '" : "absent '") + value.value + "' ";
+  for (const MarkerValue& value : values) {
+    text += (value.found ? "found '" : "absent '") + value.value + (value.tooLong ? "' too long " : "' ");
+  }
   return text;
 }
 
@@ -83,6 +92,13 @@ const std::vector<PageCase>& trickyPages() {
       {"CodeAtPosition10", "123456789" + Code + "Ab3-" + Code + "late"},
       {"NearMissesBeforeMarker", Head + "shorturl\":" + "shorturl\"" + Code + "Zz9\""},
       {"EmptyPage", ""},
+      {"IdOf64KeyOf65", Head + Id + Digits64 + "\"" + Key + Digits65 + ";"},
+      {"IdOf65", Head + Id + Digits65 + "\"" + Key + "1;"},
+      {"KeyOf65BeforeIdOf64", Head + Key + Digits65 + Id + Digits64},
+      {"KeyOf64RunsToTheEnd", Head + Id + "1\"" + Key + Digits64},
+      {"CodeOf64", Head + Code + Letters64 + "-" + Code + "x"},
+      {"CodeOf65RunsToTheEnd", Head + Code + Letters65},
+      {"CodeOf65AfterCharacter", "0123456789ab" + hex("B0 B0") + Code + Letters65 + ";"},
   };
   return pages;
 }
@@ -125,12 +141,45 @@ TEST(MarkerScan, WantsNoMoreOnceTheOutcomeIsSettled) {
       {"SecondValueEmptyWaitsForTheFirst", Head + Key + "x" + Id + "1", never},
       {"ZeroByte", Head + std::string(1, '\0') + Id, Head.size() + 1},
       {"NoMarkers", Head + Head, never},
+      {"FirstValueTooLong", Head + Id + Digits65 + "9", Head.size() + Id.size() + 65},
+      {"FirstValueAtTheBoundStaysOpen", Head + Id + Digits64, never},
+      {"SecondValueTooLongWaitsForTheFirst", Head + Key + Digits65 + Id + "1", never},
+      {"SecondValueTooLongAfterTheFirst", Head + Id + "1;" + Key + Digits65, Head.size() + Id.size() + 2 + Key.size() + 65},
   };
   for (const SettleCase& c : cases) {
     MarkerScan scan({IdRead, KeyRead});
     std::size_t fed = 0;
     while (fed < c.page.size() && scan.receive(c.page.substr(fed, 1))) ++fed;
     EXPECT_EQ(fed < c.page.size() ? fed + 1 : never, c.settledAfter) << c.name;
+  }
+}
+
+// A hostile page's values may run for megabytes: the scan holds no more of
+// them than a value may be long, whatever the chunks, and reads on past a
+// too long value only while an earlier read is still open.
+TEST(MarkerScan, HoldsLittleOfValuesThatRunForMegabytes) {
+  const std::string run(10 << 20, '5');
+  struct HugeCase {
+    const char* name;
+    std::string page;
+    std::size_t chunk;
+    const char* expected;
+  };
+  const HugeCase cases[] = {
+      {"id then key", Head + Id + run + "\"" + Key + run, 64 << 10, "found '' too long "},
+      {"key then id", Head + Key + run + "\"" + Id + run, 64 << 10, "found '' too long "},
+      {"key then id in odd chunks", Head + Key + run + "\"" + Id + run, 4093, "found '' too long "},
+      {"key after a short id", Head + Id + "12;" + Key + run, 1 << 20, "found '12' found '' too long "},
+  };
+  for (const HugeCase& c : cases) {
+    MarkerScan scan({IdRead, KeyRead});
+    std::size_t mostHeld = 0;
+    for (std::string_view chunk : piecesOf(c.page, c.chunk)) {
+      if (!scan.receive(chunk)) break;
+      mostHeld = std::max(mostHeld, scan.bytesHeld());
+    }
+    EXPECT_LE(mostHeld, 512u) << c.name;
+    EXPECT_EQ(describe(valuesUsed(scan.values())), c.expected) << c.name;
   }
 }
 

@@ -1,6 +1,7 @@
 // Feeds arbitrary pages to both conversions and checks each outcome against a
 // model written from the marker rules: first occurrence on a character
-// boundary, after the tenth byte, value = the run of allowed bytes after it.
+// boundary, after the tenth byte, value = the run of allowed bytes after it,
+// which converts only when it is not longer than LongestMarkerValue.
 #include <cstdint>
 #include <cstdlib>
 #include <optional>
@@ -32,7 +33,7 @@ std::optional<Text> modelValue(std::string_view page, std::string_view marker, b
   for (std::size_t i = static_cast<std::size_t>(position - 1) + marker.size(); i < page.size() && allowed(page[i], lettersToo); ++i) {
     value += page[i];
   }
-  if (value.empty()) return std::nullopt;
+  if (value.empty() || value.size() > drovane::LongestMarkerValue) return std::nullopt;
   return value;
 }
 

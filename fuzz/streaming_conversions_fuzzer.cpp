@@ -2,14 +2,17 @@
 // random page, handed over in chunks cut at random places (inside two-byte
 // characters, markers and values alike) or one byte at a time, must convert
 // exactly as the same page handed over whole, failure cause and marker
-// included; and the values the scan reads must be those the rules give for
-// the whole page.
+// included (a scan that stops at a value too long included); no link it
+// makes may hold a value longer than LongestMarkerValue; and the values the
+// scan reads must be those the rules give for the whole page.
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <string>
 #include <vector>
 
 #include "convert/conversions.h"
+#include "convert/link_forms.h"
 #include "convert/marker_scan.h"
 #include "fuzz/fuzz_input.h"
 #include "testsupport/fake_fetcher.h"
@@ -68,8 +71,17 @@ std::string describe(const ConversionResult& result) {
 
 std::string describe(const std::vector<MarkerValue>& values) {
   std::string text;
-  for (const MarkerValue& value : values) text += (value.found ? "+" : "-") + value.value + "|";
+  for (const MarkerValue& value : values) text += (value.found ? "+" : "-") + value.value + (value.tooLong ? "!|" : "|");
   return text;
+}
+
+// A converted link is at most as long as one built from values of the
+// longest length a value may have.
+bool withinTheBound(const ConversionResult& result) {
+  const auto* converted = std::get_if<Converted>(&result);
+  const std::string longest(LongestMarkerValue, '0');
+  return !converted || converted->link.size() <= std::max(makeLongLink(longest, longest).size(),
+                                                          makeShortLink(longest).size());
 }
 
 template <typename Convert>
@@ -77,7 +89,9 @@ void compareConversions(Convert convert, std::string_view link, const std::strin
                         const std::vector<std::size_t>& sizes) {
   testing::FakeFetcher whole = testing::FakeFetcher::serving(page);
   ChunkingFetcher chunked(page, sizes);
-  check(describe(convert(link, chunked)) == describe(convert(link, whole)));
+  const ConversionResult result = convert(link, chunked);
+  check(describe(result) == describe(convert(link, whole)));
+  check(withinTheBound(result));
 }
 
 void compareScanWithTheRules(const std::string& page, const std::vector<std::size_t>& sizes) {

@@ -3,6 +3,7 @@
 #include <array>
 #include <charconv>
 #include <cstdint>
+#include <limits>
 
 #include "net/ascii_text.h"
 
@@ -13,13 +14,15 @@ constexpr std::array<std::string_view, 12> MonthNames{"Jan", "Feb", "Mar", "Apr"
                                                       "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
 
 // The number that text holds from its first byte to its last; nullopt for
-// anything else.
+// anything else. A number too large for 64 bits is taken as the largest that
+// fits: a server that asks for a wait that long asks for the longest wait
+// the program grants, not for none.
 std::optional<std::int64_t> wholeNumber(std::string_view text) {
   std::int64_t value = 0;
   const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-  if (text.empty() || text.front() == '-' || error != std::errc() || end != text.data() + text.size()) {
-    return std::nullopt;
-  }
+  if (text.empty() || text.front() == '-' || end != text.data() + text.size()) return std::nullopt;
+  if (error == std::errc::result_out_of_range) return std::numeric_limits<std::int64_t>::max();
+  if (error != std::errc()) return std::nullopt;
   return value;
 }
 
@@ -60,8 +63,9 @@ std::optional<std::chrono::seconds> retryAfterFromText(std::string_view text,
   if (const std::optional<std::int64_t> seconds = wholeNumber(text)) return std::chrono::seconds(*seconds);
   const std::optional<std::chrono::sys_seconds> date = httpDate(text);
   if (!date) return std::nullopt;
-  const auto wait = std::chrono::duration_cast<std::chrono::seconds>(*date - now);
-  return std::max(wait, std::chrono::seconds(0));
+  // In whole seconds: a date thousands of years ahead, counted in the
+  // clock's own nanoseconds, would not fit in 64 bits.
+  return std::max(*date - std::chrono::floor<std::chrono::seconds>(now), std::chrono::seconds(0));
 }
 
 }  // namespace drovane

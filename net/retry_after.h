@@ -10,8 +10,10 @@ namespace drovane {
 
 // The wait that a Retry-After value asks for: a whole number of seconds, or a
 // date in the form "Sun, 06 Nov 1994 08:49:37 GMT" counted from now (a date
-// already past asks for no wait). nullopt for any other text, blanks around
-// it aside.
+// already past asks for no wait). A number past the 64-bit range gives the
+// longest wait that can be held; callers cap the wait in seconds before
+// counting it in finer units. nullopt for any other text, blanks around it
+// aside.
 std::optional<std::chrono::seconds> retryAfterFromText(std::string_view text,
                                                        std::chrono::system_clock::time_point now);
 

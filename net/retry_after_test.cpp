@@ -31,7 +31,23 @@ TEST(RetryAfter, IsReadAsSecondsOrAsADateFromNow) {
       {"-5", std::nullopt},
       {"12s", std::nullopt},
       {"", std::nullopt},
-      {"99999999999999999999999", std::nullopt},
+  };
+  for (const RetryCase& c : cases) EXPECT_EQ(retryAfterFromText(c.text, now), c.wait) << c.text;
+}
+
+// Waits too long to count in finer units come out whole: a number past the
+// 64-bit range as the longest wait there is, a date millennia ahead exactly.
+TEST(RetryAfter, WaitsBeyondAnyCapAreReadWithoutOverflow) {
+  const std::chrono::system_clock::time_point now{seconds(784111777)};
+  const seconds longest = seconds::max();
+  const RetryCase cases[] = {
+      {"9223372036854776", seconds(9223372036854776)},
+      {"9223372036854775807", longest},
+      {"9223372036854775808", longest},
+      {"99999999999999999999999", longest},
+      {"123456789012345678901234567890", longest},
+      {"Fri, 31 Dec 9999 23:59:59 GMT", seconds(253402300799 - 784111777)},
+      {"Sat, 01 Jan 0000 00:00:00 GMT", seconds(0)},
   };
   for (const RetryCase& c : cases) EXPECT_EQ(retryAfterFromText(c.text, now), c.wait) << c.text;
 }

@@ -1,8 +1,9 @@
 // The values after a page's markers, read straight from the rules over the
 // whole page at once: the page's text ends at its first zero byte; a marker's
 // first occurrence on a character boundary counts from position 11 on; its
-// value is the run of bytes of the class after it. Tests and fuzzers compare
-// the streaming scan with it.
+// value is the run of bytes of the class after it, too long (and dropped)
+// past LongestMarkerValue bytes. Tests and fuzzers compare the streaming scan
+// with it.
 #pragma once
 
 #include <string_view>
@@ -30,13 +31,14 @@ inline std::vector<MarkerValue> referenceMarkerValues(std::string_view page, con
          value.found && i < text.size() && inClass(text[i], read.charClass); ++i) {
       value.value += text[i];
     }
+    if (value.value.size() > LongestMarkerValue) value = MarkerValue{true, {}, true};
     values.push_back(value);
   }
   return values;
 }
 
 // What a conversion goes by: the values in the order of the reads, up to
-// the first one that is missing or empty.
+// the first one that is missing, empty or too long.
 inline std::vector<MarkerValue> valuesUsed(std::vector<MarkerValue> values) {
   for (std::size_t i = 0; i < values.size(); ++i) {
     if (values[i].value.empty()) {

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "convert/link_forms.h"
+#include "convert/page_markers.h"
 #include "testsupport/fake_fetcher.h"
 #include "testsupport/fake_window.h"
 #include "testsupport/fake_window_thread.h"
@@ -35,7 +36,17 @@ const std::string EarlierClipboard = "earlier clipboard text";
 const std::string FailedText(ConversionFailedText);
 
 
-enum class Page { Converts, Fails };
+// Fails: the fetch fails. Overlong: the page has every marker, each with a
+// value a byte longer than any real one.
+enum class Page { Converts, Fails, Overlong };
+
+FakeFetcher fetcherFor(Page page) {
+  if (page == Page::Converts) return FakeFetcher::serving(TwoWayPage);
+  if (page == Page::Fails) return FakeFetcher(FetchOutcome{"", FetchFailure::ConnectFailed, 0});
+  const std::string value(LongestMarkerValue + 1, '9');
+  return FakeFetcher::serving("<html><script>" + std::string(ShareIdMarker) + value + ";" +
+                              std::string(UserKeyMarker) + value + ";" + std::string(ShortUrlMarker) + value);
+}
 
 using Command = ButtonCommand;
 using enum ButtonCommand;
@@ -58,8 +69,7 @@ CommandRun run(Command command, const std::string& shortBox, const std::string& 
   result.screen = {shortBox, longBox, InitialCaption, {}, EarlierClipboard};
   FakeWindow window(result.screen);
   FakeClipboard clipboard(result.screen);
-  FakeFetcher fetcher = page == Page::Converts ? FakeFetcher::serving(TwoWayPage)
-                                               : FakeFetcher(FetchOutcome{"", FetchFailure::ConnectFailed, 0});
+  FakeFetcher fetcher = fetcherFor(page);
   FakeWindowThread thread;
   CommandRunner runner(window, clipboard, fetcher, thread.windowThread(), thread.startWorker());
   runToEnd(runner, thread, command);
@@ -90,6 +100,8 @@ TEST(ButtonCommands, ChangeExactlyWhatTheirOutcomeCallsFor) {
        {spaces, typed, InitialCaption, {std::string(AskForShortLinkText)}, EarlierClipboard}, none},
       {"short to long, failed", ShortToLong, ShortLink, LongLink, Page::Fails,
        {ShortLink, FailedText, InitialCaption, {}, EarlierClipboard}, {ShortLink}},
+      {"short to long, values too long", ShortToLong, ShortLink, typed, Page::Overlong,
+       {ShortLink, FailedText, InitialCaption, {}, EarlierClipboard}, {ShortLink}},
       {"short to long, converted over typed text", ShortToLong, ShortLink, typed, Page::Converts,
        {ShortLink, LongLinkFromPage, InitialCaption, {}, EarlierClipboard}, {ShortLink}},
       {"short to long, link with spaces fetched as typed", ShortToLong, " " + ShortLink, "", Page::Converts,
@@ -99,6 +111,8 @@ TEST(ButtonCommands, ChangeExactlyWhatTheirOutcomeCallsFor) {
       {"long to short, spaces only", LongToShort, typed, spaces, Page::Converts,
        {typed, spaces, InitialCaption, {std::string(AskForLongLinkText)}, EarlierClipboard}, none},
       {"long to short, failed", LongToShort, ShortLink, LongLink, Page::Fails,
+       {FailedText, LongLink, InitialCaption, {}, EarlierClipboard}, {LongLink}},
+      {"long to short, share code too long", LongToShort, typed, LongLink, Page::Overlong,
        {FailedText, LongLink, InitialCaption, {}, EarlierClipboard}, {LongLink}},
       {"long to short, converted over typed text", LongToShort, typed, LongLink, Page::Converts,
        {ShortLinkFromPage, LongLink, InitialCaption, {}, EarlierClipboard}, {LongLink}},

@@ -40,4 +40,12 @@ FetchFailure fetchFailureFor(CURLcode code) {
   }
 }
 
+std::string clientMessageFor(CURLcode code, const char* errorText, bool headEnded) {
+  // libcurl ends a transfer whose header line passes its 100 KiB limit with
+  // "Out of memory", which would send the user looking at their own machine;
+  // while the answer's head is still coming, the server's headers are at fault.
+  if (code == CURLE_OUT_OF_MEMORY && !headEnded) return "the server's headers are too large";
+  return errorText[0] != '\0' ? errorText : curl_easy_strerror(code);
+}
+
 }  // namespace drovane

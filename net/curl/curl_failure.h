@@ -3,6 +3,8 @@
 
 #include <curl/curl.h>
 
+#include <string>
+
 #include "net/fetch_outcome.h"
 
 namespace drovane {
@@ -10,5 +12,10 @@ namespace drovane {
 // CURLE_OK is FetchFailure::None; anything not named otherwise is a broken
 // transfer. A write refused because of the body cap is the caller's to tell.
 FetchFailure fetchFailureFor(CURLcode code);
+
+// libcurl's words for a failed transfer: its error text, or the words for
+// the code when it wrote none; plainer words where its own would mislead.
+// headEnded tells whether the answer's head had come whole.
+std::string clientMessageFor(CURLcode code, const char* errorText, bool headEnded);
 
 }  // namespace drovane

@@ -99,6 +99,13 @@ INSTANTIATE_TEST_SUITE_P(
                       RetryCase{"NotADate", {"Retry-After: soon"}, std::nullopt},
                       RetryCase{"FutureDate", {"Retry-After: Thu, 31 Dec 2099 23:59:59 GMT"}, 24h * 365},
                       RetryCase{"PastDate", {"Retry-After: Sun, 06 Nov 1994 08:49:37 GMT"}, std::nullopt},
+                      // Waits too long for milliseconds, and for any 64-bit count, reach the caller whole.
+                      RetryCase{"SecondsPastMilliseconds", {"Retry-After: 9223372036854776"}, 9223372036854776s},
+                      RetryCase{"ThirtyDigits", {"Retry-After: 123456789012345678901234567890"},
+                                std::chrono::seconds::max()},
+                      RetryCase{"YearNineThousandNineHundredNinetyNine", {"Retry-After: Fri, 31 Dec 9999 23:59:59 GMT"},
+                                24h * 365 * 7900},
+                      RetryCase{"Zero", {"Retry-After: 0"}, std::nullopt},
                       RetryCase{"None", {}, std::nullopt}),
     [](const auto& info) { return info.param.name; });
 

@@ -91,6 +91,28 @@ INSTANTIATE_TEST_SUITE_P(
                     TransferBroken, 200}),
     [](const auto& info) { return info.param.name; });
 
+class HeaderFloodWording : public WireTest {};
+
+// libcurl speaks of running out of memory when a header line passes its
+// limit; what the user must hear is that the server's answer was at fault.
+// Too many lines it words well itself.
+TEST_F(HeaderFloodWording, SaysTheHeadersAreTooLarge) {
+  const struct {
+    Script flood;
+    std::string message;
+  } cases[] = {
+      {answerThenClose(200, {headerLine(100 * 1024)}, "body"), "the server's headers are too large"},
+      {answerThenClose(200, {headerLine(1024 * 1024)}, "body"), "the server's headers are too large"},
+      {answerThenClose(200, manyHeaderLines(1100, 1000), "body"), "Too large response headers: 307665 > 307200"},
+  };
+  for (const auto& c : cases) {
+    RawHttpServer server({c.flood});
+    const FetchOutcome outcome = fetch(server.origin() + "/");
+    EXPECT_EQ(outcome.failure, TransferBroken);
+    EXPECT_EQ(outcome.details.clientMessage, c.message);
+  }
+}
+
 struct EndlessCase {
   std::string name;
   std::vector<std::string> headers;

@@ -11,6 +11,7 @@
 #include "net/content_length.h"
 #include "net/curl/connection_watch.h"
 #include "net/curl/curl_failure.h"
+#include "net/curl/curl_retry_after.h"
 #include "net/curl/environment_proxy.h"
 #include "net/user_agent.h"
 
@@ -197,14 +198,6 @@ void noteWhereItWent(CURL* easy, FetchDetails& details) {
   details.proxy = proxyFromEnvironment(urlPart(url.get(), CURLUPART_SCHEME), host, &processEnvironment);
 }
 
-// libcurl reads Retry-After as seconds or as a date, and gives 0 when the
-// answer has none (or names a moment already past).
-std::optional<std::chrono::seconds> retryAfterOf(CURL* easy) {
-  curl_off_t seconds = 0;
-  if (curl_easy_getinfo(easy, CURLINFO_RETRY_AFTER, &seconds) != CURLE_OK || seconds <= 0) return std::nullopt;
-  return std::chrono::seconds(seconds);
-}
-
 // Runs the transfer to its end, as curl_easy_perform does, but starting
 // with the work rather than with a wait: the first wait of
 // curl_easy_perform can find no connection to wait for yet, and only
@@ -251,7 +244,7 @@ FetchOutcome runTransfer(const TransferHandle& handle, const LinkParts& link, co
   outcome.stoppedEarly = state.relay.stoppedEarly();
   noteWhereItWent(handle.easy, outcome.details);
   if (failedInLibcurl(code, state)) {
-    outcome.details.clientMessage = errorText[0] != '\0' ? errorText.data() : curl_easy_strerror(code);
+    outcome.details.clientMessage = clientMessageFor(code, errorText.data(), state.relay.headEnded());
   }
   outcome.details.retryAfter = retryAfterOf(handle.easy);
   return outcome;
