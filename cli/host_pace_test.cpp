@@ -2,8 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include "cli/retry_policy.h"
-
 namespace drovane {
 namespace {
 
@@ -12,6 +10,11 @@ using std::chrono::seconds;
 using TimePoint = HostPace::Clock::time_point;
 
 const TimePoint T0 = TimePoint() + seconds(1000);
+
+// The slow-down as the README and the manual page promise it.
+constexpr milliseconds SlowedDown{500};
+constexpr seconds LongestSlowedDown{60};
+constexpr seconds LongestRetryAfter{300};
 
 TEST(HostPaceTest, RateSpacesStartsEvenlyAndAnIdleHostStartsAtOnce) {
   HostPace pace(4.0);
@@ -35,21 +38,21 @@ TEST(HostPaceTest, WithoutRateNothingWaitsUntilTheHostAsksToSlowDown) {
   EXPECT_FALSE(pace.slowedDown());
   pace.slowDown(T0, std::nullopt);
   EXPECT_TRUE(pace.slowedDown());
-  EXPECT_EQ(pace.interval(), SlowedDownInterval);
-  EXPECT_EQ(pace.takeStart(T0), T0 + SlowedDownInterval);
-  EXPECT_EQ(pace.takeStart(T0), T0 + 2 * SlowedDownInterval);
+  EXPECT_EQ(pace.interval(), SlowedDown);
+  EXPECT_EQ(pace.takeStart(T0), T0 + SlowedDown);
+  EXPECT_EQ(pace.takeStart(T0), T0 + 2 * SlowedDown);
 }
 
 TEST(HostPaceTest, AnswersArrivingTogetherSlowDownOnceAndLaterOnesDoubleTheIntervalUpToTheLongest) {
   HostPace pace(10.0);  // 100 ms apart
   pace.slowDown(T0, std::nullopt);
-  EXPECT_EQ(pace.interval(), SlowedDownInterval);
+  EXPECT_EQ(pace.interval(), SlowedDown);
   pace.slowDown(T0 + milliseconds(100), std::nullopt);  // from a fetch that was in flight with the first
-  EXPECT_EQ(pace.interval(), SlowedDownInterval);
+  EXPECT_EQ(pace.interval(), SlowedDown);
   pace.slowDown(T0 + seconds(1), std::nullopt);
-  EXPECT_EQ(pace.interval(), 2 * SlowedDownInterval);
+  EXPECT_EQ(pace.interval(), 2 * SlowedDown);
   for (int i = 2; i < 20; ++i) pace.slowDown(T0 + seconds(100 * i), std::nullopt);
-  EXPECT_EQ(pace.interval(), LongestSlowedDownInterval);
+  EXPECT_EQ(pace.interval(), LongestSlowedDown);
 }
 
 TEST(HostPaceTest, RetryAfterHoldsEveryStartBackUpToItsLimit) {
@@ -58,7 +61,7 @@ TEST(HostPaceTest, RetryAfterHoldsEveryStartBackUpToItsLimit) {
   EXPECT_EQ(pace.takeStart(T0 + seconds(1)), T0 + seconds(30));
   HostPace patient(std::nullopt);
   patient.slowDown(T0, seconds(100000));
-  EXPECT_EQ(patient.takeStart(T0), T0 + MaxRetryAfter);
+  EXPECT_EQ(patient.takeStart(T0), T0 + LongestRetryAfter);
 }
 
 }  // namespace

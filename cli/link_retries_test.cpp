@@ -96,7 +96,7 @@ TEST(RetryPolicyTest, WaitsDoubleWithJitterUpToTheCapAndFollowRetryAfterUpToFive
   } cases[] = {
       {1, {}, 0.5, milliseconds(1000)},  {1, {}, 0.0, milliseconds(750)},   {1, {}, 1.0, milliseconds(1250)},
       {2, {}, 0.5, milliseconds(2000)},  {3, {}, 0.5, milliseconds(4000)},  {6, {}, 0.5, milliseconds(32000)},
-      {7, {}, 0.0, milliseconds(48000)}, {7, {}, 0.5, MaxRetryWait},        {1000, {}, 1.0, MaxRetryWait},
+      {7, {}, 0.0, milliseconds(48000)}, {7, {}, 0.5, milliseconds(60000)}, {1000, {}, 1.0, milliseconds(60000)},
       {1, seconds(7), 0.9, seconds(7)},  {5, seconds(0), 0.5, milliseconds(0)}, {1, seconds(3600), 0.5, seconds(300)},
   };
   for (const Case& c : cases) {
@@ -105,9 +105,10 @@ TEST(RetryPolicyTest, WaitsDoubleWithJitterUpToTheCapAndFollowRetryAfterUpToFive
 }
 
 // However long a wait a server asks for, as seconds or as a date, the retry
-// and the next start at its host wait MaxRetryAfter at most; shorter waits
+// and the next start at its host wait five minutes at most; shorter waits
 // are kept to the second.
 TEST(RetryPolicyTest, RetryAfterOfAnyLengthWaitsTheCapAtMost) {
+  constexpr seconds FiveMinutes{300};  // as the README and --help say
   const std::chrono::system_clock::time_point now{seconds(784111777)};  // Sun, 06 Nov 1994 08:49:37 GMT
   const HostPace::Clock::time_point start = HostPace::Clock::time_point() + seconds(1000);
   const struct {
@@ -117,24 +118,24 @@ TEST(RetryPolicyTest, RetryAfterOfAnyLengthWaitsTheCapAtMost) {
       {"0", seconds(0)},
       {"120", seconds(120)},
       {"Sun, 06 Nov 1994 08:51:37 GMT", seconds(120)},
-      {"300", MaxRetryAfter},
-      {"301", MaxRetryAfter},
-      {"9223372036", MaxRetryAfter},  // the most seconds that fit in nanoseconds
-      {"9223372037", MaxRetryAfter},
-      {"9223372036854775", MaxRetryAfter},  // the most seconds that fit in milliseconds
-      {"9223372036854776", MaxRetryAfter},
-      {"9223372036854775807", MaxRetryAfter},
-      {"9223372036854775808", MaxRetryAfter},
-      {"123456789012345678901234567890", MaxRetryAfter},
-      {"Mon, 01 Jan 2263 00:00:00 GMT", MaxRetryAfter},
-      {"Fri, 31 Dec 9999 23:59:59 GMT", MaxRetryAfter},
+      {"300", FiveMinutes},
+      {"301", FiveMinutes},
+      {"9223372036", FiveMinutes},  // the most seconds that fit in nanoseconds
+      {"9223372037", FiveMinutes},
+      {"9223372036854775", FiveMinutes},  // the most seconds that fit in milliseconds
+      {"9223372036854776", FiveMinutes},
+      {"9223372036854775807", FiveMinutes},
+      {"9223372036854775808", FiveMinutes},
+      {"123456789012345678901234567890", FiveMinutes},
+      {"Mon, 01 Jan 2263 00:00:00 GMT", FiveMinutes},
+      {"Fri, 31 Dec 9999 23:59:59 GMT", FiveMinutes},
   };
   for (const auto& c : cases) {
     const std::optional<seconds> retryAfter = retryAfterFromText(c.text, now);
     EXPECT_EQ(retryWait(1, retryAfter, 0.5), c.wait) << c.text;
     HostPace pace(std::nullopt);
     pace.slowDown(start, retryAfter);
-    EXPECT_EQ(pace.takeStart(start), start + std::max<HostPace::Clock::duration>(c.wait, SlowedDownInterval)) << c.text;
+    EXPECT_EQ(pace.takeStart(start), start + std::max<HostPace::Clock::duration>(c.wait, milliseconds(500))) << c.text;
   }
 }
 

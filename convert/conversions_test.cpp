@@ -157,6 +157,9 @@ TEST(Conversions, FailureSaysWhy) {
   EXPECT_EQ(empty.marker, KeyMarker);
 }
 
+// The bound the README and the manual pages state.
+static_assert(LongestMarkerValue == 64);
+
 // No share id, user key or share code is longer than LongestMarkerValue: a
 // value of that length converts, one a byte longer (or ten megabytes longer)
 // fails and says which value it was, wherever the pieces of the page end.

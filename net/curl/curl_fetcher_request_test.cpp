@@ -7,7 +7,6 @@
 #include <string>
 #include <vector>
 
-#include "net/user_agent.h"
 #include "testsupport/curl_wire_test.h"
 #include "testsupport/wire_cases.h"
 
@@ -17,7 +16,7 @@ namespace {
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
 
-const std::string UserAgentLine = std::string("User-Agent: ") + FetchUserAgent;
+const std::string UserAgentLine = "User-Agent: Mozilla/4.0 (compatible; MSIE 6.0; Windows NT 5.0)";
 
 class Request : public WireTest {};
 

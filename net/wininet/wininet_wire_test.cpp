@@ -12,7 +12,6 @@
 #include <string>
 #include <vector>
 
-#include "net/user_agent.h"
 #include "testsupport/stream_cases.h"
 #include "testsupport/wire_cases.h"
 #include "testsupport/hex.h"
@@ -86,7 +85,7 @@ TEST_F(WinInetWire, SendsAnHttp10GetWithHostUserAgentAndOneAccept) {
   const std::string request = server.requests()[0];
   EXPECT_EQ(requestLine(request), "GET /s/1abc HTTP/1.0");
   EXPECT_THAT(headersNamed(request, "Host"), ElementsAre("Host: 127.0.0.1:" + std::to_string(server.port())));
-  EXPECT_THAT(headersNamed(request, "User-Agent"), ElementsAre(std::string("User-Agent: ") + FetchUserAgent));
+  EXPECT_THAT(headersNamed(request, "User-Agent"), ElementsAre("User-Agent: Mozilla/4.0 (compatible; MSIE 6.0; Windows NT 5.0)"));
   EXPECT_THAT(headersNamed(request, "Accept"), ElementsAre("Accept: */*"));
   for (const char* absent : {"Referer", "Accept-Encoding", "Content-Length", "Content-Type", "Cookie", "Authorization"}) {
     EXPECT_THAT(headersNamed(request, absent), IsEmpty()) << absent << " in\n" << request;
