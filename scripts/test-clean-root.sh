@@ -4,7 +4,8 @@
 # apt-get install the package there with what it declares and nothing it
 # merely recommends, and runs both programs in it: drovane-cli converts
 # against the share-service simulator on the host's loopback, the window
-# paints off screen, and the HTTP client module finds all its libraries.
+# paints off screen at the size the built one has, both name this version,
+# and the HTTP client module finds all its libraries.
 # The packages come from the mirror and suite of this machine's own apt
 # configuration, read at run time. As root; prints what apt installed.
 set -euo pipefail
@@ -53,15 +54,30 @@ build-deb/testsupport/simulator/drovane-simulator --port 0 >"$urlfile" &
 simulator=$!
 for _ in $(seq 40); do [ -s "$urlfile" ] && break; sleep 0.25; done
 base="$(head -n 1 "$urlfile")"
-chroot "$root" drovane-cli --version
+# Runs a program's --version in the root (after what comes before it, such as
+# env): it must succeed and name the program and this version.
+expect_version() {
+  local name=$1 got
+  shift
+  got="$(chroot "$root" "$@" "$name" --version)" || { echo "$name --version failed" >&2; exit 1; }
+  [ "$got" = "$name $version" ] || { echo "$name --version said '$got'" >&2; exit 1; }
+}
+expect_version drovane-cli
 got="$(chroot "$root" env -u http_proxy -u https_proxy drovane-cli s2l "$base/s/aB3dE5fG")"
 [ "$got" = "http://pan.teskora.com/share/link?shareid=12345678&uk=3456789012" ] ||
   { echo "drovane-cli converted to '$got'" >&2; exit 1; }
 echo "ok: drovane-cli converted in the clean root"
-chroot "$root" env -u DISPLAY drovane --version
+expect_version drovane env -u DISPLAY
 chroot "$root" env QT_QPA_PLATFORM=offscreen drovane --screenshot /tmp/window.png
-[ -s "$root/tmp/window.png" ] || { echo "the window painted nothing" >&2; exit 1; }
-echo "ok: the window painted in the clean root"
+# The installed window has the size the built one has, and shows more than
+# its background: the controls and their texts were drawn.
+QT_QPA_PLATFORM=offscreen build-deb/ui/qt/drovane --screenshot "$root/tmp/built-window.png" 2>/dev/null
+size="$(identify -format '%wx%h' "$root/tmp/window.png")"
+built="$(identify -format '%wx%h' "$root/tmp/built-window.png")"
+colours="$(identify -format '%k' "$root/tmp/window.png")"
+[ "$size" = "$built" ] || { echo "the window is $size, not $built" >&2; exit 1; }
+[ "$colours" -ge 16 ] || { echo "the window shows only $colours colours" >&2; exit 1; }
+echo "ok: the window painted in the clean root ($size, $colours colours)"
 module="$(chroot "$root" dpkg -L drovane | grep 'libdrovane_curl_fetch\.so$')"
 ! chroot "$root" ldd "$module" | grep 'not found' || { echo "the module lacks libraries" >&2; exit 1; }
 echo "ok: the HTTP client module finds its libraries"
