@@ -151,6 +151,23 @@ TEST_F(BatchEndToEndTest, BusyServiceIsRetriedAfterTheWaitItAsksFor) {
   }
 }
 
+// A host that answers 429 is slowed down for the rest of the run: its four
+// retries, due together about a second later, go out at least half a second
+// apart instead.
+TEST_F(BatchEndToEndTest, TooManyRequestsSlowsTheHostDown) {
+  startSimulator({"--fail-times", "1", "--fail-status", "429"});
+  std::string input;
+  for (int i = 0; i < 4; ++i) {
+    input += simulator_->linkTo("/s/" + std::string(SampleShares[0].code) + "?n=" + std::to_string(i)) + "\n";
+  }
+  const auto start = std::chrono::steady_clock::now();
+  const ProcessResult slowed = runCli({"--json", "-j", "4", "--retry", "1"}, input);
+  const auto took = std::chrono::steady_clock::now() - start;
+  EXPECT_EQ(slowed.exitCode, 0) << slowed.err;
+  for (const nlohmann::json& line : jsonLines(slowed.out)) EXPECT_EQ(line["attempts"], 2) << line;
+  EXPECT_GE(took, std::chrono::milliseconds(750 + 3 * 500));
+}
+
 TEST_F(BatchEndToEndTest, RateSpacesTheFetchesToOneHost) {
   startSimulator();
   const auto start = std::chrono::steady_clock::now();

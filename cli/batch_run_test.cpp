@@ -113,6 +113,20 @@ TEST_F(BatchRunTest, OutputFileHoldsWhatStandardOutputWouldAndStandardOutputNoth
   EXPECT_EQ(toFile.exitCode, ExitSomeFailed);
   EXPECT_EQ(toFile.out, "");
   EXPECT_EQ(fileText(), toStdout.out);
+  // Each line is the report of its own input, in input order.
+  std::istringstream lines(fileText());
+  std::string line;
+  for (int i = 0; i < 200; ++i) {
+    ASSERT_TRUE(std::getline(lines, line)) << i;
+    const nlohmann::json report = nlohmann::json::parse(line);
+    const bool bad = i % 7 == 3;
+    EXPECT_EQ(report["input"], linkNumber(i) + (bad ? "bad" : "")) << line;
+    EXPECT_EQ(report["outcome"], bad ? "failed" : "converted") << line;
+    EXPECT_EQ(report["link"], bad ? nlohmann::json() : nlohmann::json(Converted)) << line;
+    EXPECT_EQ(report["status"], bad ? 404 : 200) << line;
+    EXPECT_EQ(report["attempts"], 1) << line;
+  }
+  EXPECT_FALSE(std::getline(lines, line));
   // Without --resume the file is written afresh.
   run({"-o", file_}, fetcher, linkNumber(1));
   EXPECT_EQ(fileText(), Converted + "\n");
@@ -267,6 +281,38 @@ TEST_F(BatchRunTest, CsvRowOverALimitFailsAloneAndTheRunGoesOn) {
   EXPECT_EQ(run({"--csv", "-o", file_, "--resume"}, resumed, input).exitCode, ExitSomeFailed);
   EXPECT_EQ(fileText(), expected);
   EXPECT_EQ(resumed.fetches(), 1u);
+}
+
+// Without --column, the links come from the first column named as the
+// README says, in any case and with "_" or "-" for the space.
+TEST_F(BatchRunTest, CsvLinksComeFromTheFirstColumnNamedLikeALink) {
+  if (!csvAvailable()) GTEST_SKIP() << "built without CSV";
+  for (const char* name : {"link", "URL", "short link", "Long_Link", "short-url", "long url"}) {
+    BatchFetcher fetcher;
+    const std::string input = std::string("note,") + name + ",url\r\nx," + linkNumber(1) + ",elsewhere\r\n";
+    const CliRun result = run({"--csv"}, fetcher, input);
+    EXPECT_EQ(result.exitCode, ExitAllConverted) << name << ": " << result.err;
+    EXPECT_EQ(fetcher.fetchesOf(linkNumber(1)), 1) << name;
+  }
+  BatchFetcher fetcher;
+  const CliRun unnamed = run({"--csv"}, fetcher, "address,note\r\n" + linkNumber(2) + ",x\r\n");
+  EXPECT_EQ(unnamed.exitCode, ExitAllConverted) << unnamed.err;
+  EXPECT_EQ(fetcher.fetchesOf(linkNumber(2)), 1);
+}
+
+// Rows without a link keep their place and are no failure: a CSV of only
+// such rows converts nothing and ends with 0.
+TEST_F(BatchRunTest, CsvOfOnlyEmptyRowsEndsWithZero) {
+  if (!csvAvailable()) GTEST_SKIP() << "built without CSV";
+  BatchFetcher fetcher;
+  const CliRun result = run({"--csv"}, fetcher, "id,link\r\n1,\r\n2,\"\"\r\n3\r\n");
+  EXPECT_EQ(result.exitCode, ExitAllConverted) << result.err;
+  EXPECT_EQ(result.out,
+            "id,link,converted,outcome,reason,status\r\n"
+            "1,,,empty_input,empty input,\r\n"
+            "2,,,empty_input,empty input,\r\n"
+            "3,,empty_input,empty input,\r\n");
+  EXPECT_EQ(fetcher.fetches(), 0u);
 }
 
 TEST_F(BatchRunTest, BatchOptionsThatCannotWorkAreUsageErrors) {

@@ -238,6 +238,19 @@ TEST(RunCliTest, ExitCodesAndWhatGoesToEachStream) {
   }
 }
 
+// Option values reach the run as given: a fractional rate stays a fraction.
+TEST(RunCliTest, OptionValuesAreKeptAsGiven) {
+  const char* const argv[] = {"drovane-cli", "--rate", "0.5", "--per-host", "2", "--retry", "3", "-j", "4", "-o", "-"};
+  std::ostringstream out, err;
+  const ParsedCommandLine parsed = parseCommandLine(std::size(argv), argv, out, err);
+  ASSERT_TRUE(parsed.options) << err.str();
+  EXPECT_EQ(parsed.options->rate, 0.5);
+  EXPECT_EQ(parsed.options->perHost, 2);
+  EXPECT_EQ(parsed.options->retries, 3);
+  EXPECT_EQ(parsed.options->jobs, 4);
+  EXPECT_EQ(parsed.options->output, "-");
+}
+
 // The help's parts in the order people look for them, and a usage line that
 // the parser takes as it stands: every form it shows is accepted.
 TEST(RunCliTest, HelpShowsUsageOptionsExitCodesAndEnvironmentInThatOrder) {
