@@ -32,6 +32,8 @@ constexpr const char* Footer =
     "link, or an empty line where conversion failed (why is on standard error). With --csv\n"
     "it has the input's records with the columns converted, outcome, reason and status\n"
     "added (and attempts with --retry); a record without a link keeps its place.\n"
+    "A link met again in the run is fetched once: it repeats its first result (in JSON\n"
+    "with \"repeat\": true and \"attempts\": 0) unless --fetch-repeats is given.\n"
     "For a public service, be gentle: --per-host 2 --rate 1 --retry 3 keeps a batch polite,\n"
     "and a host that answers 429 or 503 is slowed down for the rest of the run anyway.\n"
     "\n"
@@ -45,7 +47,9 @@ constexpr const char* Footer =
     "  http_proxy   proxy for http:// links, as http://HOST:PORT\n"
     "  https_proxy  proxy for https:// links\n"
     "  no_proxy     comma-separated hosts (or *) reached without the proxy\n"
-    "On Windows the system's proxy settings are used instead.";
+    "  SSL_CERT_FILE  PEM file of the certificates to trust for https:// links,\n"
+    "               instead of the system's\n"
+    "On Windows the system's proxy settings and certificates are used instead.";
 
 std::string_view usageHint() { return " (see drovane-cli --help)"; }
 
@@ -112,6 +116,8 @@ struct Parser {
                    "the CSV column of the links, by header name or 1-based number\n"
                    "(default: the first named link, url, short link or long link, else the first)")
         ->type_name("NAME");
+    app.add_flag_callback("--fetch-repeats", [this] { options.fetchRepeats = true; },
+                          "fetch a link again each time it recurs, instead of repeating its first result");
     app.add_option("LINK", options.links, "links to convert; \"-\" reads standard input");
     shortToLong = app.add_subcommand("s2l", "convert short links to long")->fallthrough()->group("Commands");
     longToShort = app.add_subcommand("l2s", "convert long links to short")->fallthrough()->group("Commands");

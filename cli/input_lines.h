@@ -17,6 +17,7 @@ struct InputLine {
   std::string text;      // the line without its end (LF or CR LF); only a prefix when tooLong
   bool tooLong = false;  // the line ran past the reader's limit and was not kept whole
   std::vector<std::string> row{};  // CSV input only: the whole record the link stands in
+  bool repeat = false;  // the link was met earlier in the run (see repeated_links.h)
 };
 
 class LineReader {
