@@ -49,6 +49,7 @@ struct Settings {
   // The first failTimes requests for each link are answered with failStatus
   // (and Retry-After: retryAfter, unless it is empty), as a busy service does.
   bool markersFirst = false;
+  bool markersMiddle = false;
   std::size_t bytesPerSecond = 0;  // 0: as fast as the connection takes them
   int failTimes = 0;
   int failStatus = 503;
@@ -97,7 +98,9 @@ void writePage(httplib::Response& response, SharePage page, std::size_t bytesPer
 }
 
 drovane::simulator::MarkersAt markersAt(const Settings& settings) {
-  return settings.markersFirst ? drovane::simulator::MarkersAt::Start : drovane::simulator::MarkersAt::End;
+  using drovane::simulator::MarkersAt;
+  if (settings.markersMiddle) return MarkersAt::Middle;
+  return settings.markersFirst ? MarkersAt::Start : MarkersAt::End;
 }
 
 struct Answering {
@@ -166,6 +169,8 @@ int parseSettings(int argc, char** argv, Settings& settings) {
       ->check(CLI::Range(400, 599));
   app.add_option("--retry-after", settings.retryAfter, "send this Retry-After header with those answers (seconds or a date)");
   app.add_flag("--markers-first", settings.markersFirst, "put the filler after the markers instead of before them");
+  app.add_flag("--markers-middle", settings.markersMiddle, "put half the filler before the markers and half after them")
+      ->excludes("--markers-first");
   app.add_option("--bytes-per-second", settings.bytesPerSecond, "send each page no faster than this; 0 for no limit")
       ->check(CLI::Range(std::size_t{0}, std::size_t{1} << 40));
   app.add_option("--tls", settings.tls, "serve HTTPS with this certificate and key (PEM files)")
