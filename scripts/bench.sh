@@ -132,7 +132,8 @@ bench_markers_first() {
 bench_batch() {
   echo "== 3. $links short links, each page delayed ${delay_ms} ms: drovane-cli -j $jobs vs a curl loop"
   start_simulator --delay-ms "$delay_ms"
-  for i in $(seq 0 $((links - 1))); do echo "$base/s/${codes[i % ${#codes[@]}]}"; done >"$work/links"
+  # Each link unique (a query), so that none is a repeat drovane-cli fetches once.
+  for i in $(seq 0 $((links - 1))); do echo "$base/s/${codes[i % ${#codes[@]}]}?n=$i"; done >"$work/links"
   local batch loop batch_time batch_rss loop_time loop_rss converted
   batch="$(measure "$cli" -j "$jobs" s2l - <"$work/links")"
   read -r batch_time batch_rss <<<"$batch"
