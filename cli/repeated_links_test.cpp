@@ -40,13 +40,15 @@ TEST_P(Repeats, AreTheLinesWhoseLinkIsRemembered) {
     EXPECT_EQ(report.attempts, GetParam().repeats[i] ? 0 : 2);
     EXPECT_EQ(report.input, input.text);
   }
-  EXPECT_EQ(static_cast<std::size_t>(conversions), std::count(GetParam().repeats.begin(), GetParam().repeats.end(), false));
+  const std::vector<bool>& repeated = GetParam().repeats;
+  EXPECT_EQ(conversions, std::count(repeated.begin(), repeated.end(), false));
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Table, Repeats,
     ::testing::Values(
-        RepeatCase{"SameTextAfterTrimming", 10, {line("a"), line(" a\t"), line("b"), line("a ")}, {false, true, false, true}},
+        RepeatCase{"SameTextAfterTrimming", 10, {line("a"), line(" a\t"), line("b"), line("a ")},
+                   {false, true, false, true}},
         RepeatCase{"OnlyTheMostRecentRemembered", 2, {line("a"), line("b"), line("c"), line("a"), line("c")},
                    {false, false, false, false, true}},
         RepeatCase{"MeetingALinkKeepsItRemembered", 2, {line("a"), line("b"), line("a"), line("c"), line("a")},

@@ -43,23 +43,8 @@ certs=build/testsupport/certs
 command -v ab >/dev/null || { echo "bench-batch.sh: ab is missing (apt-get install apache2-utils)" >&2; exit 1; }
 
 work="$(mktemp -d)"
-simulators=()
-# shellcheck disable=SC2317  # called by the trap
-cleanup() {
-  for pid in "${simulators[@]}"; do kill "$pid" 2>/dev/null || true; done
-  rm -rf "$work"
-}
-trap cleanup EXIT
-
-# Starts a simulator with the given options; its base URL lands in $base.
-start_simulator() {
-  local urlfile="$work/simulator${#simulators[@]}.url"
-  build/testsupport/simulator/drovane-simulator --port 0 "$@" >"$urlfile" &
-  simulators+=($!)
-  for _ in $(seq 100); do [ -s "$urlfile" ] && break; sleep 0.1; done
-  base="$(head -n 1 "$urlfile")"
-  [ -n "$base" ] || { echo "bench-batch.sh: the simulator did not start" >&2; exit 1; }
-}
+# shellcheck source=scripts/bench-simulators.sh
+source scripts/bench-simulators.sh
 
 # N unique short links to the simulator at $1, one a line.
 unique_links() {  # base count

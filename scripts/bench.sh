@@ -31,23 +31,8 @@ cmake --build --preset default --target drovane-cli drovane-simulator page_scan_
 cli=build/cli/drovane-cli
 
 work="$(mktemp -d)"
-simulators=()
-# shellcheck disable=SC2317  # called by the trap
-cleanup() {
-  for pid in "${simulators[@]}"; do kill "$pid" 2>/dev/null || true; done
-  rm -rf "$work"
-}
-trap cleanup EXIT
-
-# Starts a simulator with the given options; its base URL lands in $base.
-start_simulator() {
-  local urlfile="$work/simulator${#simulators[@]}.url"
-  build/testsupport/simulator/drovane-simulator --port 0 "$@" >"$urlfile" &
-  simulators+=($!)
-  for _ in $(seq 100); do [ -s "$urlfile" ] && break; sleep 0.1; done
-  base="$(head -n 1 "$urlfile")"
-  [ -n "$base" ] || { echo "bench.sh: the simulator did not start" >&2; exit 1; }
-}
+# shellcheck source=scripts/bench-simulators.sh
+source scripts/bench-simulators.sh
 
 # Runs a command with its output in $work/out; prints "seconds peak-RSS-KiB".
 # Fails when the command fails.
