@@ -95,7 +95,8 @@ CURLcode trustSharedStore(CURL*, void* sslContext, void* state) {
     transfer.trustUnreadable = true;
     return CURLE_SSL_CACERT_BADFILE;
   }
-  return SSL_CTX_set1_cert_store(static_cast<SSL_CTX*>(sslContext), loaded.store.get()), CURLE_OK;
+  SSL_CTX_set1_cert_store(static_cast<SSL_CTX*>(sslContext), loaded.store.get());  // only counts a reference
+  return CURLE_OK;
 }
 
 // Collects whether every option took, so that one check covers them all.
