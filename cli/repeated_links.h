@@ -23,7 +23,10 @@ namespace drovane {
 
 class RepeatedLinks {
  public:
-  static constexpr std::size_t DefaultRemembered = 10'000;
+  // Each remembered link with its result takes some 850 bytes, so 10,000 of
+  // them grew a batch's memory by 8 MiB; lines that repeat a link mostly come
+  // close together.
+  static constexpr std::size_t DefaultRemembered = 2048;
   // Longer lines are no share links anyway: they are always converted.
   static constexpr std::size_t LongestRemembered = 2048;
 
