@@ -273,18 +273,24 @@ TEST_F(BatchRunTest, BatchOptionsThatCannotWorkAreUsageErrors) {
 }
 
 
-// 10,000 lines naming 5,000 links, each met twice in a shuffled order, some
+// 10,000 lines naming 5,000 links, each met twice, shuffled within blocks of
+// 2,000 lines (so that a repeat comes within the links remembered), some
 // with spaces around them, some that fail: each link is fetched once, and
 // the output is the same as when every line is fetched, but for the marks
 // of the repeats in JSON.
 TEST_F(BatchRunTest, RepeatedLinksAreFetchedOnceWithTheSameOutput) {
   constexpr int Links = 5000;
+  constexpr int Block = 1000;  // links, each twice
   std::vector<std::string> lines;
-  for (int i = 0; i < 2 * Links; ++i) {
-    const int link = i % Links;
-    lines.push_back((i >= Links && link % 3 == 0 ? " " : "") + linkNumber(link) + (link % 7 == 3 ? "bad" : ""));
+  std::mt19937 random(16);
+  for (int block = 0; block < Links / Block; ++block) {
+    const auto blockStart = lines.end() - lines.begin();
+    for (int i = 0; i < 2 * Block; ++i) {
+      const int link = block * Block + i % Block;
+      lines.push_back((i >= Block && link % 3 == 0 ? " " : "") + linkNumber(link) + (link % 7 == 3 ? "bad" : ""));
+    }
+    std::shuffle(lines.begin() + blockStart, lines.end(), random);
   }
-  std::shuffle(lines.begin(), lines.end(), std::mt19937(16));
   std::string input;
   for (const std::string& line : lines) input += line + "\n";
 
