@@ -47,7 +47,8 @@ constexpr const char* Footer =
     "  http_proxy   proxy for http:// links, as http://HOST:PORT\n"
     "  https_proxy  proxy for https:// links\n"
     "  no_proxy     comma-separated hosts (or *) reached without the proxy\n"
-    "  SSL_CERT_FILE  PEM file of the certificates to trust for https:// links,\n"
+    "  SSL_CERT_FILE\n"
+    "               PEM file of the certificate authorities trusted for https:// links,\n"
     "               instead of the system's\n"
     "On Windows the system's proxy settings and certificates are used instead.";
 
@@ -117,7 +118,7 @@ struct Parser {
                    "(default: the first named link, url, short link or long link, else the first)")
         ->type_name("NAME");
     app.add_flag_callback("--fetch-repeats", [this] { options.fetchRepeats = true; },
-                          "fetch a link again each time it recurs, instead of repeating its first result");
+                          "fetch every line, even a link met before in the run");
     app.add_option("LINK", options.links, "links to convert; \"-\" reads standard input");
     shortToLong = app.add_subcommand("s2l", "convert short links to long")->fallthrough()->group("Commands");
     longToShort = app.add_subcommand("l2s", "convert long links to short")->fallthrough()->group("Commands");
