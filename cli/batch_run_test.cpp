@@ -1,13 +1,16 @@
 // The batch options of the whole tool, in process, against fake fetchers:
-// output files and --resume, --retry, --csv and their usage errors.
+// output files and --resume, --retry, --csv, repeated links and their usage
+// errors.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <map>
 #include <mutex>
 #include <nlohmann/json.hpp>
 #include <random>
+#include <set>
 #include <sstream>
 
 #include "cli/command_line.h"
@@ -341,6 +344,69 @@ TEST_F(BatchRunTest, BatchOptionsThatCannotWorkAreUsageErrors) {
   EXPECT_EQ(noColumn.exitCode, ExitUsageError);
   EXPECT_EQ(noColumn.err, csvAvailable() ? "drovane-cli: standard input: no column named \"url\" in the header\n"
                                          : "drovane-cli: --csv is not available in this build\n");
+}
+
+
+// 10,000 lines naming 5,000 links, each met twice, shuffled within blocks of
+// 2,000 lines (so that a repeat comes within the links remembered), some
+// with spaces around them, some that fail: each link is fetched once, and
+// the output is the same as when every line is fetched, but for the marks
+// of the repeats in JSON.
+TEST_F(BatchRunTest, RepeatedLinksAreFetchedOnceWithTheSameOutput) {
+  constexpr int Links = 5000;
+  constexpr int Block = 1000;  // links, each twice
+  std::vector<std::string> lines;
+  std::mt19937 random(16);
+  for (int block = 0; block < Links / Block; ++block) {
+    const auto blockStart = lines.end() - lines.begin();
+    for (int i = 0; i < 2 * Block; ++i) {
+      const int link = block * Block + i % Block;
+      lines.push_back((i >= Block && link % 3 == 0 ? " " : "") + linkNumber(link) + (link % 7 == 3 ? "bad" : ""));
+    }
+    std::shuffle(lines.begin() + blockStart, lines.end(), random);
+  }
+  std::string input;
+  for (const std::string& line : lines) input += line + "\n";
+
+  for (const bool json : {false, true}) {
+    SCOPED_TRACE(json ? "json" : "plain");
+    const std::vector<std::string> format = json ? std::vector<std::string>{"--json"} : std::vector<std::string>{};
+    BatchFetcher once;
+    BatchFetcher each;
+    std::vector<std::string> onceArgs = {"-j", "8"};
+    onceArgs.insert(onceArgs.end(), format.begin(), format.end());
+    std::vector<std::string> eachArgs = onceArgs;
+    eachArgs.push_back("--fetch-repeats");
+    const CliRun deduplicated = run(onceArgs, once, input);
+    const CliRun fetchedEach = run(eachArgs, each, input);
+    EXPECT_EQ(once.fetches(), Links);
+    EXPECT_EQ(each.fetches(), 2 * Links);
+    EXPECT_EQ(deduplicated.exitCode, fetchedEach.exitCode);
+    EXPECT_EQ(deduplicated.err, fetchedEach.err);
+    if (!json) {
+      EXPECT_EQ(deduplicated.out, fetchedEach.out);
+      continue;
+    }
+    std::istringstream onceLines(deduplicated.out), eachLines(fetchedEach.out);
+    std::set<std::string> seen;
+    std::string onceLine, eachLine;
+    int repeats = 0;
+    while (std::getline(eachLines, eachLine)) {
+      ASSERT_TRUE(std::getline(onceLines, onceLine));
+      nlohmann::json marked = nlohmann::json::parse(onceLine);
+      nlohmann::json plain = nlohmann::json::parse(eachLine);
+      const std::string input = plain["input"];
+      const bool metBefore = !seen.insert(input.substr(input.find_first_not_of(' '))).second;
+      EXPECT_EQ(marked.value("repeat", false), metBefore) << input;
+      EXPECT_EQ(marked["attempts"], metBefore ? 0 : 1) << input;
+      marked.erase("repeat");
+      marked["attempts"] = 1;
+      EXPECT_EQ(marked, plain);
+      repeats += metBefore ? 1 : 0;
+    }
+    EXPECT_FALSE(std::getline(onceLines, onceLine));
+    EXPECT_EQ(repeats, Links);
+  }
 }
 
 }  // namespace

@@ -35,6 +35,8 @@ constexpr const char* Output =
     "link, or an empty line where conversion failed (why is on standard error). With --csv\n"
     "it has the input's records with the columns converted, outcome, reason and status\n"
     "added (and attempts with --retry); a record without a link keeps its place.\n"
+    "A link met again in the run is fetched once: it repeats its first result (in JSON\n"
+    "with \"repeat\": true and \"attempts\": 0) unless --fetch-repeats is given.\n"
     "For a public service, be gentle: --per-host 2 --rate 1 --retry 3 keeps a batch polite,\n"
     "and a host that answers 429 or 503 is slowed down for the rest of the run anyway.\n";
 
@@ -43,7 +45,10 @@ constexpr const char* Environment =
     "  http_proxy   proxy for http:// links, as http://HOST:PORT\n"
     "  https_proxy  proxy for https:// links\n"
     "  no_proxy     comma-separated hosts (or *) reached without the proxy\n"
-    "On Windows the system's proxy settings are used instead.";
+    "  SSL_CERT_FILE\n"
+    "               PEM file of the certificate authorities trusted for https:// links,\n"
+    "               instead of the system's\n"
+    "On Windows the system's proxy settings and certificates are used instead.";
 
 std::string_view usageHint() { return " (see drovane-cli --help)"; }
 
@@ -153,6 +158,8 @@ struct Parser {
                    "by default the first named " + defaultColumnNames() + ",\nelse the first")
         ->needs(csv)
         ->type_name("NAME");
+    app.add_flag_callback("--fetch-repeats", [this] { options.fetchRepeats = true; },
+                          "fetch every line, even a link met before in the run");
     app.add_option("LINK", options.links, "links to convert; \"-\" reads standard input");
     shortToLong = app.add_subcommand("s2l", "convert short links to long")->fallthrough()->group("Commands");
     longToShort = app.add_subcommand("l2s", "convert long links to short")->fallthrough()->group("Commands");

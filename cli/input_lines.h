@@ -18,6 +18,7 @@ struct InputLine {
   bool tooLong = false;  // the line ran past the reader's limit and was not kept whole
   std::vector<std::string> row{};  // CSV input only: the whole record the link stands in
   std::string unreadable{};  // CSV input only: why the record could not be read; empty when it could
+  bool repeat = false;  // the link was met earlier in the run (see repeated_links.h)
 };
 
 class LineReader {

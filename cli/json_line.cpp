@@ -14,7 +14,7 @@ Json textOrNull(const std::string& text) { return text.empty() ? Json() : Json(t
 }  // namespace
 
 std::string jsonLine(const LinkReport& report) {
-  const Json line = {
+  Json line = {
       {"input", withoutPassword(report.input)},
       {"outcome", outcomeName(report.outcome)},
       {"link", textOrNull(report.link)},
@@ -22,6 +22,7 @@ std::string jsonLine(const LinkReport& report) {
       {"status", report.status == 0 ? Json() : Json(report.status)},
       {"attempts", report.attempts},
   };
+  if (report.repeat) line["repeat"] = true;
   return line.dump(-1, ' ', false, Json::error_handler_t::replace);
 }
 

@@ -17,6 +17,7 @@ struct LinkReport {
   long status = 0;     // HTTP status of the page's final answer; 0 when no answer came
   int attempts = 1;    // requests sent for it, retries included; 0 when none was
   std::vector<std::string> row{};  // CSV input only: the record the link stands in
+  bool repeat = false;  // an earlier line's result for the same link, not fetched again (attempts 0)
 };
 
 // "converted", "empty_input" or "failed", as scripts read it.

@@ -11,6 +11,7 @@
 #include "cli/ordered_batch.h"
 #include "cli/output_target.h"
 #include "cli/polite_fetcher.h"
+#include "cli/repeated_links.h"
 #include "cli/report_writer.h"
 
 namespace drovane {
@@ -93,10 +94,17 @@ int convertAll(CliOptions options, const CliStreams& streams, PageFetcher& fetch
   const RetryPlan retries = sleepingRetryPlan(options.retries);
   const bool showProgress = streams.errTakesProgress && options.progress;
   ReportWriter writer(out, streams.err, {layoutOf(options), showProgress, input.knownCount()});
+  RepeatedLinks repeats;
   std::optional<int> earlyExit;
   const BatchSteps steps{
-      [&] { return input.next(); },
-      [&](const InputLine& line) { return convertWithRetries(line, options.mode, polite, retries); },
+      [&] {
+        std::optional<InputLine> line = input.next();
+        if (line && !options.fetchRepeats) repeats.note(*line);
+        return line;
+      },
+      [&](const InputLine& line) {
+        return repeats.reportFor(line, [&] { return convertWithRetries(line, options.mode, polite, retries); });
+      },
       [&](const LinkReport& report, BatchProgress progress) {
         writer.write(report, countingKept(progress, opened.target->kept().records));
       },

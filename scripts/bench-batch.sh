@@ -8,35 +8,50 @@
 #   2. peak memory of that run against a run of 1,000 links of the same kind;
 #   3. --resume of a 100,000-line JSON output: the time to check and skip
 #      the kept lines, for a file that is all done (nothing left to fetch)
-#      and for one that is half done (minus a fresh run of the other half).
-# Starts its own simulator. Exits 1 when a goal is missed.
-# Usage: scripts/bench-batch.sh [links]
+#      and for one that is half done (minus a fresh run of the other half);
+#   4. HTTPS: 5,000 short links to 64 KiB pages with their markers in the
+#      middle, drovane-cli -j 32 vs ab -c 32 and curl -Z --parallel-max 32 on
+#      the same pages, three rounds in turn: links a second, and CPU time
+#      (user + system) per link against ab's per request;
+#   5. the CPU time of one conversion over HTTPS against one over HTTP
+#      (drovane-cli run once for each, the median of 11 runs);
+#   6. peak memory of 100,000 HTTPS links against 1,000.
+# Every link names a page of its own (a query makes it unique), so that no
+# line repeats another and every one is fetched. Starts its own simulators,
+# the HTTPS ones with the test certificates of the build; drovane-cli and
+# curl trust the test authority through a bundle of the system's authorities
+# and it (SSL_CERT_FILE, --cacert), so that they read as much as they would
+# from the system's own; the machine's trusted certificates are not touched.
+# Exits 1 when a goal is missed.
+# Usage: scripts/bench-batch.sh [links [https-links [https-memory-links]]]
+# DROVANE_CLI=PATH measures another build of drovane-cli (such as an older
+# one, for a before-and-after comparison); BENCH_ONLY="4 5" runs only those
+# (1 to 3 run together).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 links="${1:-100000}"
+https_links="${2:-5000}"
+https_memory_links="${3:-100000}"
 jobs=32
 codes=(aB3dE5fG Zx9Yw8Vu Qm2Np4Rs)
 missed=0
 
 cmake --preset default >/dev/null
-cmake --build --preset default --target drovane-cli drovane-simulator >/dev/null
-cli=build/cli/drovane-cli
+cmake --build --preset default --target drovane-cli drovane-simulator drovane_test_certificates >/dev/null
+cli="${DROVANE_CLI:-build/cli/drovane-cli}"
+certs=build/testsupport/certs
 command -v ab >/dev/null || { echo "bench-batch.sh: ab is missing (apt-get install apache2-utils)" >&2; exit 1; }
 
 work="$(mktemp -d)"
-simulator=""
-# shellcheck disable=SC2317  # called by the trap
-cleanup() {
-  [ -z "$simulator" ] || kill "$simulator" 2>/dev/null || true
-  rm -rf "$work"
-}
-trap cleanup EXIT
+# shellcheck source=scripts/bench-simulators.sh
+source scripts/bench-simulators.sh
 
-build/testsupport/simulator/drovane-simulator --port 0 >"$work/url" &
-simulator=$!
-for _ in $(seq 100); do [ -s "$work/url" ] && break; sleep 0.1; done
-base="$(head -n 1 "$work/url")"
-[ -n "$base" ] || { echo "bench-batch.sh: the simulator did not start" >&2; exit 1; }
+# N unique short links to the simulator at $1, one a line.
+unique_links() {  # base count
+  for i in $(seq 0 $(($2 - 1))); do echo "$1/s/${codes[i % 3]}?n=$i"; done
+}
+
+wanted() { [ -z "${BENCH_ONLY:-}" ] || [[ " $BENCH_ONLY " == *" $1 "* ]]; }
 
 # Seconds and peak RSS (KiB) of a command whose output goes to $work/out.
 timed() {
@@ -57,47 +72,140 @@ verdict() {  # label value op limit
   fi
 }
 
-for i in $(seq 0 $((links - 1))); do echo "$base/s/${codes[i % 3]}"; done >"$work/links"
-head -n 1000 "$work/links" >"$work/links1k"
-
 # The two share the machine's cores with the simulator, and a shared
 # machine's speed drifts from one second to the next, so they take turns,
 # and the median of the rounds' ratios is the figure.
 rounds=3
-echo "== 1. $links short links on loopback: drovane-cli -j $jobs vs ab -c $jobs, $rounds rounds in turn"
-ratios=()
-for round in $(seq "$rounds"); do
-  ab_rate="$(ab -q -n "$links" -c "$jobs" "$base/s/${codes[0]}" | awk '/^Requests per second/ { print $4 }')"
-  read -r cli_time cli_rss <<<"$(timed "$cli" -j "$jobs" s2l <"$work/links")"
-  [ "$(grep -c . "$work/out")" -eq "$links" ] || { echo "bench-batch.sh: not every link converted" >&2; exit 1; }
-  cli_rate="$(awk -v n="$links" -v t="$cli_time" 'BEGIN { printf "%.1f", n / t }')"
-  ratios+=("$(awk -v a="$cli_rate" -v b="$ab_rate" 'BEGIN { printf "%.3f", a / b }')")
-  printf 'round %d: ab %s requests/s; drovane-cli %s links/s (%.2f s); ratio %s\n' \
-    "$round" "$ab_rate" "$cli_rate" "$cli_time" "${ratios[-1]}"
-done
-verdict "rate drovane-cli / ab (median)" "$(printf '%s\n' "${ratios[@]}" | sort -n | sed -n "$(((rounds + 1) / 2))p")" ">=" 0.9
+median_of() { printf '%s\n' "$@" | sort -g | sed -n "$((($# + 1) / 2))p"; }
 
-echo
-echo "== 2. peak memory: $links links vs 1,000 links"
-read -r _ small_rss <<<"$(timed "$cli" -j "$jobs" s2l <"$work/links1k")"
-printf 'drovane-cli peak RSS: %d KiB for %d links, %d KiB for 1,000\n' "$cli_rss" "$links" "$small_rss"
-verdict "peak RSS growth (KiB)" "$((cli_rss - small_rss))" "<=" 2048
+bench_http() {
+  start_simulator
+  unique_links "$base" "$links" >"$work/links"
+  head -n 1000 "$work/links" >"$work/links1k"
+  echo "== 1. $links short links on loopback: drovane-cli -j $jobs vs ab -c $jobs, $rounds rounds in turn"
+  ratios=()
+  for round in $(seq "$rounds"); do
+    ab_rate="$(ab -q -n "$links" -c "$jobs" "$base/s/${codes[0]}" | awk '/^Requests per second/ { print $4 }')"
+    read -r cli_time cli_rss <<<"$(timed "$cli" -j "$jobs" s2l <"$work/links")"
+    [ "$(grep -c . "$work/out")" -eq "$links" ] || { echo "bench-batch.sh: not every link converted" >&2; exit 1; }
+    cli_rate="$(awk -v n="$links" -v t="$cli_time" 'BEGIN { printf "%.1f", n / t }')"
+    ratios+=("$(awk -v a="$cli_rate" -v b="$ab_rate" 'BEGIN { printf "%.3f", a / b }')")
+    printf 'round %d: ab %s requests/s; drovane-cli %s links/s (%.2f s); ratio %s\n' \
+      "$round" "$ab_rate" "$cli_rate" "$cli_time" "${ratios[-1]}"
+  done
+  verdict "rate drovane-cli / ab (median)" "$(median_of "${ratios[@]}")" ">=" 0.9
 
-echo
-echo "== 3. --resume of a $links-line JSON output"
-"$cli" --json -j "$jobs" -o "$work/whole.jsonl" s2l <"$work/links" 2>/dev/null || true
-cp "$work/whole.jsonl" "$work/done.jsonl"
-read -r done_time _ <<<"$(timed "$cli" --json -o "$work/done.jsonl" --resume s2l <"$work/links")"
-cmp -s "$work/done.jsonl" "$work/whole.jsonl" || { echo "bench-batch.sh: resume changed a finished file" >&2; exit 1; }
-half=$((links / 2))
-head -n "$half" "$work/whole.jsonl" >"$work/half.jsonl"
-tail -n +$((half + 1)) "$work/links" >"$work/rest"
-read -r half_time _ <<<"$(timed "$cli" --json -j "$jobs" -o "$work/half.jsonl" --resume s2l <"$work/links")"
-read -r rest_time _ <<<"$(timed "$cli" --json -j "$jobs" s2l <"$work/rest")"
-printf 'all done: %.3f s; half done: %.3f s, its other half afresh: %.3f s\n' "$done_time" "$half_time" "$rest_time"
-verdict "skipping $links done lines (s)" "$done_time" "<=" 1
-verdict "skipping $half of $links lines (s, difference)" \
-  "$(awk -v a="$half_time" -v b="$rest_time" 'BEGIN { d = a - b; print (d < 0) ? 0 : d }')" "<=" 1
+  echo
+  echo "== 2. peak memory: $links links vs 1,000 links"
+  read -r _ small_rss <<<"$(timed "$cli" -j "$jobs" s2l <"$work/links1k")"
+  printf 'drovane-cli peak RSS: %d KiB for %d links, %d KiB for 1,000\n' "$cli_rss" "$links" "$small_rss"
+  verdict "peak RSS growth (KiB)" "$((cli_rss - small_rss))" "<=" 2048
+
+  echo
+  echo "== 3. --resume of a $links-line JSON output"
+  "$cli" --json -j "$jobs" -o "$work/whole.jsonl" s2l <"$work/links" 2>/dev/null || true
+  cp "$work/whole.jsonl" "$work/done.jsonl"
+  read -r done_time _ <<<"$(timed "$cli" --json -o "$work/done.jsonl" --resume s2l <"$work/links")"
+  cmp -s "$work/done.jsonl" "$work/whole.jsonl" || { echo "bench-batch.sh: resume changed a finished file" >&2; exit 1; }
+  half=$((links / 2))
+  head -n "$half" "$work/whole.jsonl" >"$work/half.jsonl"
+  tail -n +$((half + 1)) "$work/links" >"$work/rest"
+  read -r half_time _ <<<"$(timed "$cli" --json -j "$jobs" -o "$work/half.jsonl" --resume s2l <"$work/links")"
+  read -r rest_time _ <<<"$(timed "$cli" --json -j "$jobs" s2l <"$work/rest")"
+  printf 'all done: %.3f s; half done: %.3f s, its other half afresh: %.3f s\n' "$done_time" "$half_time" "$rest_time"
+  verdict "skipping $links done lines (s)" "$done_time" "<=" 1
+  verdict "skipping $half of $links lines (s, difference)" \
+    "$(awk -v a="$half_time" -v b="$rest_time" 'BEGIN { d = a - b; print (d < 0) ? 0 : d }')" "<=" 1
+}
+
+# Wall seconds, CPU seconds (user + system) and peak RSS (KiB) of a command
+# whose output goes to $work/out.
+timed_cpu() {
+  local start end
+  start=$EPOCHREALTIME
+  /usr/bin/time -f '%U %S %M' -o "$work/usage" "$@" >"$work/out" 2>"$work/err" || [ $? -eq 1 ] || {
+    echo "bench-batch.sh: failed: $*" >&2; cat "$work/err" >&2; exit 1; }
+  end=$EPOCHREALTIME
+  awk -v a="$start" -v b="$end" '{ printf "%.6f %.2f %d\n", b - a, $1 + $2, $3 }' <(tail -n 1 "$work/usage")
+}
+
+per_second() { awk -v n="$1" -v t="$2" 'BEGIN { printf "%.1f", n / t }'; }
+quotient() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.3f", a / b }'; }
+converted_all() {  # count
+  [ "$(grep -c . "$work/out")" -eq "$1" ] || { echo "bench-batch.sh: not every link converted" >&2; cat "$work/err" >&2; exit 1; }
+}
+
+bench_https_rates() {
+  start_simulator --tls "$certs/server.pem" "$certs/server.key" --page-bytes 65536 --markers-middle
+  local tls_base="$base" round
+  cat /etc/ssl/certs/ca-certificates.crt "$certs/ca.pem" >"$work/trust.pem"
+  unique_links "$tls_base" "$https_links" >"$work/tls_links"
+  sed 's/.*/url = "&"\noutput = "\/dev\/null"/' "$work/tls_links" >"$work/curl.config"
+  echo "== 4. HTTPS, $https_links links to 64 KiB pages, markers in the middle: drovane-cli -j $jobs vs ab -c $jobs"
+  echo "   and curl -Z --parallel-max $jobs (which keeps its connections open), $rounds rounds in turn"
+  local ab_ratios=() curl_ratios=() cpu_ratios=()
+  for round in $(seq "$rounds"); do
+    local ab_cpu curl_time curl_cpu cli_time cli_cpu ab_rate curl_rate cli_rate
+    read -r _ ab_cpu _ <<<"$(timed_cpu ab -q -n "$https_links" -c "$jobs" "$tls_base/s/${codes[0]}")"
+    grep -q '^Failed requests: *0$' "$work/out" || { echo "bench-batch.sh: ab saw failures" >&2; exit 1; }
+    ab_rate="$(awk '/^Requests per second/ { print $4 }' "$work/out")"
+    read -r curl_time curl_cpu _ <<<"$(timed_cpu curl -sS -Z --parallel-max "$jobs" --cacert "$work/trust.pem" -K "$work/curl.config")"
+    curl_rate="$(per_second "$https_links" "$curl_time")"
+    read -r cli_time cli_cpu _ <<<"$(timed_cpu env SSL_CERT_FILE="$work/trust.pem" "$cli" -j "$jobs" s2l <"$work/tls_links")"
+    converted_all "$https_links"
+    cli_rate="$(per_second "$https_links" "$cli_time")"
+    ab_ratios+=("$(quotient "$cli_rate" "$ab_rate")")
+    curl_ratios+=("$(quotient "$cli_rate" "$curl_rate")")
+    cpu_ratios+=("$(quotient "$cli_cpu" "$ab_cpu")")
+    printf 'round %d: ab %s req/s, CPU %.0f us/req; curl -Z %s links/s, CPU %.0f us/link; drovane-cli %s links/s, CPU %.0f us/link\n' \
+      "$round" "$ab_rate" "$(awk -v c="$ab_cpu" -v n="$https_links" 'BEGIN { print c * 1e6 / n }')" \
+      "$curl_rate" "$(awk -v c="$curl_cpu" -v n="$https_links" 'BEGIN { print c * 1e6 / n }')" \
+      "$cli_rate" "$(awk -v c="$cli_cpu" -v n="$https_links" 'BEGIN { print c * 1e6 / n }')"
+  done
+  verdict "HTTPS rate drovane-cli / ab (median)" "$(median_of "${ab_ratios[@]}")" ">=" 1.0
+  verdict "HTTPS rate drovane-cli / curl -Z (median)" "$(median_of "${curl_ratios[@]}")" ">=" 0.8
+  verdict "HTTPS CPU per link drovane-cli / ab (median)" "$(median_of "${cpu_ratios[@]}")" "<=" 1.0
+}
+
+bench_one_conversion_cpu() {
+  start_simulator --tls "$certs/server.pem" "$certs/server.key" --page-bytes 65536 --markers-middle
+  local tls_link="$base/s/${codes[0]}"
+  start_simulator --page-bytes 65536 --markers-middle
+  local plain_link="$base/s/${codes[0]}"
+  cat /etc/ssl/certs/ca-certificates.crt "$certs/ca.pem" >"$work/trust.pem"
+  echo "== 5. CPU time of one conversion (64 KiB page): HTTPS vs HTTP, median of 11 runs"
+  local https_cpu=() http_cpu=() cpu
+  for _ in $(seq 11); do
+    read -r _ cpu _ <<<"$(timed_cpu env SSL_CERT_FILE="$work/trust.pem" "$cli" s2l "$tls_link")"
+    converted_all 1
+    https_cpu+=("$cpu")
+    read -r _ cpu _ <<<"$(timed_cpu "$cli" s2l "$plain_link")"
+    converted_all 1
+    http_cpu+=("$cpu")
+  done
+  printf 'drovane-cli CPU: HTTPS %.3f s, HTTP %.3f s; ratio %s\n' "$(median_of "${https_cpu[@]}")" \
+    "$(median_of "${http_cpu[@]}")" "$(quotient "$(median_of "${https_cpu[@]}")" "$(median_of "${http_cpu[@]}")")"
+}
+
+bench_https_memory() {
+  start_simulator --tls "$certs/server.pem" "$certs/server.key"
+  cat /etc/ssl/certs/ca-certificates.crt "$certs/ca.pem" >"$work/trust.pem"
+  unique_links "$base" "$https_memory_links" >"$work/tls_many"
+  unique_links "$base" 1000 >"$work/tls_1k"
+  echo "== 6. peak memory over HTTPS: $https_memory_links links vs 1,000 links"
+  local many_time many_rss small_rss
+  read -r many_time _ many_rss <<<"$(timed_cpu env SSL_CERT_FILE="$work/trust.pem" "$cli" -j "$jobs" s2l <"$work/tls_many")"
+  converted_all "$https_memory_links"
+  read -r _ _ small_rss <<<"$(timed_cpu env SSL_CERT_FILE="$work/trust.pem" "$cli" -j "$jobs" s2l <"$work/tls_1k")"
+  printf 'drovane-cli peak RSS: %d KiB for %d links (%s links/s), %d KiB for 1,000\n' "$many_rss" \
+    "$https_memory_links" "$(per_second "$https_memory_links" "$many_time")" "$small_rss"
+  verdict "HTTPS peak RSS growth (KiB)" "$((many_rss - small_rss))" "<=" 4096
+}
+
+if wanted 1 || wanted 2 || wanted 3; then bench_http; echo; fi
+if wanted 4; then bench_https_rates; echo; fi
+if wanted 5; then bench_one_conversion_cpu; echo; fi
+if wanted 6; then bench_https_memory; echo; fi
 
 echo
 if [ "$missed" -eq 0 ]; then echo "bench-batch.sh: every goal met"; else echo "bench-batch.sh: some goal missed" >&2; fi

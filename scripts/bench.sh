@@ -31,23 +31,8 @@ cmake --build --preset default --target drovane-cli drovane-simulator page_scan_
 cli=build/cli/drovane-cli
 
 work="$(mktemp -d)"
-simulators=()
-# shellcheck disable=SC2317  # called by the trap
-cleanup() {
-  for pid in "${simulators[@]}"; do kill "$pid" 2>/dev/null || true; done
-  rm -rf "$work"
-}
-trap cleanup EXIT
-
-# Starts a simulator with the given options; its base URL lands in $base.
-start_simulator() {
-  local urlfile="$work/simulator${#simulators[@]}.url"
-  build/testsupport/simulator/drovane-simulator --port 0 "$@" >"$urlfile" &
-  simulators+=($!)
-  for _ in $(seq 100); do [ -s "$urlfile" ] && break; sleep 0.1; done
-  base="$(head -n 1 "$urlfile")"
-  [ -n "$base" ] || { echo "bench.sh: the simulator did not start" >&2; exit 1; }
-}
+# shellcheck source=scripts/bench-simulators.sh
+source scripts/bench-simulators.sh
 
 # Runs a command with its output in $work/out; prints "seconds peak-RSS-KiB".
 # Fails when the command fails.
@@ -132,7 +117,8 @@ bench_markers_first() {
 bench_batch() {
   echo "== 3. $links short links, each page delayed ${delay_ms} ms: drovane-cli -j $jobs vs a curl loop"
   start_simulator --delay-ms "$delay_ms"
-  for i in $(seq 0 $((links - 1))); do echo "$base/s/${codes[i % ${#codes[@]}]}"; done >"$work/links"
+  # Each link unique (a query), so that none is a repeat drovane-cli fetches once.
+  for i in $(seq 0 $((links - 1))); do echo "$base/s/${codes[i % ${#codes[@]}]}?n=$i"; done >"$work/links"
   local batch loop batch_time batch_rss loop_time loop_rss converted
   batch="$(measure "$cli" -j "$jobs" s2l - <"$work/links")"
   read -r batch_time batch_rss <<<"$batch"

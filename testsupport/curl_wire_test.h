@@ -28,15 +28,16 @@ inline FetchSettings quickSettings() {
 
 class WireTest : public ProxyFreeTest {
  protected:
-  // The test's fetcher, made with `settings` on first use; a test that
-  // fetches from several threads makes it before they start.
+  // The test's fetcher, made with `settings` and `loader` on first use; a
+  // test that fetches from several threads makes it before they start.
   CurlFetcher& fetcher() {
-    if (!fetcher_) fetcher_ = std::make_unique<CurlFetcher>(settings);
+    if (!fetcher_) fetcher_ = std::make_unique<CurlFetcher>(settings, loader);
     return *fetcher_;
   }
   FetchOutcome fetch(std::string_view url) { return fetcher().fetch(url); }
 
   FetchSettings settings = quickSettings();
+  TrustStoreLoader loader = &loadTrustStore;
 
  private:
   std::unique_ptr<CurlFetcher> fetcher_;

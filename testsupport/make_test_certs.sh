@@ -3,6 +3,7 @@
 #   ca.pem                       the test authority the client is told to trust
 #   server.pem / server.key      127.0.0.1, 127.0.0.2 and localhost, signed by it
 #   wronghost.pem / .key         only wrong.test, signed by it
+#   numeric.pem / .key           only 127.0.0.1 and ::1 (not localhost), signed by it
 #   untrusted.pem / .key         127.0.0.1 and localhost, signed by an authority nobody trusts
 #   expired.pem / .key           127.0.0.1 and localhost, signed by it, valid only in January 2020
 # Made fresh at build time so no key sits in the repository.
@@ -46,5 +47,6 @@ make_authority ca
 make_authority stranger
 make_server server ca "IP:127.0.0.1,IP:127.0.0.2,IP:::1,DNS:localhost"
 make_server wronghost ca "DNS:wrong.test"
+make_server numeric ca "IP:127.0.0.1,IP:::1"
 make_server untrusted stranger "IP:127.0.0.1,IP:::1,DNS:localhost"
 make_dated_server expired ca "IP:127.0.0.1,IP:::1,DNS:localhost" 20200101000000Z 20200131000000Z

@@ -270,6 +270,7 @@ void RawHttpServer::serveConnection(int socket, std::size_t index) {
   SSL* ssl = tls_ ? tls_->handshake(socket) : nullptr;
   Connection connection(socket, ssl);
   if (tls_ && ssl == nullptr) return;
+  if (ssl != nullptr && SSL_session_reused(ssl) == 1) ++resumedHandshakes_;
   const std::string request = readRequest(connection, options_.requestLimit);
   if (request.empty()) return;  // the client left, or timed out, without a word
   {

@@ -108,6 +108,8 @@ class RawHttpServer {
   std::vector<std::string> requests() const;
   // How many connections were accepted, handshake failures included.
   int connections() const { return connections_.load(); }
+  // How many TLS handshakes resumed an earlier session instead of a full one.
+  int resumedHandshakes() const { return resumedHandshakes_.load(); }
 
  private:
   class Tls;
@@ -123,6 +125,7 @@ class RawHttpServer {
   std::unique_ptr<Tls> tls_;
   std::atomic<bool> stopping_{false};
   std::atomic<int> connections_{0};
+  std::atomic<int> resumedHandshakes_{0};
   mutable std::mutex requestsMutex_;
   std::vector<std::string> requests_;
   std::thread thread_;

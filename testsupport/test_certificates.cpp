@@ -13,6 +13,7 @@ TlsIdentity identity(const std::string& name) {
 std::string testAuthorityFile() { return std::string(DROVANE_TEST_CERT_DIR) + "/ca.pem"; }
 TlsIdentity trustedServer() { return identity("server"); }
 TlsIdentity wrongHostServer() { return identity("wronghost"); }
+TlsIdentity numericOnlyServer() { return identity("numeric"); }
 TlsIdentity untrustedServer() { return identity("untrusted"); }
 TlsIdentity expiredServer() { return identity("expired"); }
 

@@ -17,6 +17,9 @@ std::string testAuthorityFile();
 TlsIdentity trustedServer();
 // Signed by the test authority, but only for the name wrong.test.
 TlsIdentity wrongHostServer();
+// For 127.0.0.1 and ::1 but not localhost (the same server by another
+// name), signed by the test authority.
+TlsIdentity numericOnlyServer();
 // For 127.0.0.1, ::1 and localhost, signed by an authority nobody trusts.
 TlsIdentity untrustedServer();
 // For 127.0.0.1, ::1 and localhost, signed by the test authority, but

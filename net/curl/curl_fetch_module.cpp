@@ -5,13 +5,14 @@
 #include <string_view>
 
 #include "net/curl/curl_session.h"
+#include "net/curl/process_settings.h"
 #include "net/fetch_module.h"
 
 extern "C" __attribute__((visibility("default"))) drovane::HttpClient* drovane_module_http_client() {
   static std::mutex openMutex;
   static std::unique_ptr<drovane::CurlSession> session;
   std::lock_guard lock(openMutex);
-  if (!session) session = drovane::CurlSession::open(drovane::FetchSettings{});
+  if (!session) session = drovane::CurlSession::open(drovane::processFetchSettings());
   return session.get();
 }
 

@@ -12,6 +12,7 @@ namespace drovane::testing {
 namespace {
 
 using ::testing::ElementsAre;
+using ::testing::HasSubstr;
 using ::testing::IsEmpty;
 
 ServerOptions tlsWith(TlsIdentity identity, bool ipv6 = false) {
@@ -53,25 +54,34 @@ struct RefusedCase {
   std::string name;
   TlsIdentity identity;
   bool trustTestAuthority;
+  std::string reason;  // what libcurl says
 };
 
 class RefusedCertificate : public WireTest, public ::testing::WithParamInterface<RefusedCase> {};
 
-TEST_P(RefusedCertificate, FailsTheFetchWithNothingSent) {
+// Refused again on the next fetch, once the trusted certificates are loaded.
+TEST_P(RefusedCertificate, FailsEveryFetchWithNothingSent) {
   if (!GetParam().trustTestAuthority) settings.caFile.clear();
-  RawHttpServer server({replyWith(rawAnswer(200, {}, "should not be read"))}, tlsWith(GetParam().identity));
-  const FetchOutcome outcome = fetch(server.origin() + "/");
-  EXPECT_EQ(outcome.failure, FetchFailure::TlsFailed);
-  EXPECT_THAT(outcome.body, IsEmpty());
+  RawHttpServer server({replyWith(rawAnswer(200, {}, "should not be read")), replyOk()}, tlsWith(GetParam().identity));
+  for (int attempt = 0; attempt < 2; ++attempt) {
+    const FetchOutcome outcome = fetch(server.origin() + "/");
+    EXPECT_EQ(outcome.failure, FetchFailure::TlsFailed);
+    EXPECT_THAT(outcome.details.clientMessage, HasSubstr(GetParam().reason));
+    EXPECT_THAT(outcome.body, IsEmpty());
+  }
   EXPECT_THAT(server.requests(), IsEmpty());
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, RefusedCertificate,
-                         ::testing::Values(RefusedCase{"WrongHost", wrongHostServer(), true},
-                                           RefusedCase{"Untrusted", untrustedServer(), true},
-                                           RefusedCase{"Expired", expiredServer(), true},
-                                           RefusedCase{"TestAuthorityNotNamed", trustedServer(), false}),
-                         [](const auto& info) { return info.param.name; });
+constexpr const char* UnknownIssuer = "SSL certificate problem: unable to get local issuer certificate";
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, RefusedCertificate,
+    ::testing::Values(RefusedCase{"WrongHost", wrongHostServer(), true,
+                                  "SSL: no alternative certificate subject name matches target host name '127.0.0.1'"},
+                      RefusedCase{"Untrusted", untrustedServer(), true, UnknownIssuer},
+                      RefusedCase{"Expired", expiredServer(), true, "SSL certificate problem: certificate has expired"},
+                      RefusedCase{"TestAuthorityNotNamed", trustedServer(), false, UnknownIssuer}),
+    [](const auto& info) { return info.param.name; });
 
 }  // namespace
 }  // namespace drovane::testing

@@ -6,8 +6,8 @@
 
 namespace drovane {
 
-std::unique_ptr<CurlSession> CurlSession::open(FetchSettings settings) {
-  std::unique_ptr<CurlSession> session(new CurlSession(std::move(settings)));
+std::unique_ptr<CurlSession> CurlSession::open(FetchSettings settings, TrustStoreLoader loader) {
+  std::unique_ptr<CurlSession> session(new CurlSession(std::move(settings), loader));
   if (!session->global_.started || !session->startSharing()) return nullptr;
   session->handles_.emplace(session->share_.get());
   return session;
@@ -18,6 +18,8 @@ bool CurlSession::startSharing() {
   CURLSH* const share = share_.get();
   if (share == nullptr) return false;
   return curl_share_setopt(share, CURLSHOPT_SHARE, CURL_LOCK_DATA_COOKIE) == CURLSHE_OK &&
+         curl_share_setopt(share, CURLSHOPT_SHARE, CURL_LOCK_DATA_SSL_SESSION) == CURLSHE_OK &&
+         curl_share_setopt(share, CURLSHOPT_SHARE, CURL_LOCK_DATA_DNS) == CURLSHE_OK &&
          curl_share_setopt(share, CURLSHOPT_USERDATA, this) == CURLSHE_OK &&
          curl_share_setopt(share, CURLSHOPT_LOCKFUNC, &CurlSession::lockShare) == CURLSHE_OK &&
          curl_share_setopt(share, CURLSHOPT_UNLOCKFUNC, &CurlSession::unlockShare) == CURLSHE_OK;
@@ -26,7 +28,7 @@ bool CurlSession::startSharing() {
 FetchOutcome CurlSession::get(const LinkParts& link, BodyReceiver& receiver) {
   const EasyHandlePool::Lease handle = handles_->take();
   if (!handle) return FetchOutcome{{}, FetchFailure::ClientUnavailable, 0};
-  return runTransfer(handle.transfer(), link, settings_, receiver);
+  return runTransfer(handle.transfer(), link, settings_, trust_, receiver);
 }
 
 void CurlSession::lockShare(CURL*, curl_lock_data data, curl_lock_access, void* session) {

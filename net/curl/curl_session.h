@@ -1,8 +1,11 @@
 // The libcurl client: libcurl's process-wide start-up, the one cookie store
 // that every fetch reads and writes, the easy handles kept between fetches,
-// and the settings each transfer runs under. Fetches run on several threads
-// at once, so the store is guarded by libcurl's share locks. Cookies live in
-// memory only and end with the session.
+// and the settings each transfer runs under. Beside the cookies the handles
+// share the TLS sessions, so that a later connection to a host resumes one
+// rather than paying a full handshake, and the DNS answers; and every TLS
+// connection trusts the one store of certificates, read once. Fetches run on
+// several threads at once, so what is shared is guarded by libcurl's share
+// locks. Cookies and sessions live in memory only and end with the session.
 #pragma once
 
 #include <curl/curl.h>
@@ -14,6 +17,7 @@
 
 #include "net/client_fetcher.h"
 #include "net/curl/easy_handle_pool.h"
+#include "net/curl/trust_store.h"
 #include "net/fetch_settings.h"
 
 namespace drovane {
@@ -21,7 +25,7 @@ namespace drovane {
 class CurlSession : public HttpClient {
  public:
   // nullptr when libcurl cannot be started; a later call may succeed.
-  static std::unique_ptr<CurlSession> open(FetchSettings settings);
+  static std::unique_ptr<CurlSession> open(FetchSettings settings, TrustStoreLoader loader = &loadTrustStore);
   CurlSession(const CurlSession&) = delete;
   CurlSession& operator=(const CurlSession&) = delete;
 
@@ -37,7 +41,8 @@ class CurlSession : public HttpClient {
   };
   using ShareHandle = std::unique_ptr<CURLSH, decltype(&curl_share_cleanup)>;
 
-  explicit CurlSession(FetchSettings settings) : settings_(std::move(settings)) {}
+  CurlSession(FetchSettings settings, TrustStoreLoader loader)
+      : settings_(std::move(settings)), trust_(trustLocationFor(settings_.caFile), loader) {}
   bool startSharing();
   static void lockShare(CURL*, curl_lock_data data, curl_lock_access, void* session);
   static void unlockShare(CURL*, curl_lock_data data, void* session);
@@ -46,6 +51,7 @@ class CurlSession : public HttpClient {
   // handles (attached to the store) before the store, the store before
   // libcurl itself.
   const FetchSettings settings_;
+  SharedTrustStore trust_;
   const GlobalStart global_;
   std::array<std::mutex, CURL_LOCK_DATA_LAST> locks_;
   ShareHandle share_{nullptr, &curl_share_cleanup};

@@ -7,6 +7,8 @@
 #include <optional>
 #include <string>
 
+#include <openssl/ssl.h>
+
 #include "net/body_relay.h"
 #include "net/content_length.h"
 #include "net/curl/connection_watch.h"
@@ -37,11 +39,14 @@ HeaderList headersLeftOut() { return HeaderList(curl_slist_append(nullptr, "Prox
 // its start. Arrivals are the bytes the callbacks are given and, inside a
 // header line libcurl still holds, those the connection watch sees.
 struct TransferState {
-  TransferState(const FetchSettings& settings, ConnectionWatch& connections, BodyReceiver& receiver)
-      : relay(receiver, settings.bodyCap), connections(connections), idleLimit(settings.idleTimeout) {}
+  TransferState(const FetchSettings& settings, ConnectionWatch& connections, SharedTrustStore& trust,
+                BodyReceiver& receiver)
+      : relay(receiver, settings.bodyCap), connections(connections), trust(trust), idleLimit(settings.idleTimeout) {}
 
   BodyRelay relay;
   ConnectionWatch& connections;
+  SharedTrustStore& trust;
+  bool trustUnreadable = false;
   Clock::duration idleLimit;
   Clock::time_point lastHeard = Clock::now();
   bool idledOut = false;
@@ -80,6 +85,19 @@ int checkIdle(void* state, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
   if (heardWithin(transfer, now)) return 0;
   transfer.idledOut = true;
   return 1;
+}
+
+// Called for each TLS connection before its handshake: the connection
+// trusts the client's shared store (see setLimits).
+CURLcode trustSharedStore(CURL*, void* sslContext, void* state) {
+  auto& transfer = *static_cast<TransferState*>(state);
+  const LoadedStore& loaded = transfer.trust.get();
+  if (!loaded.store) {
+    transfer.trustUnreadable = true;
+    return CURLE_SSL_CACERT_BADFILE;
+  }
+  SSL_CTX_set1_cert_store(static_cast<SSL_CTX*>(sslContext), loaded.store.get());  // only counts a reference
+  return CURLE_OK;
 }
 
 // Collects whether every option took, so that one check covers them all.
@@ -153,7 +171,12 @@ void setLimits(EasyOptions& options, const FetchSettings& settings, TransferStat
   options.set(CURLOPT_CLOSESOCKETDATA, static_cast<void*>(&state.connections));
   options.set(CURLOPT_SSL_VERIFYPEER, 1L);
   options.set(CURLOPT_SSL_VERIFYHOST, 2L);
-  if (!settings.caFile.empty()) options.set(CURLOPT_CAINFO, settings.caFile.c_str());
+  // libcurl is given no certificates to read, which it would do again for
+  // every connection: each connection gets the shared store instead.
+  options.set(CURLOPT_CAINFO, static_cast<const char*>(nullptr));
+  options.set(CURLOPT_CAPATH, static_cast<const char*>(nullptr));
+  options.set(CURLOPT_SSL_CTX_FUNCTION, &trustSharedStore);
+  options.set(CURLOPT_SSL_CTX_DATA, static_cast<void*>(&state));
 }
 
 bool isRedirect(long status) { return status >= 300 && status < 400; }
@@ -225,8 +248,8 @@ CURLcode perform(const TransferHandle& handle) {
 // The handle points into this frame (state, error text, URL, headers) until
 // it is reset; its owner resets it before anyone else may use it.
 FetchOutcome runTransfer(const TransferHandle& handle, const LinkParts& link, const FetchSettings& settings,
-                         BodyReceiver& receiver) {
-  TransferState state(settings, handle.connections, receiver);
+                         SharedTrustStore& trust, BodyReceiver& receiver) {
+  TransferState state(settings, handle.connections, trust, receiver);
   std::array<char, CURL_ERROR_SIZE> errorText{};
   const std::string url = requestUrl(link);
   const HeaderList headers = headersLeftOut();
@@ -245,6 +268,9 @@ FetchOutcome runTransfer(const TransferHandle& handle, const LinkParts& link, co
   noteWhereItWent(handle.easy, outcome.details);
   if (failedInLibcurl(code, state)) {
     outcome.details.clientMessage = clientMessageFor(code, errorText.data(), state.relay.headEnded());
+  }
+  if (state.trustUnreadable) {
+    outcome.details.clientMessage = "cannot read the trusted certificates: " + trust.get().error;
   }
   outcome.details.retryAfter = retryAfterOf(handle.easy);
   return outcome;

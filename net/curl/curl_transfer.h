@@ -5,6 +5,7 @@
 
 #include "net/body_receiver.h"
 #include "net/curl/connection_watch.h"
+#include "net/curl/trust_store.h"
 #include "net/fetch_outcome.h"
 #include "net/fetch_settings.h"
 #include "net/link_parts.h"
@@ -25,8 +26,10 @@ struct TransferHandle {
 // "Accept: */*", plus the cookies the handle's store holds and, only after a
 // 401 challenge, the link's credentials. Nothing is asked compressed and
 // nothing is decoded. The final answer's body goes to receiver as it
-// arrives; the transfer ends as soon as the receiver wants no more.
+// arrives; the transfer ends as soon as the receiver wants no more. A TLS
+// connection trusts the certificates of `trust`, checked as libcurl checks
+// them (the peer's chain and its name).
 FetchOutcome runTransfer(const TransferHandle& handle, const LinkParts& link, const FetchSettings& settings,
-                         BodyReceiver& receiver);
+                         SharedTrustStore& trust, BodyReceiver& receiver);
 
 }  // namespace drovane

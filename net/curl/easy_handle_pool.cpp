@@ -29,14 +29,14 @@ TransferHandle EasyHandlePool::Lease::transfer() const {
   return {handle_->easy, handle_->multi, handle_->connections};
 }
 
-EasyHandlePool::EasyHandlePool(CURLSH* cookieShare) : cookieShare_(cookieShare) {}
+EasyHandlePool::EasyHandlePool(CURLSH* share) : share_(share) {}
 EasyHandlePool::~EasyHandlePool() = default;
 
 EasyHandlePool::Lease EasyHandlePool::take() {
   std::unique_ptr<Handle> handle = idleOrNew();
   const bool attached = handle != nullptr &&
                         curl_easy_setopt(handle->easy, CURLOPT_COOKIEFILE, "") == CURLE_OK &&  // reads no file
-                        curl_easy_setopt(handle->easy, CURLOPT_SHARE, cookieShare_) == CURLE_OK;
+                        curl_easy_setopt(handle->easy, CURLOPT_SHARE, share_) == CURLE_OK;
   if (!attached) return Lease(*this, nullptr);
   return Lease(*this, std::move(handle));
 }

@@ -1,12 +1,13 @@
 // Easy handles kept from one fetch to the next, each with a multi handle of
 // its own to run its transfers on. A handle that has run a transfer keeps
-// what libcurl set up for it (the multi handle's wake-up socket pair, the
-// DNS and TLS session caches); starting every fetch on a fresh handle cost
-// a dozen system calls and all that setup again, which in a batch of small
-// pages was a third of the work per link.
+// what libcurl set up for it (the multi handle's wake-up socket pair, its
+// buffers); starting every fetch on a fresh handle cost a dozen system calls
+// and all that setup again, which in a batch of small pages was a third of
+// the work per link.
 //
-// A handle is lent attached to the one cookie store, with the cookie engine
-// on, and goes back reset, so that nothing one fetch set on it (its link,
+// A handle is lent attached to the session's share (the one cookie store,
+// the TLS sessions and the DNS answers), with the cookie engine on, and
+// goes back reset, so that nothing one fetch set on it (its link,
 // its credentials, the authentication it settled on, pointers into its
 // caller's frame) reaches the next. The pool holds as many handles as
 // fetches ever ran at once.
@@ -43,7 +44,7 @@ class EasyHandlePool {
     std::unique_ptr<Handle> handle_;
   };
 
-  explicit EasyHandlePool(CURLSH* cookieShare);
+  explicit EasyHandlePool(CURLSH* share);
   ~EasyHandlePool();
   EasyHandlePool(const EasyHandlePool&) = delete;
   EasyHandlePool& operator=(const EasyHandlePool&) = delete;
@@ -55,7 +56,7 @@ class EasyHandlePool {
   std::unique_ptr<Handle> idleOrNew();
   void giveBack(std::unique_ptr<Handle> handle);
 
-  CURLSH* const cookieShare_;
+  CURLSH* const share_;
   std::mutex mutex_;
   std::vector<std::unique_ptr<Handle>> idle_;
 };

@@ -12,5 +12,6 @@ complete -c drovane-cli -l retry -x -d 'retries of a fetch that failed for a pas
 complete -c drovane-cli -s o -l output -r -F -d 'write the results to a file'
 complete -c drovane-cli -l resume -d 'keep the results already in the output file'
 complete -c drovane-cli -l no-progress -d 'show no progress line'
+complete -c drovane-cli -l fetch-repeats -d 'fetch a link again each time it recurs'
 complete -c drovane-cli -l help -d 'print the usage and exit'
 complete -c drovane-cli -l version -d 'print the version and exit'

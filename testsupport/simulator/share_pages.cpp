@@ -18,7 +18,8 @@ constexpr std::string_view PageHead =
 constexpr std::string_view PageEnd = "</body></html>\n";
 
 // The page's head, its script with the markers and its end, with the filler
-// after the head or after the script.
+// after the head or after the script. In the middle, the first half of the
+// filler is copied into the head, in front of the script.
 SharePage paddedPage(std::string script, MarkersAt place, std::size_t pageBytes, const Filler& filler) {
   SharePage page{200, std::string(PageHead), {}, std::string(PageEnd)};
   if (place == MarkersAt::End) {
@@ -28,7 +29,12 @@ SharePage paddedPage(std::string script, MarkersAt place, std::size_t pageBytes,
   }
   const std::size_t fixedBytes = page.size();
   if (pageBytes <= fixedBytes) return page;
-  const std::size_t room = pageBytes - fixedBytes;
+  std::size_t room = pageBytes - fixedBytes;
+  if (place == MarkersAt::Middle) {
+    const std::string_view firstHalf = filler.wholeRepeats(room / 2);
+    page.head.insert(PageHead.size(), firstHalf);
+    room -= firstHalf.size();
+  }
   page.filler = filler.wholeRepeats(room);
   // Spaces make up the part of a paragraph that would not fit whole.
   page.head.append(room - page.filler.size(), ' ');

@@ -41,8 +41,9 @@ struct SharePage {
   std::string joined() const;
 };
 
-// Where the filler leaves a page's markers: after it, or before it.
-enum class MarkersAt { End, Start };
+// Where the filler leaves a page's markers: after it, before it, or with
+// half of it on either side.
+enum class MarkersAt { End, Start, Middle };
 
 // pageBytes is the size wanted; a page whose fixed text is longer keeps it
 // and gets no filler.

@@ -21,7 +21,7 @@ TEST(SharePagesTest, PaddedPagesHaveTheWantedSizeAndTheirMarkersStillRead) {
   const std::size_t sizes[] = {0, 300, 301, 302, 5000, 5001, (1u << 20) + 7};
   const Filler filler((1u << 20) + 7);
   const SampleShare& share = SampleShares[1];
-  for (const MarkersAt place : {MarkersAt::End, MarkersAt::Start}) {
+  for (const MarkersAt place : {MarkersAt::End, MarkersAt::Start, MarkersAt::Middle}) {
     for (std::size_t pageBytes : sizes) {
       SCOPED_TRACE(pageBytes);
       const SharePage shortPage = shortLinkPage(share, pageBytes, filler, place);
@@ -44,6 +44,8 @@ TEST(SharePagesTest, LargePagesCarryGbkCharactersAndTheMarkersWhereAsked) {
   const std::string atStart = longLinkPage(SampleShares[0], pageBytes, filler, MarkersAt::Start).joined();
   EXPECT_NE(atStart.find("\xB7\xD6\xCF\xED"), std::string::npos);
   EXPECT_LT(atStart.find(ShortUrlMarker), 400u);
+  const std::string inMiddle = shortLinkPage(SampleShares[0], pageBytes, filler, MarkersAt::Middle).joined();
+  EXPECT_NEAR(static_cast<double>(inMiddle.find(ShareIdMarker)), pageBytes / 2.0, 1000.0);
 }
 
 TEST(SharePagesTest, NotFoundPageIs404WithoutAnyMarker) {

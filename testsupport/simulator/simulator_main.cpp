@@ -1,7 +1,7 @@
 // drovane-simulator: a stand-in for the share service's web server, so that
 // tests and the demo convert links with no internet. It listens on loopback
-// only, prints its base URL as the first line on standard output, and stops
-// cleanly on SIGINT or SIGTERM.
+// only, over HTTPS with --tls, prints its base URL as the first line on
+// standard output, and stops cleanly on SIGINT or SIGTERM.
 #include <pthread.h>
 #include <sys/socket.h>
 #include <signal.h>
@@ -11,9 +11,11 @@
 #include <cstddef>
 #include <iostream>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include <httplib.h>
 #include <sys/socket.h>
@@ -47,10 +49,12 @@ struct Settings {
   // The first failTimes requests for each link are answered with failStatus
   // (and Retry-After: retryAfter, unless it is empty), as a busy service does.
   bool markersFirst = false;
+  bool markersMiddle = false;
   std::size_t bytesPerSecond = 0;  // 0: as fast as the connection takes them
   int failTimes = 0;
   int failStatus = 503;
   std::string retryAfter;
+  std::vector<std::string> tls;  // empty, or the certificate and key files (PEM)
 };
 
 // Counts the requests for each link, to fail the first ones. Each link
@@ -94,7 +98,9 @@ void writePage(httplib::Response& response, SharePage page, std::size_t bytesPer
 }
 
 drovane::simulator::MarkersAt markersAt(const Settings& settings) {
-  return settings.markersFirst ? drovane::simulator::MarkersAt::Start : drovane::simulator::MarkersAt::End;
+  using drovane::simulator::MarkersAt;
+  if (settings.markersMiddle) return MarkersAt::Middle;
+  return settings.markersFirst ? MarkersAt::Start : MarkersAt::End;
 }
 
 struct Answering {
@@ -163,14 +169,25 @@ int parseSettings(int argc, char** argv, Settings& settings) {
       ->check(CLI::Range(400, 599));
   app.add_option("--retry-after", settings.retryAfter, "send this Retry-After header with those answers (seconds or a date)");
   app.add_flag("--markers-first", settings.markersFirst, "put the filler after the markers instead of before them");
+  app.add_flag("--markers-middle", settings.markersMiddle, "put half the filler before the markers and half after them")
+      ->excludes("--markers-first");
   app.add_option("--bytes-per-second", settings.bytesPerSecond, "send each page no faster than this; 0 for no limit")
       ->check(CLI::Range(std::size_t{0}, std::size_t{1} << 40));
+  app.add_option("--tls", settings.tls, "serve HTTPS with this certificate and key (PEM files)")
+      ->expected(2)
+      ->type_name("CERT KEY")
+      ->check(CLI::ExistingFile);
   try {
     app.parse(argc, argv);
   } catch (const CLI::ParseError& error) {
     return app.exit(error) == 0 ? 0 : 2;
   }
   return -1;
+}
+
+std::unique_ptr<httplib::Server> makeServer(const Settings& settings) {
+  if (settings.tls.empty()) return std::make_unique<httplib::Server>();
+  return std::make_unique<httplib::SSLServer>(settings.tls[0].c_str(), settings.tls[1].c_str());
 }
 
 // SIGINT and SIGTERM are blocked in every thread and taken by one waiting
@@ -193,7 +210,12 @@ int main(int argc, char** argv) {
   pthread_sigmask(SIG_BLOCK, &signals, nullptr);
 
   const Filler filler(settings.pageBytes);
-  httplib::Server server;
+  const std::unique_ptr<httplib::Server> served = makeServer(settings);
+  if (!served->is_valid()) {
+    std::cerr << "drovane-simulator: cannot serve TLS with " << settings.tls[0] << " and " << settings.tls[1] << "\n";
+    return 1;
+  }
+  httplib::Server& server = *served;
   server.new_task_queue = [] { return new httplib::ThreadPool(ServerThreads); };
   server.set_keep_alive_timeout(1);
   Answering answering{settings, filler, FailureCounter(settings.failTimes)};
@@ -203,15 +225,15 @@ int main(int argc, char** argv) {
     std::cerr << "drovane-simulator: cannot listen on " << Loopback << ":" << settings.port << "\n";
     return 1;
   }
-  std::cout << "http://" << Loopback << ":" << port << std::endl;
+  std::cout << (settings.tls.empty() ? "http://" : "https://") << Loopback << ":" << port << std::endl;
 
   std::thread stopper([&] {
     int signal = 0;
     sigwait(&signals, &signal);
     server.stop();
   });
-  const bool served = server.listen_after_bind();
+  const bool ended = server.listen_after_bind();
   pthread_kill(stopper.native_handle(), SIGTERM);  // wakes the stopper if the server ended by itself
   stopper.join();
-  return served ? 0 : 1;
+  return ended ? 0 : 1;
 }
