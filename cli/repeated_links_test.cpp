@@ -19,6 +19,9 @@ struct RepeatCase {
   std::vector<bool> repeats;  // for each line
 };
 
+// Test names show the case's name, not its bytes.
+void PrintTo(const RepeatCase& c, std::ostream* out) { *out << c.name; }
+
 InputLine line(std::string text, bool tooLong = false) { return InputLine{std::move(text), tooLong}; }
 
 class Repeats : public ::testing::TestWithParam<RepeatCase> {};
