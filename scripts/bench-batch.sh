@@ -33,50 +33,28 @@ links="${1:-100000}"
 https_links="${2:-5000}"
 https_memory_links="${3:-100000}"
 jobs=32
-codes=(aB3dE5fG Zx9Yw8Vu Qm2Np4Rs)
-missed=0
 
 cmake --preset default >/dev/null
 cmake --build --preset default --target drovane-cli drovane-simulator drovane_test_certificates >/dev/null
 cli="${DROVANE_CLI:-build/cli/drovane-cli}"
 certs=build/testsupport/certs
-command -v ab >/dev/null || { echo "bench-batch.sh: ab is missing (apt-get install apache2-utils)" >&2; exit 1; }
 
 work="$(mktemp -d)"
-# shellcheck source=scripts/bench-simulators.sh
-source scripts/bench-simulators.sh
+# shellcheck source=scripts/lib.sh
+source scripts/lib.sh
+command -v ab >/dev/null || fail "ab is missing (apt-get install apache2-utils)"
 
 # N unique short links to the simulator at $1, one a line.
 unique_links() {  # base count
-  for i in $(seq 0 $(($2 - 1))); do echo "$1/s/${codes[i % 3]}?n=$i"; done
+  for i in $(seq 0 $(($2 - 1))); do echo "$1/s/${sample_codes[i % ${#sample_codes[@]}]}?n=$i"; done
 }
 
 wanted() { [ -z "${BENCH_ONLY:-}" ] || [[ " $BENCH_ONLY " == *" $1 "* ]]; }
-
-# Seconds and peak RSS (KiB) of a command whose output goes to $work/out.
-timed() {
-  local start end
-  start=$EPOCHREALTIME
-  /usr/bin/time -f %M -o "$work/rss" "$@" >"$work/out" 2>"$work/err" || [ $? -eq 1 ] || {
-    echo "bench-batch.sh: failed: $*" >&2; cat "$work/err" >&2; exit 1; }
-  end=$EPOCHREALTIME
-  echo "$(awk -v a="$start" -v b="$end" 'BEGIN { printf "%.6f", b - a }') $(tail -n 1 "$work/rss")"
-}
-
-verdict() {  # label value op limit
-  if awk -v v="$2" -v l="$4" -v op="$3" 'BEGIN { exit !((op == "<=") ? v <= l : v >= l) }'; then
-    printf '%-52s %10.2f  (goal %s %s)\n' "$1" "$2" "$3" "$4"
-  else
-    printf '%-52s %10.2f  (goal %s %s)  MISSED\n' "$1" "$2" "$3" "$4"
-    missed=1
-  fi
-}
 
 # The two share the machine's cores with the simulator, and a shared
 # machine's speed drifts from one second to the next, so they take turns,
 # and the median of the rounds' ratios is the figure.
 rounds=3
-median_of() { printf '%s\n' "$@" | sort -g | sed -n "$((($# + 1) / 2))p"; }
 
 bench_http() {
   start_simulator
@@ -85,54 +63,42 @@ bench_http() {
   echo "== 1. $links short links on loopback: drovane-cli -j $jobs vs ab -c $jobs, $rounds rounds in turn"
   ratios=()
   for round in $(seq "$rounds"); do
-    ab_rate="$(ab -q -n "$links" -c "$jobs" "$base/s/${codes[0]}" | awk '/^Requests per second/ { print $4 }')"
-    read -r cli_time cli_rss <<<"$(timed "$cli" -j "$jobs" s2l <"$work/links")"
-    [ "$(grep -c . "$work/out")" -eq "$links" ] || { echo "bench-batch.sh: not every link converted" >&2; exit 1; }
+    ab_rate="$(ab -q -n "$links" -c "$jobs" "$base/s/${sample_codes[0]}" | awk '/^Requests per second/ { print $4 }')"
+    read -r cli_time _ cli_rss <<<"$(timed "$cli" -j "$jobs" s2l <"$work/links")"
+    converted_all "$links"
     cli_rate="$(awk -v n="$links" -v t="$cli_time" 'BEGIN { printf "%.1f", n / t }')"
     ratios+=("$(awk -v a="$cli_rate" -v b="$ab_rate" 'BEGIN { printf "%.3f", a / b }')")
     printf 'round %d: ab %s requests/s; drovane-cli %s links/s (%.2f s); ratio %s\n' \
       "$round" "$ab_rate" "$cli_rate" "$cli_time" "${ratios[-1]}"
   done
-  verdict "rate drovane-cli / ab (median)" "$(median_of "${ratios[@]}")" ">=" 0.9
+  report "rate drovane-cli / ab (median)" "$(median_of "${ratios[@]}")" ">=" 0.9
 
   echo
   echo "== 2. peak memory: $links links vs 1,000 links"
-  read -r _ small_rss <<<"$(timed "$cli" -j "$jobs" s2l <"$work/links1k")"
+  read -r _ _ small_rss <<<"$(timed "$cli" -j "$jobs" s2l <"$work/links1k")"
   printf 'drovane-cli peak RSS: %d KiB for %d links, %d KiB for 1,000\n' "$cli_rss" "$links" "$small_rss"
-  verdict "peak RSS growth (KiB)" "$((cli_rss - small_rss))" "<=" 2048
+  report "peak RSS growth (KiB)" "$((cli_rss - small_rss))" "<=" 2048
 
   echo
   echo "== 3. --resume of a $links-line JSON output"
   "$cli" --json -j "$jobs" -o "$work/whole.jsonl" s2l <"$work/links" 2>/dev/null || true
   cp "$work/whole.jsonl" "$work/done.jsonl"
   read -r done_time _ <<<"$(timed "$cli" --json -o "$work/done.jsonl" --resume s2l <"$work/links")"
-  cmp -s "$work/done.jsonl" "$work/whole.jsonl" || { echo "bench-batch.sh: resume changed a finished file" >&2; exit 1; }
+  cmp -s "$work/done.jsonl" "$work/whole.jsonl" || fail "resume changed a finished file"
   half=$((links / 2))
   head -n "$half" "$work/whole.jsonl" >"$work/half.jsonl"
   tail -n +$((half + 1)) "$work/links" >"$work/rest"
   read -r half_time _ <<<"$(timed "$cli" --json -j "$jobs" -o "$work/half.jsonl" --resume s2l <"$work/links")"
   read -r rest_time _ <<<"$(timed "$cli" --json -j "$jobs" s2l <"$work/rest")"
   printf 'all done: %.3f s; half done: %.3f s, its other half afresh: %.3f s\n' "$done_time" "$half_time" "$rest_time"
-  verdict "skipping $links done lines (s)" "$done_time" "<=" 1
-  verdict "skipping $half of $links lines (s, difference)" \
+  report "skipping $links done lines (s)" "$done_time" "<=" 1
+  report "skipping $half of $links lines (s, difference)" \
     "$(awk -v a="$half_time" -v b="$rest_time" 'BEGIN { d = a - b; print (d < 0) ? 0 : d }')" "<=" 1
 }
 
-# Wall seconds, CPU seconds (user + system) and peak RSS (KiB) of a command
-# whose output goes to $work/out.
-timed_cpu() {
-  local start end
-  start=$EPOCHREALTIME
-  /usr/bin/time -f '%U %S %M' -o "$work/usage" "$@" >"$work/out" 2>"$work/err" || [ $? -eq 1 ] || {
-    echo "bench-batch.sh: failed: $*" >&2; cat "$work/err" >&2; exit 1; }
-  end=$EPOCHREALTIME
-  awk -v a="$start" -v b="$end" '{ printf "%.6f %.2f %d\n", b - a, $1 + $2, $3 }' <(tail -n 1 "$work/usage")
-}
-
 per_second() { awk -v n="$1" -v t="$2" 'BEGIN { printf "%.1f", n / t }'; }
-quotient() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.3f", a / b }'; }
 converted_all() {  # count
-  [ "$(grep -c . "$work/out")" -eq "$1" ] || { echo "bench-batch.sh: not every link converted" >&2; cat "$work/err" >&2; exit 1; }
+  [ "$(grep -c . "$work/out")" -eq "$1" ] || { cat "$work/err" >&2; fail "not every link converted"; }
 }
 
 bench_https_rates() {
@@ -146,45 +112,45 @@ bench_https_rates() {
   local ab_ratios=() curl_ratios=() cpu_ratios=()
   for round in $(seq "$rounds"); do
     local ab_cpu curl_time curl_cpu cli_time cli_cpu ab_rate curl_rate cli_rate
-    read -r _ ab_cpu _ <<<"$(timed_cpu ab -q -n "$https_links" -c "$jobs" "$tls_base/s/${codes[0]}")"
-    grep -q '^Failed requests: *0$' "$work/out" || { echo "bench-batch.sh: ab saw failures" >&2; exit 1; }
+    read -r _ ab_cpu _ <<<"$(timed ab -q -n "$https_links" -c "$jobs" "$tls_base/s/${sample_codes[0]}")"
+    grep -q '^Failed requests: *0$' "$work/out" || fail "ab saw failures"
     ab_rate="$(awk '/^Requests per second/ { print $4 }' "$work/out")"
-    read -r curl_time curl_cpu _ <<<"$(timed_cpu curl -sS -Z --parallel-max "$jobs" --cacert "$work/trust.pem" -K "$work/curl.config")"
+    read -r curl_time curl_cpu _ <<<"$(timed curl -sS -Z --parallel-max "$jobs" --cacert "$work/trust.pem" -K "$work/curl.config")"
     curl_rate="$(per_second "$https_links" "$curl_time")"
-    read -r cli_time cli_cpu _ <<<"$(timed_cpu env SSL_CERT_FILE="$work/trust.pem" "$cli" -j "$jobs" s2l <"$work/tls_links")"
+    read -r cli_time cli_cpu _ <<<"$(timed env SSL_CERT_FILE="$work/trust.pem" "$cli" -j "$jobs" s2l <"$work/tls_links")"
     converted_all "$https_links"
     cli_rate="$(per_second "$https_links" "$cli_time")"
-    ab_ratios+=("$(quotient "$cli_rate" "$ab_rate")")
-    curl_ratios+=("$(quotient "$cli_rate" "$curl_rate")")
-    cpu_ratios+=("$(quotient "$cli_cpu" "$ab_cpu")")
+    ab_ratios+=("$(ratio "$cli_rate" "$ab_rate")")
+    curl_ratios+=("$(ratio "$cli_rate" "$curl_rate")")
+    cpu_ratios+=("$(ratio "$cli_cpu" "$ab_cpu")")
     printf 'round %d: ab %s req/s, CPU %.0f us/req; curl -Z %s links/s, CPU %.0f us/link; drovane-cli %s links/s, CPU %.0f us/link\n' \
       "$round" "$ab_rate" "$(awk -v c="$ab_cpu" -v n="$https_links" 'BEGIN { print c * 1e6 / n }')" \
       "$curl_rate" "$(awk -v c="$curl_cpu" -v n="$https_links" 'BEGIN { print c * 1e6 / n }')" \
       "$cli_rate" "$(awk -v c="$cli_cpu" -v n="$https_links" 'BEGIN { print c * 1e6 / n }')"
   done
-  verdict "HTTPS rate drovane-cli / ab (median)" "$(median_of "${ab_ratios[@]}")" ">=" 1.0
-  verdict "HTTPS rate drovane-cli / curl -Z (median)" "$(median_of "${curl_ratios[@]}")" ">=" 0.8
-  verdict "HTTPS CPU per link drovane-cli / ab (median)" "$(median_of "${cpu_ratios[@]}")" "<=" 1.0
+  report "HTTPS rate drovane-cli / ab (median)" "$(median_of "${ab_ratios[@]}")" ">=" 1.0
+  report "HTTPS rate drovane-cli / curl -Z (median)" "$(median_of "${curl_ratios[@]}")" ">=" 0.8
+  report "HTTPS CPU per link drovane-cli / ab (median)" "$(median_of "${cpu_ratios[@]}")" "<=" 1.0
 }
 
 bench_one_conversion_cpu() {
   start_simulator --tls "$certs/server.pem" "$certs/server.key" --page-bytes 65536 --markers-middle
-  local tls_link="$base/s/${codes[0]}"
+  local tls_link="$base/s/${sample_codes[0]}"
   start_simulator --page-bytes 65536 --markers-middle
-  local plain_link="$base/s/${codes[0]}"
+  local plain_link="$base/s/${sample_codes[0]}"
   cat /etc/ssl/certs/ca-certificates.crt "$certs/ca.pem" >"$work/trust.pem"
   echo "== 5. CPU time of one conversion (64 KiB page): HTTPS vs HTTP, median of 11 runs"
   local https_cpu=() http_cpu=() cpu
   for _ in $(seq 11); do
-    read -r _ cpu _ <<<"$(timed_cpu env SSL_CERT_FILE="$work/trust.pem" "$cli" s2l "$tls_link")"
+    read -r _ cpu _ <<<"$(timed env SSL_CERT_FILE="$work/trust.pem" "$cli" s2l "$tls_link")"
     converted_all 1
     https_cpu+=("$cpu")
-    read -r _ cpu _ <<<"$(timed_cpu "$cli" s2l "$plain_link")"
+    read -r _ cpu _ <<<"$(timed "$cli" s2l "$plain_link")"
     converted_all 1
     http_cpu+=("$cpu")
   done
   printf 'drovane-cli CPU: HTTPS %.3f s, HTTP %.3f s; ratio %s\n' "$(median_of "${https_cpu[@]}")" \
-    "$(median_of "${http_cpu[@]}")" "$(quotient "$(median_of "${https_cpu[@]}")" "$(median_of "${http_cpu[@]}")")"
+    "$(median_of "${http_cpu[@]}")" "$(ratio "$(median_of "${https_cpu[@]}")" "$(median_of "${http_cpu[@]}")")"
 }
 
 bench_https_memory() {
@@ -194,12 +160,12 @@ bench_https_memory() {
   unique_links "$base" 1000 >"$work/tls_1k"
   echo "== 6. peak memory over HTTPS: $https_memory_links links vs 1,000 links"
   local many_time many_rss small_rss
-  read -r many_time _ many_rss <<<"$(timed_cpu env SSL_CERT_FILE="$work/trust.pem" "$cli" -j "$jobs" s2l <"$work/tls_many")"
+  read -r many_time _ many_rss <<<"$(timed env SSL_CERT_FILE="$work/trust.pem" "$cli" -j "$jobs" s2l <"$work/tls_many")"
   converted_all "$https_memory_links"
-  read -r _ _ small_rss <<<"$(timed_cpu env SSL_CERT_FILE="$work/trust.pem" "$cli" -j "$jobs" s2l <"$work/tls_1k")"
+  read -r _ _ small_rss <<<"$(timed env SSL_CERT_FILE="$work/trust.pem" "$cli" -j "$jobs" s2l <"$work/tls_1k")"
   printf 'drovane-cli peak RSS: %d KiB for %d links (%s links/s), %d KiB for 1,000\n' "$many_rss" \
     "$https_memory_links" "$(per_second "$https_memory_links" "$many_time")" "$small_rss"
-  verdict "HTTPS peak RSS growth (KiB)" "$((many_rss - small_rss))" "<=" 4096
+  report "HTTPS peak RSS growth (KiB)" "$((many_rss - small_rss))" "<=" 4096
 }
 
 if wanted 1 || wanted 2 || wanted 3; then bench_http; echo; fi

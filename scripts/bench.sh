@@ -23,61 +23,32 @@ first_bytes=$((64 << 10))
 network_rate=20000000  # bytes per second
 delay_ms=50
 jobs=16
-codes=(aB3dE5fG Zx9Yw8Vu Qm2Np4Rs)  # shares the simulator knows
-missed=0
 
 cmake --preset default >/dev/null
 cmake --build --preset default --target drovane-cli drovane-simulator page_scan_benchmark >/dev/null
 cli=build/cli/drovane-cli
 
 work="$(mktemp -d)"
-# shellcheck source=scripts/bench-simulators.sh
-source scripts/bench-simulators.sh
+# shellcheck source=scripts/lib.sh
+source scripts/lib.sh
 
-# Runs a command with its output in $work/out; prints "seconds peak-RSS-KiB".
-# Fails when the command fails.
-measure() {
-  local start end
-  start=$EPOCHREALTIME
-  /usr/bin/time -f %M -o "$work/rss" "$@" >"$work/out" 2>"$work/stderr" || {
-    echo "bench.sh: failed: $*" >&2
-    cat "$work/stderr" >&2
-    exit 1
-  }
-  end=$EPOCHREALTIME
-  echo "$(awk -v a="$start" -v b="$end" 'BEGIN { printf "%.6f", b - a }') $(tail -n 1 "$work/rss")"
-}
-
-# Measures a command $repetitions times into $work/NAME.times.
+# Measures a command $repetitions times into $work/NAME.times, a line
+# "wall-seconds cpu-seconds peak-RSS-KiB" each.
 measure_repeatedly() {
   local name="$1"
   shift
   : >"$work/$name.times"
-  for _ in $(seq "$repetitions"); do measure "$@" >>"$work/$name.times"; done
+  for _ in $(seq "$repetitions"); do timed "$@" >>"$work/$name.times"; done
 }
 
-median() { sort -g | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
-largest() { sort -g | tail -n 1; }
-median_time() { cut -d' ' -f1 "$work/$1.times" | median; }
-largest_rss() { cut -d' ' -f2 "$work/$1.times" | largest; }
-
-# Prints "label: value (goal op limit)" and notes a missed goal.
-report() {
-  local label="$1" value="$2" op="$3" limit="$4"
-  if awk -v r="$value" -v l="$limit" -v op="$op" 'BEGIN { exit !((op == "<=") ? r <= l : r >= l) }'; then
-    printf '%-48s %8.2f  (goal %s %s)\n' "$label" "$value" "$op" "$limit"
-  else
-    printf '%-48s %8.2f  (goal %s %s)  MISSED\n' "$label" "$value" "$op" "$limit"
-    missed=1
-  fi
-}
-
-ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.4f", a / b }'; }
+# shellcheck disable=SC2046  # one number a word
+median_time() { median_of $(cut -d' ' -f1 "$work/$1.times"); }
+largest_rss() { cut -d' ' -f3 "$work/$1.times" | sort -g | tail -n 1; }
 mebibytes_more() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.4f", (a - b) / 1024 }'; }
 
 # Checks that drovane-cli converts the link at all before timing it.
 check_converts() {
-  [ -n "$("$cli" s2l "$1")" ] || { echo "bench.sh: $1 did not convert" >&2; exit 1; }
+  [ -n "$("$cli" s2l "$1")" ] || fail "$1 did not convert"
 }
 
 print_times() {
@@ -89,7 +60,7 @@ print_times() {
 bench_markers_at_end() {
   echo "== 1. a 16 MiB page, markers at its end: drovane-cli s2l vs curl, median of $repetitions runs"
   start_simulator --page-bytes "$page_bytes"
-  local link="$base/s/${codes[0]}"
+  local link="$base/s/${sample_codes[0]}"
   check_converts "$link"
   measure_repeatedly cli_end "$cli" s2l "$link"
   measure_repeatedly curl_end curl -s -o /dev/null "$link"
@@ -101,9 +72,9 @@ bench_markers_at_end() {
 bench_markers_first() {
   echo "== 2. a 16 MiB page, markers in its first 64 KiB, sent at $((network_rate / 1000000)) MB/s, median of $repetitions runs"
   start_simulator --page-bytes "$page_bytes" --markers-first --bytes-per-second "$network_rate"
-  local link="$base/s/${codes[0]}"
+  local link="$base/s/${sample_codes[0]}"
   start_simulator --page-bytes "$first_bytes" --markers-first --bytes-per-second "$network_rate"
-  local floor_link="$base/s/${codes[0]}"
+  local floor_link="$base/s/${sample_codes[0]}"
   check_converts "$link"
   measure_repeatedly cli_first "$cli" s2l "$link"
   measure_repeatedly cli_floor "$cli" s2l "$floor_link"
@@ -118,17 +89,17 @@ bench_batch() {
   echo "== 3. $links short links, each page delayed ${delay_ms} ms: drovane-cli -j $jobs vs a curl loop"
   start_simulator --delay-ms "$delay_ms"
   # Each link unique (a query), so that none is a repeat drovane-cli fetches once.
-  for i in $(seq 0 $((links - 1))); do echo "$base/s/${codes[i % ${#codes[@]}]}?n=$i"; done >"$work/links"
+  for i in $(seq 0 $((links - 1))); do echo "$base/s/${sample_codes[i % ${#sample_codes[@]}]}?n=$i"; done >"$work/links"
   local batch loop batch_time batch_rss loop_time loop_rss converted
-  batch="$(measure "$cli" -j "$jobs" s2l - <"$work/links")"
-  read -r batch_time batch_rss <<<"$batch"
+  batch="$(timed "$cli" -j "$jobs" s2l - <"$work/links")"
+  read -r batch_time _ batch_rss <<<"$batch"
   converted="$(grep -c . "$work/out" || true)"
-  [ "$converted" -eq "$links" ] || { echo "bench.sh: only $converted of $links links converted" >&2; exit 1; }
+  [ "$converted" -eq "$links" ] || fail "only $converted of $links links converted"
   # shellcheck disable=SC2016  # the loop's variables belong to the inner shell
-  loop="$(measure bash -c 'failed=0
+  loop="$(timed bash -c 'failed=0
     while read -r link; do curl -s -o /dev/null "$link" || { failed=$((failed + 1)); echo "curl: $link: exit $?" >&2; }; done
     [ "$failed" -eq 0 ]' <"$work/links")"
-  read -r loop_time loop_rss <<<"$loop"
+  read -r loop_time _ loop_rss <<<"$loop"
   printf '  drovane-cli -j %d %.2f s, peak RSS %d KiB; curl loop %.2f s, peak RSS %d KiB\n' \
     "$jobs" "$batch_time" "$batch_rss" "$loop_time" "$loop_rss"
   report "speed drovane-cli -j $jobs / curl loop" "$(ratio "$loop_time" "$batch_time")" ">=" 10

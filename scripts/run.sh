@@ -10,15 +10,13 @@ bash scripts/install-deps.sh
 cmake --preset default >/dev/null
 cmake --build --preset default --target drovane drovane-cli drovane-simulator
 
-urlfile="$(mktemp)"
-build/testsupport/simulator/drovane-simulator --port 0 >"$urlfile" &
-simulator=$!
-trap 'kill "$simulator" 2>/dev/null; rm -f "$urlfile"' EXIT
-for _ in $(seq 50); do [ -s "$urlfile" ] && break; sleep 0.1; done
-base="$(head -n 1 "$urlfile")"
+work="$(mktemp -d)"
+# shellcheck source=scripts/lib.sh
+source scripts/lib.sh
+start_simulator
 
-short="$base/s/aB3dE5fG"
-long="$base/share/link?shareid=12345678&uk=3456789012"
+short="$base/s/${sample_codes[0]}"
+long="$base/share/link?shareid=${sample_ids[0]}&uk=${sample_keys[0]}"
 echo "Share-service simulator at $base"
 echo
 echo "\$ drovane-cli s2l $short"

@@ -20,16 +20,14 @@ mirror="$(apt-get indextargets --format '$(REPO_URI) $(RELEASE) $(COMPONENT)' |
   awk -v suite="$VERSION_CODENAME" '$2 == suite && $3 == "main" { print $1; exit }')"
 [ -n "$mirror" ] || { echo "no apt source for $VERSION_CODENAME main" >&2; exit 1; }
 
+work="$(mktemp -d)"
+simulator_program=build-deb/testsupport/simulator/drovane-simulator
+# shellcheck source=scripts/lib.sh
+source scripts/lib.sh
 root="$(mktemp -d /var/tmp/drovane-clean-root.XXXXXX)"
 # apt in the root downloads as its own user, who must be able to enter it.
 chmod 755 "$root"
-simulator=""
-cleanup() {
-  [ -z "$simulator" ] || kill "$simulator" 2>/dev/null || true
-  umount "$root/proc" 2>/dev/null || true
-  rm -rf --one-file-system "$root"
-}
-trap cleanup EXIT
+cleanups+=("umount '$root/proc' 2>/dev/null" "rm -rf --one-file-system '$root'")
 
 echo "== debootstrap $VERSION_CODENAME from $mirror"
 debootstrap --variant=minbase "$VERSION_CODENAME" "$root" "$mirror" >/dev/null
@@ -49,23 +47,18 @@ tr '\n' ' ' <"$root/added-packages"
 echo
 
 echo "== run the programs"
-urlfile="$root/tmp/simulator-url"
-build-deb/testsupport/simulator/drovane-simulator --port 0 >"$urlfile" &
-simulator=$!
-for _ in $(seq 40); do [ -s "$urlfile" ] && break; sleep 0.25; done
-base="$(head -n 1 "$urlfile")"
+start_simulator
 # Runs a program's --version in the root (after what comes before it, such as
 # env): it must succeed and name the program and this version.
 expect_version() {
   local name=$1 got
   shift
-  got="$(chroot "$root" "$@" "$name" --version)" || { echo "$name --version failed" >&2; exit 1; }
-  [ "$got" = "$name $version" ] || { echo "$name --version said '$got'" >&2; exit 1; }
+  got="$(chroot "$root" "$@" "$name" --version)" || fail "$name --version failed"
+  [ "$got" = "$name $version" ] || fail "$name --version said '$got'"
 }
 expect_version drovane-cli
-got="$(chroot "$root" env -u http_proxy -u https_proxy drovane-cli s2l "$base/s/aB3dE5fG")"
-[ "$got" = "http://pan.teskora.com/share/link?shareid=12345678&uk=3456789012" ] ||
-  { echo "drovane-cli converted to '$got'" >&2; exit 1; }
+got="$(chroot "$root" env -u http_proxy -u https_proxy drovane-cli s2l "$base/s/${sample_codes[0]}")"
+[ "$got" = "$(sample_long_link 0)" ] || fail "drovane-cli converted to '$got'"
 echo "ok: drovane-cli converted in the clean root"
 expect_version drovane env -u DISPLAY
 chroot "$root" env QT_QPA_PLATFORM=offscreen drovane --screenshot /tmp/window.png
@@ -75,8 +68,8 @@ QT_QPA_PLATFORM=offscreen build-deb/ui/qt/drovane --screenshot "$root/tmp/built-
 size="$(identify -format '%wx%h' "$root/tmp/window.png")"
 built="$(identify -format '%wx%h' "$root/tmp/built-window.png")"
 colours="$(identify -format '%k' "$root/tmp/window.png")"
-[ "$size" = "$built" ] || { echo "the window is $size, not $built" >&2; exit 1; }
-[ "$colours" -ge 16 ] || { echo "the window shows only $colours colours" >&2; exit 1; }
+[ "$size" = "$built" ] || fail "the window is $size, not $built"
+[ "$colours" -ge 16 ] || fail "the window shows only $colours colours"
 echo "ok: the window painted in the clean root ($size, $colours colours)"
 module="$(chroot "$root" dpkg -L drovane | grep 'libdrovane_curl_fetch\.so$')"
 ! chroot "$root" ldd "$module" | grep 'not found' || { echo "the module lacks libraries" >&2; exit 1; }

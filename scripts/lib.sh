@@ -1,0 +1,102 @@
+# shellcheck shell=bash
+# What the project's scripts share. A script sources this file after making
+# its scratch folder $work (mktemp -d) and naming itself in $script; the
+# exit trap then stops every simulator it started and removes $work.
+: "${work:?the sourcing script makes its scratch folder first}"
+: "${script:=$(basename "$0")}"
+
+# The share-service simulator a script runs: the default build's, unless the
+# script names another build's before it starts one.
+: "${simulator_program:=build/testsupport/simulator/drovane-simulator}"
+simulators=()
+# The exit trap's work; a script that needs more appends commands to this.
+cleanups=()
+# shellcheck disable=SC2317  # called by the trap
+cleanup() {
+  local pid command
+  for pid in "${simulators[@]}"; do kill "$pid" 2>/dev/null || true; done
+  for command in "${cleanups[@]}"; do eval "$command" || true; done
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+fail() {
+  echo "$script: $*" >&2
+  exit 1
+}
+
+# Starts a simulator on a free loopback port with the given options; its base
+# URL lands in $base. Fails the script when it names none within 10 s.
+start_simulator() {
+  local urlfile="$work/simulator${#simulators[@]}.url"
+  "$simulator_program" --port 0 "$@" >"$urlfile" &
+  simulators+=($!)
+  for _ in $(seq 100); do [ -s "$urlfile" ] && break; sleep 0.1; done
+  base="$(head -n 1 "$urlfile")"
+  [ -n "$base" ] || fail "the simulator did not start"
+}
+
+# The shares the simulator knows, from its own source: sample_codes,
+# sample_ids and sample_keys, in the same order.
+sample_codes=()
+sample_ids=()
+sample_keys=()
+while read -r code id key; do
+  sample_codes+=("$code")
+  sample_ids+=("$id")
+  sample_keys+=("$key")
+done < <(sed -n 's/^ *{"\([A-Za-z0-9]*\)", "\([0-9]*\)", "\([0-9]*\)"}.*/\1 \2 \3/p' \
+  testsupport/simulator/sample_shares.h)
+[ "${#sample_codes[@]}" -gt 0 ] || fail "no sample shares in testsupport/simulator/sample_shares.h"
+
+# The long link the sample share at index $1 converts to.
+sample_long_link() { echo "http://pan.teskora.com/share/link?shareid=${sample_ids[$1]}&uk=${sample_keys[$1]}"; }
+
+# The main window's outer size in pixels, from the layout every frontend
+# draws: window_width and window_height.
+window_width="$(sed -n 's/.*WindowOuterWidth = \([0-9]*\);.*/\1/p' ui/window_layout.h)"
+window_height="$(sed -n 's/.*WindowOuterHeight = \([0-9]*\);.*/\1/p' ui/window_layout.h)"
+
+# The first X display number from 90 on that nothing holds, in $display_number.
+find_free_display() {
+  for display_number in $(seq 90 120); do
+    [ -e "/tmp/.X$display_number-lock" ] || [ -e "/tmp/.X11-unix/X$display_number" ] || return 0
+  done
+  fail "no free X display between :90 and :120"
+}
+
+# Runs a command with its output in $work/out and its errors in $work/err;
+# prints "wall-seconds cpu-seconds peak-RSS-KiB". Exit code 1 (some link did
+# not convert) is a result; any other failure ends the script.
+timed() {
+  local start end
+  start=$EPOCHREALTIME
+  /usr/bin/time -f '%U %S %M' -o "$work/usage" "$@" >"$work/out" 2>"$work/err" || [ $? -eq 1 ] || {
+    echo "$script: failed: $*" >&2
+    cat "$work/err" >&2
+    exit 1
+  }
+  end=$EPOCHREALTIME
+  awk -v a="$start" -v b="$end" '{ printf "%.6f %.2f %d\n", b - a, $1 + $2, $3 }' <(tail -n 1 "$work/usage")
+}
+
+# The median of the numbers given as arguments.
+median_of() {
+  printf '%s\n' "$@" | sort -g |
+    awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'
+}
+
+ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.4f", a / b }'; }
+
+# Prints "label value (goal op limit)", with MISSED and missed=1 when the
+# value does not meet the goal (op is <= or >=).
+missed=0
+report() {
+  local label="$1" value="$2" op="$3" limit="$4"
+  if awk -v v="$value" -v l="$limit" -v op="$op" 'BEGIN { exit !((op == "<=") ? v <= l : v >= l) }'; then
+    printf '%-52s %10.2f  (goal %s %s)\n' "$label" "$value" "$op" "$limit"
+  else
+    printf '%-52s %10.2f  (goal %s %s)  MISSED\n' "$label" "$value" "$op" "$limit"
+    missed=1
+  fi
+}
