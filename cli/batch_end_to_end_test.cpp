@@ -4,11 +4,11 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
 #include <nlohmann/json.hpp>
 #include <random>
 
 #include "testsupport/proxy_free_test.h"
+#include "testsupport/scratch_folder.h"
 #include "testsupport/simulator/child_process.h"
 #include "testsupport/simulator/sample_shares.h"
 #include "testsupport/text_lines.h"
@@ -18,15 +18,11 @@ namespace {
 
 namespace fs = std::filesystem;
 using simulator::SampleShares;
+using testing::fileText;
 using testing::ProcessResult;
 using testing::RunningSimulator;
 
 constexpr std::chrono::seconds RunLimit{120};
-
-std::string fileText(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
-}
 
 std::vector<nlohmann::json> jsonLines(const std::string& text) {
   std::vector<nlohmann::json> lines;
@@ -36,16 +32,10 @@ std::vector<nlohmann::json> jsonLines(const std::string& text) {
 
 class BatchEndToEndTest : public testing::ProxyFreeTest {
  protected:
-  void SetUp() override {
-    dir_ = fs::temp_directory_path() / ("drovane-batch-e2e-" + std::to_string(std::random_device{}()));
-    fs::create_directories(dir_);
-  }
-
   void TearDown() override {
     if (simulator_) {
       EXPECT_EQ(simulator_->stop(), 0);
     }
-    fs::remove_all(dir_);
   }
 
   void startSimulator(const std::vector<std::string>& options = {}) {
@@ -70,7 +60,7 @@ class BatchEndToEndTest : public testing::ProxyFreeTest {
     return testing::runProcess(DROVANE_CLI_PATH, args, input, limit);
   }
 
-  fs::path dir_;
+  testing::ScratchFolder dir_{"batch-e2e"};
   std::optional<RunningSimulator> simulator_;
 };
 

@@ -4,23 +4,19 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <filesystem>
-#include <fstream>
 #include <map>
 #include <mutex>
 #include <nlohmann/json.hpp>
-#include <random>
 #include <set>
 #include <sstream>
 
 #include "cli/command_line.h"
 #include "cli/run_cli.h"
 #include "cli/csv_records.h"
+#include "testsupport/scratch_folder.h"
 
 namespace drovane {
 namespace {
-
-namespace fs = std::filesystem;
 
 const std::string ShortPage = "<html><p>\nyunData.SHARE_ID = \"12345678\";yunData.SHARE_UK = \"3456789012\";";
 const std::string Converted = "http://pan.teskora.com/share/link?shareid=12345678&uk=3456789012";
@@ -86,21 +82,24 @@ CliRun run(std::vector<std::string> args, PageFetcher& fetcher, const std::strin
 
 class BatchRunTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    dir_ = fs::temp_directory_path() / ("drovane-batch-" + std::to_string(std::random_device{}()));
-    fs::create_directories(dir_);
-    file_ = (dir_ / "out").string();
-  }
-  void TearDown() override { fs::remove_all(dir_); }
+  std::string fileText() const { return testing::fileText(file_); }
+  void writeFile(const std::string& text) const { testing::writeFile(file_, text); }
 
-  std::string fileText() const {
-    std::ifstream in(file_, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
+  // Cuts the output file to its first `kept` bytes, runs again with
+  // --resume, and checks that the file ends as `complete` after `fetches`
+  // fetches.
+  void expectResumeCompletes(const std::string& complete, std::size_t kept, std::vector<std::string> args,
+                             const std::string& input, int exitCode, std::size_t fetches) {
+    writeFile(complete.substr(0, kept));
+    args.insert(args.end(), {"-o", file_, "--resume"});
+    BatchFetcher fetcher;
+    EXPECT_EQ(run(args, fetcher, input).exitCode, exitCode);
+    EXPECT_EQ(fileText(), complete);
+    EXPECT_EQ(fetcher.fetches(), fetches);
   }
-  void writeFile(const std::string& text) const { std::ofstream(file_, std::ios::binary) << text; }
 
-  fs::path dir_;
-  std::string file_;
+  testing::ScratchFolder dir_{"batch"};
+  std::string file_ = (dir_ / "out").string();
 };
 
 std::string linksInput(int count) {
@@ -251,11 +250,7 @@ TEST_F(BatchRunTest, CsvResumeKeepsWholeRecordsOnly) {
   BatchFetcher whole;
   run({"--csv", "-o", file_}, whole, input);
   const std::string complete = fileText();
-  writeFile(complete.substr(0, complete.find("lines")));
-  BatchFetcher fetcher;
-  EXPECT_EQ(run({"--csv", "-o", file_, "--resume"}, fetcher, input).exitCode, ExitAllConverted);
-  EXPECT_EQ(fileText(), complete);
-  EXPECT_EQ(fetcher.fetches(), 2u);
+  expectResumeCompletes(complete, complete.find("lines"), {"--csv"}, input, ExitAllConverted, 2);
 }
 
 // A row over the CSV limits fails alone, in its place, naming its row; the
@@ -279,11 +274,7 @@ TEST_F(BatchRunTest, CsvRowOverALimitFailsAloneAndTheRunGoesOn) {
   EXPECT_EQ(fetcher.fetches(), 2u);
   EXPECT_NE(result.err.find("row 3 of the CSV has a field longer than 65536 bytes"), std::string::npos) << result.err;
 
-  writeFile(expected.substr(0, expected.find("4,http")));
-  BatchFetcher resumed;
-  EXPECT_EQ(run({"--csv", "-o", file_, "--resume"}, resumed, input).exitCode, ExitSomeFailed);
-  EXPECT_EQ(fileText(), expected);
-  EXPECT_EQ(resumed.fetches(), 1u);
+  expectResumeCompletes(expected, expected.find("4,http"), {"--csv"}, input, ExitSomeFailed, 1);
 }
 
 // Without --column, the links come from the first column named as the

@@ -10,13 +10,12 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
 #include <functional>
 #include <future>
-#include <random>
 
 #include "convert/link_forms.h"
 #include "testsupport/proxy_free_test.h"
+#include "testsupport/scratch_folder.h"
 #include "testsupport/simulator/child_process.h"
 #include "testsupport/simulator/sample_shares.h"
 
@@ -25,17 +24,12 @@ namespace {
 
 namespace fs = std::filesystem;
 using simulator::SampleShares;
+using testing::fileText;
 using testing::ProcessResult;
+using testing::writeFile;
 using testing::RunningSimulator;
 
 constexpr std::chrono::seconds RunLimit{60};
-
-std::string fileText(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
-void writeFile(const fs::path& path, const std::string& text) { std::ofstream(path, std::ios::binary) << text; }
 
 std::string converted(std::size_t share) {
   return makeLongLink(SampleShares[share].id, SampleShares[share].key) + "\n";
@@ -44,8 +38,6 @@ std::string converted(std::size_t share) {
 class OutputFileEndToEndTest : public testing::ProxyFreeTest {
  protected:
   void SetUp() override {
-    dir_ = fs::temp_directory_path() / ("drovane-output-e2e-" + std::to_string(std::random_device{}()));
-    fs::create_directories(dir_);
     simulator_ = RunningSimulator::start(DROVANE_SIMULATOR_PATH, {"--delay-ms", "1"});
     ASSERT_TRUE(simulator_) << "the simulator did not start";
   }
@@ -54,7 +46,6 @@ class OutputFileEndToEndTest : public testing::ProxyFreeTest {
     if (simulator_) {
       EXPECT_EQ(simulator_->stop(), 0);
     }
-    fs::remove_all(dir_);
   }
 
   // count links, one in seven to a share that does not exist.
@@ -70,11 +61,11 @@ class OutputFileEndToEndTest : public testing::ProxyFreeTest {
   // Runs the tool through the shell, as `drovane-cli ARGS` with the shell's
   // redirections, in the test's folder.
   ProcessResult runShell(const std::string& command, std::string_view input = "") const {
-    const std::string script = "cd '" + dir_.string() + "' && exec '" DROVANE_CLI_PATH "' " + command;
+    const std::string script = "cd '" + dir_.path().string() + "' && exec '" DROVANE_CLI_PATH "' " + command;
     return testing::runProcess("/bin/sh", {"-c", script}, input, RunLimit);
   }
 
-  fs::path dir_;
+  testing::ScratchFolder dir_{"output-e2e"};
   std::optional<RunningSimulator> simulator_;
 };
 
@@ -112,7 +103,7 @@ TEST_F(OutputFileEndToEndTest, OutputThatWouldLoseDataIsRefusedAndLeftAsItIs) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     writeFile(dir_ / "in.txt", list);
-    c.prepare(dir_);
+    c.prepare(dir_.path());
     const ProcessResult result = runShell("--no-progress " + c.command);
     EXPECT_FALSE(result.timedOut);
     EXPECT_EQ(result.exitCode, c.exitCode);

@@ -2,10 +2,9 @@
 
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <random>
 
 #include "cli/json_line.h"
+#include "testsupport/scratch_folder.h"
 
 namespace drovane {
 namespace {
@@ -19,15 +18,9 @@ const std::string Converted = "http://pan.teskora.com/share/link?shareid=1&uk=2"
 
 class OutputResumeTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    dir_ = fs::temp_directory_path() / ("drovane-resume-" + std::to_string(std::random_device{}()));
-    fs::create_directories(dir_);
-  }
-  void TearDown() override { fs::remove_all(dir_); }
-
   fs::path write(const std::string& contents) {
     const fs::path path = dir_ / "out";
-    std::ofstream(path, std::ios::binary) << contents;
+    testing::writeFile(path, contents);
     return path;
   }
 
@@ -41,7 +34,7 @@ class OutputResumeTest : public ::testing::Test {
     });
   }
 
-  fs::path dir_;
+  testing::ScratchFolder dir_{"resume"};
   std::size_t taken_ = 0;
 };
 
