@@ -115,7 +115,10 @@ bench_https_rates() {
     read -r _ ab_cpu _ <<<"$(timed ab -q -n "$https_links" -c "$jobs" "$tls_base/s/${sample_codes[0]}")"
     grep -q '^Failed requests: *0$' "$work/out" || fail "ab saw failures"
     ab_rate="$(awk '/^Requests per second/ { print $4 }' "$work/out")"
-    read -r curl_time curl_cpu _ <<<"$(timed curl -sS -Z --parallel-max "$jobs" --cacert "$work/trust.pem" -K "$work/curl.config")"
+    # A kept connection that the simulator closes as curl reuses it breaks
+    # that transfer; curl tries it again, as a user's script would.
+    read -r curl_time curl_cpu _ <<<"$(timed curl -sS -Z --parallel-max "$jobs" --retry 3 --retry-all-errors \
+      --retry-delay 0 --cacert "$work/trust.pem" -K "$work/curl.config")"
     curl_rate="$(per_second "$https_links" "$curl_time")"
     read -r cli_time cli_cpu _ <<<"$(timed env SSL_CERT_FILE="$work/trust.pem" "$cli" -j "$jobs" s2l <"$work/tls_links")"
     converted_all "$https_links"
