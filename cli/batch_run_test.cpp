@@ -208,7 +208,6 @@ TEST_F(BatchRunTest, RetriesSettlePassingFailuresAndJsonCountsAttempts) {
 }
 
 TEST_F(BatchRunTest, CsvComesBackWithTheResultColumnsAndRowsWithoutALinkKeepTheirPlace) {
-  if (!csvAvailable()) GTEST_SKIP() << "built without CSV";
   BatchFetcher fetcher;
   const std::string input = "\xEF\xBB\xBFid,note,Short Link\r\n1,\"a, b\"," + linkNumber(1) + "\r\n2,none,\r\n3,x," +
                             linkNumber(3) + "bad\r\n";
@@ -229,7 +228,6 @@ TEST_F(BatchRunTest, CsvComesBackWithTheResultColumnsAndRowsWithoutALinkKeepThei
 }
 
 TEST_F(BatchRunTest, CsvResumeKeepsWholeRecordsOnly) {
-  if (!csvAvailable()) GTEST_SKIP() << "built without CSV";
   const std::string input = "link,note\r\n" + linkNumber(1) + ",\"two\nlines\"\r\n" + linkNumber(2) + ",x\r\n";
   BatchFetcher whole;
   run({"--csv", "-o", file_}, whole, input);
@@ -244,7 +242,6 @@ TEST_F(BatchRunTest, CsvResumeKeepsWholeRecordsOnly) {
 // A row over the CSV limits fails alone, in its place, naming its row; the
 // rows after it are converted, and the output resumes like any other.
 TEST_F(BatchRunTest, CsvRowOverALimitFailsAloneAndTheRunGoesOn) {
-  if (!csvAvailable()) GTEST_SKIP() << "built without CSV";
   const std::string huge(MaxCsvFieldBytes + 1, 'x');
   const std::string wide(MaxCsvRecordFields, ',');
   const std::string input = "id,link\r\n1," + linkNumber(1) + "\r\n2,\"" + huge + "\"\r\n3," + wide + "\r\n4," +
@@ -293,8 +290,7 @@ TEST_F(BatchRunTest, BatchOptionsThatCannotWorkAreUsageErrors) {
   BatchFetcher fetcher;
   const CliRun noColumn = run({"--csv", "--column", "url"}, fetcher, "link\nx\n");
   EXPECT_EQ(noColumn.exitCode, ExitUsageError);
-  EXPECT_EQ(noColumn.err, csvAvailable() ? "drovane-cli: standard input: no column named \"url\" in the header\n"
-                                         : "drovane-cli: --csv is not available in this build\n");
+  EXPECT_EQ(noColumn.err, "drovane-cli: standard input: no column named \"url\" in the header\n");
 }
 
 }  // namespace

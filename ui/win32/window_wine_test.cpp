@@ -1,8 +1,10 @@
 // drovane.exe of the Windows build under Wine on the X display the test
 // script started (Xvfb), driven from outside by window_driver.exe
 // (testsupport/win32), with the share-service simulator on loopback answering
-// its conversions. The driver's own GoogleTest output, shown on failure,
-// names each check that failed.
+// its conversions. The driver runs once in each of three locales, whose ANSI
+// code pages differ (GBK, Western European, Japanese): the window must read
+// the same in all of them. Its own GoogleTest output, shown on failure, names
+// each check that failed.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -11,6 +13,7 @@
 
 #include "convert/link_forms.h"
 #include "testsupport/proxy_free_test.h"
+#include "testsupport/scoped_environment.h"
 #include "testsupport/simulator/child_process.h"
 #include "testsupport/simulator/sample_shares.h"
 
@@ -32,7 +35,11 @@ class WindowUnderWine : public ProxyFreeTest {
   }
 };
 
-TEST_F(WindowUnderWine, LaysOutConvertsCopiesAndClosesOnEsc) {
+class WindowInLocale : public WindowUnderWine, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(WindowInLocale, LaysOutConvertsCopiesAndClosesOnEsc) {
+  ScopedEnvironment environment;
+  environment.set("DROVANE_WINE_LOCALE", GetParam());
   // Late answers, so that the driver can check the window while it fetches.
   std::optional<RunningSimulator> simulator = RunningSimulator::start(DROVANE_SIMULATOR_PATH, {"--delay-ms", "1500"});
   ASSERT_TRUE(simulator) << "the simulator did not start";
@@ -47,6 +54,9 @@ TEST_F(WindowUnderWine, LaysOutConvertsCopiesAndClosesOnEsc) {
   EXPECT_NE(run.out.find("[       OK ] DrovaneWindow.EscapeEndsTheProgramWithZero"), std::string::npos)
       << "the driver did not run to its last test\n" << run.out;
 }
+
+INSTANTIATE_TEST_SUITE_P(CodePages, WindowInLocale, ::testing::Values("zh_CN.UTF-8", "en_US.UTF-8", "ja_JP.UTF-8"),
+                         [](const auto& info) { return std::string(info.param).substr(0, 5); });
 
 // The test build of drovane.exe in which no window can be made.
 TEST_F(WindowUnderWine, ReportsAWindowThatCannotBeMadeAndExitsWithMinusOne) {
