@@ -160,10 +160,9 @@ std::string messageBoxText(HWND box) {
 // The name a screen reader gets for control, asked for as readers ask: MSAA.
 std::string accessibleNameOf(HWND control) {
   IAccessible* accessible = nullptr;
-  if (FAILED(AccessibleObjectFromWindow(control, static_cast<DWORD>(OBJID_CLIENT), IID_IAccessible,
-                                        reinterpret_cast<void**>(&accessible)))) {
-    return "(no accessible object)";
-  }
+  const HRESULT found = AccessibleObjectFromWindow(control, static_cast<DWORD>(OBJID_CLIENT), IID_IAccessible,
+                                                   reinterpret_cast<void**>(&accessible));
+  if (FAILED(found)) return "(no accessible object: " + std::to_string(found) + ")";
   VARIANT self{};
   self.vt = VT_I4;
   self.lVal = CHILDID_SELF;
@@ -229,7 +228,8 @@ class DrovaneWindow : public ::testing::Test {
   static void SetUpTestSuite() {
     process_ = start(arguments.program);
     if (!process_) return;
-    waitFor([&] { return (main_ = windowCaptioned(InitialWindowCaption)) != nullptr; });
+    // Shown only once every control is made and placed.
+    waitFor([&] { return (main_ = windowCaptioned(InitialWindowCaption)) != nullptr && IsWindowVisible(main_); });
   }
 
   static void TearDownTestSuite() {

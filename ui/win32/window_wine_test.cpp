@@ -53,7 +53,46 @@ TEST_P(WindowInLocale, LaysOutConvertsCopiesAndClosesOnEsc) {
   EXPECT_EQ(run.exitCode, 0) << run.out << run.err;
   EXPECT_NE(run.out.find("[       OK ] DrovaneWindow.EscapeEndsTheProgramWithZero"), std::string::npos)
       << "the driver did not run to its last test\n" << run.out;
+  EXPECT_NE(run.out.find("window DPI: 96\n"), std::string::npos) << "not at 96 DPI\n" << run.out;
 }
+
+// The screen's DPI as Wine takes it from the prefix: every window started
+// after the change draws at it.
+void setPrefixDpi(int dpi) {
+  const ProcessResult run = runProcess(
+      DROVANE_WINE_RUN,
+      {"reg", "add", "HKCU\\Control Panel\\Desktop", "/v", "LogPixels", "/t", "REG_DWORD", "/d", std::to_string(dpi), "/f"},
+      "", std::chrono::seconds(60));
+  ASSERT_EQ(run.exitCode, 0) << run.out << run.err;
+}
+
+// The window's size, its controls' places and its names at a higher DPI;
+// the prefix goes back to 96 DPI whatever happened.
+class WindowAtDpi : public WindowUnderWine, public ::testing::WithParamInterface<int> {
+ protected:
+  void TearDown() override { setPrefixDpi(96); }
+};
+
+TEST_P(WindowAtDpi, ScalesItsLayoutAndFont) {
+  ASSERT_NO_FATAL_FAILURE(setPrefixDpi(GetParam()));
+  std::optional<RunningSimulator> simulator = RunningSimulator::start(DROVANE_SIMULATOR_PATH, {});
+  ASSERT_TRUE(simulator) << "the simulator did not start";
+  const auto& first = SampleShares[0];
+  const ProcessResult run = runProcess(
+      DROVANE_WINE_RUN,
+      {DROVANE_WINDOW_DRIVER,
+       "--gtest_filter=DrovaneWindow.IsCentred*:DrovaneWindow.ControlsSit*:DrovaneWindow.EveryControl*:"
+       "DrovaneWindow.Escape*",
+       windowsPath(DROVANE_WINDOW_EXE), simulator->shortLinkTo(first), makeLongLink(first.id, first.key),
+       simulator->shortLinkTo(first), makeShortLink(first.code)},
+      "", std::chrono::seconds(120));
+  EXPECT_EQ(run.exitCode, 0) << run.out << run.err;
+  EXPECT_NE(run.out.find("window DPI: " + std::to_string(GetParam()) + "\n"), std::string::npos)
+      << "the window did not draw at the prefix's DPI\n" << run.out;
+  EXPECT_NE(run.out.find("[  PASSED  ] 4 tests"), std::string::npos) << run.out;
+}
+
+INSTANTIATE_TEST_SUITE_P(ScreenDpi, WindowAtDpi, ::testing::Values(144, 192));
 
 INSTANTIATE_TEST_SUITE_P(CodePages, WindowInLocale, ::testing::Values("zh_CN.UTF-8", "en_US.UTF-8", "ja_JP.UTF-8"),
                          [](const auto& info) { return std::string(info.param).substr(0, 5); });
