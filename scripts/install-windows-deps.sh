@@ -10,7 +10,7 @@ set -euo pipefail
 packages=(
   g++-mingw-w64-x86-64 binutils-mingw-w64-x86-64
   googletest
-  wine wine64 fonts-wine fonts-liberation
+  wine wine64 fonts-wine fonts-liberation fonts-wqy-microhei
   xvfb xauth imagemagick
   nsis
   dpkg-dev libcsv-dev

@@ -2,8 +2,10 @@
 # Builds the Windows programs with mingw-w64 and tests them under Wine:
 # the portable unit tests cross-built; the WinINet fetch and drovane-cli.exe
 # against loopback servers of a native build; drovane.exe on an Xvfb display,
-# driven from outside. Leaves drovane.exe, drovane-cli.exe and a screenshot
-# of the window (window-wine.png) in build-windows/.
+# driven from outside, in three locales and at three DPIs. Leaves
+# drovane.exe, drovane-cli.exe and screenshots of the window in
+# build-windows/: window-wine-LOCALE.png in each locale, window-wine.png (the
+# English one) and window-wine-144dpi.png.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 started=$SECONDS
@@ -21,6 +23,10 @@ cmake --build --preset windows
 echo "== wine prefix"
 DROVANE_WINE_TIME_LIMIT=180 build-windows/wine-run.sh wineboot --init
 DROVANE_WINE_TIME_LIMIT=60 build-windows/wine-run.sh reg add 'HKCU\Software\Wine\X11 Driver' /v Decorated /d N /f >/dev/null
+# Windows draws the Chinese texts in any locale by linking the GUI font to
+# SimSun; the prefix has no SimSun, so WenQuanYi Micro Hei stands in for it.
+DROVANE_WINE_TIME_LIMIT=60 build-windows/wine-run.sh reg add 'HKCU\Software\Wine\Fonts\Replacements' /v SimSun \
+  /d 'WenQuanYi Micro Hei' /f >/dev/null
 
 # An X display of our own for the window tests, on the first free number.
 for number in $(seq 90 120); do
@@ -40,14 +46,28 @@ cmake --preset wine-tests >/dev/null
 cmake --build --preset wine-tests
 ctest --preset wine-tests
 
-# The window as it opens, centred on the 1024 x 768 screen.
-echo "== screenshot"
-build-windows/wine-run.sh build-windows/ui/win32/drovane.exe &
-window=$!
-sleep 8
-import -window root -crop 481x177+271+295 +repage build-windows/window-wine.png
-kill "$window"
-wait "$window" 2>/dev/null || true
-echo "build-windows/window-wine.png"
+# The window as it opens, centred on the 1024 x 768 screen: 481 x 177 at 96
+# DPI; at 144 DPI the screen's black around it is trimmed away.
+screenshot() { # LOCALE DPI FILE IMPORT-OPTIONS...
+  local locale=$1 dpi=$2 file=$3
+  shift 3
+  DROVANE_WINE_TIME_LIMIT=60 build-windows/wine-run.sh reg add 'HKCU\Control Panel\Desktop' /v LogPixels \
+    /t REG_DWORD /d "$dpi" /f >/dev/null
+  DROVANE_WINE_LOCALE=$locale build-windows/wine-run.sh build-windows/ui/win32/drovane.exe &
+  local window=$!
+  sleep 8
+  import -window root "$@" +repage "$file"
+  kill "$window"
+  wait "$window" 2>/dev/null || true
+  echo "$file"
+}
+echo "== screenshots"
+for locale in zh_CN en_US ja_JP; do
+  screenshot "$locale.UTF-8" 96 "build-windows/window-wine-$locale.png" -crop 481x177+271+295
+done
+cp build-windows/window-wine-en_US.png build-windows/window-wine.png
+screenshot en_US.UTF-8 144 build-windows/window-wine-144dpi.png -trim
+DROVANE_WINE_TIME_LIMIT=60 build-windows/wine-run.sh reg add 'HKCU\Control Panel\Desktop' /v LogPixels \
+  /t REG_DWORD /d 96 /f >/dev/null
 
 echo "== windows tests done in $((SECONDS - started)) s"

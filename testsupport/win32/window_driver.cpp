@@ -306,10 +306,11 @@ void expectControl(HWND main, HWND control, const char* className, const Rect& p
 }
 
 // At 96 DPI 481 x 177 outside; at any DPI the client area that leaves at 96
-// DPI, scaled. The window's DPI is printed for window_wine_test to check.
+// DPI, scaled. The window's DPI and the system's ANSI code page are printed
+// for window_wine_test to check.
 TEST_F(DrovaneWindow, IsCentredAtTheSizeForItsDpiWithItsFrame) {
   const int dpi = dpiOf(main_);
-  std::printf("window DPI: %d\n", dpi);
+  std::printf("window DPI: %d\nANSI code page: %u\n", dpi, GetACP());
   RECT outer{};
   GetWindowRect(main_, &outer);
   if (dpi == LayoutDpi) {
@@ -365,8 +366,25 @@ TEST_F(DrovaneWindow, ControlsSitAtTheirPlacesWithTheirStylesAndTexts) {
   }
 }
 
+// Whether this system's oleacc keeps the names a program gives its controls;
+// Wine's answers that it does not (E_NOTIMPL), and so has nothing to read.
+bool accessibleNamesKept() {
+  IAccPropServices* services = nullptr;
+  if (FAILED(CoCreateInstance(CLSID_AccPropServices, nullptr, CLSCTX_INPROC_SERVER, IID_IAccPropServices,
+                              reinterpret_cast<void**>(&services)))) {
+    return false;
+  }
+  const HWND probe = CreateWindowExW(0, L"STATIC", L"", WS_POPUP, 0, 0, 1, 1, nullptr, nullptr, nullptr, nullptr);
+  const bool kept = SUCCEEDED(
+      services->SetHwndPropStr(probe, static_cast<DWORD>(OBJID_CLIENT), CHILDID_SELF, PROPID_ACC_NAME, L"probe"));
+  DestroyWindow(probe);
+  services->Release();
+  return kept;
+}
+
 // The edit boxes by their names, the others by their captions.
 TEST_F(DrovaneWindow, EveryControlHasTheNameAScreenReaderSays) {
+  if (!accessibleNamesKept()) GTEST_SKIP() << "this system's oleacc keeps no accessible names (Wine)";
   for (const ControlPlace& place : controlPlaces()) {
     SCOPED_TRACE("control " + std::to_string(place.id));
     EXPECT_EQ(accessibleNameOf(control(place.id)), place.accessibleName);

@@ -35,11 +35,16 @@ class WindowUnderWine : public ProxyFreeTest {
   }
 };
 
-class WindowInLocale : public WindowUnderWine, public ::testing::WithParamInterface<const char*> {};
+struct Locale {
+  const char* name;
+  const char* codePage;  // the ANSI code page Wine makes of it
+};
+
+class WindowInLocale : public WindowUnderWine, public ::testing::WithParamInterface<Locale> {};
 
 TEST_P(WindowInLocale, LaysOutConvertsCopiesAndClosesOnEsc) {
   ScopedEnvironment environment;
-  environment.set("DROVANE_WINE_LOCALE", GetParam());
+  environment.set("DROVANE_WINE_LOCALE", GetParam().name);
   // Late answers, so that the driver can check the window while it fetches.
   std::optional<RunningSimulator> simulator = RunningSimulator::start(DROVANE_SIMULATOR_PATH, {"--delay-ms", "1500"});
   ASSERT_TRUE(simulator) << "the simulator did not start";
@@ -54,6 +59,8 @@ TEST_P(WindowInLocale, LaysOutConvertsCopiesAndClosesOnEsc) {
   EXPECT_NE(run.out.find("[       OK ] DrovaneWindow.EscapeEndsTheProgramWithZero"), std::string::npos)
       << "the driver did not run to its last test\n" << run.out;
   EXPECT_NE(run.out.find("window DPI: 96\n"), std::string::npos) << "not at 96 DPI\n" << run.out;
+  EXPECT_NE(run.out.find("ANSI code page: " + std::string(GetParam().codePage) + "\n"), std::string::npos)
+      << "not in the locale's code page\n" << run.out;
 }
 
 // The screen's DPI as Wine takes it from the prefix: every window started
@@ -66,7 +73,7 @@ void setPrefixDpi(int dpi) {
   ASSERT_EQ(run.exitCode, 0) << run.out << run.err;
 }
 
-// The window's size, its controls' places and its names at a higher DPI;
+// The window's size and its controls' places at a higher DPI;
 // the prefix goes back to 96 DPI whatever happened.
 class WindowAtDpi : public WindowUnderWine, public ::testing::WithParamInterface<int> {
  protected:
@@ -81,21 +88,22 @@ TEST_P(WindowAtDpi, ScalesItsLayoutAndFont) {
   const ProcessResult run = runProcess(
       DROVANE_WINE_RUN,
       {DROVANE_WINDOW_DRIVER,
-       "--gtest_filter=DrovaneWindow.IsCentred*:DrovaneWindow.ControlsSit*:DrovaneWindow.EveryControl*:"
-       "DrovaneWindow.Escape*",
+       "--gtest_filter=DrovaneWindow.IsCentred*:DrovaneWindow.ControlsSit*:DrovaneWindow.Escape*",
        windowsPath(DROVANE_WINDOW_EXE), simulator->shortLinkTo(first), makeLongLink(first.id, first.key),
        simulator->shortLinkTo(first), makeShortLink(first.code)},
       "", std::chrono::seconds(120));
   EXPECT_EQ(run.exitCode, 0) << run.out << run.err;
   EXPECT_NE(run.out.find("window DPI: " + std::to_string(GetParam()) + "\n"), std::string::npos)
       << "the window did not draw at the prefix's DPI\n" << run.out;
-  EXPECT_NE(run.out.find("[  PASSED  ] 4 tests"), std::string::npos) << run.out;
+  EXPECT_NE(run.out.find("[  PASSED  ] 3 tests"), std::string::npos) << run.out;
 }
 
 INSTANTIATE_TEST_SUITE_P(ScreenDpi, WindowAtDpi, ::testing::Values(144, 192));
 
-INSTANTIATE_TEST_SUITE_P(CodePages, WindowInLocale, ::testing::Values("zh_CN.UTF-8", "en_US.UTF-8", "ja_JP.UTF-8"),
-                         [](const auto& info) { return std::string(info.param).substr(0, 5); });
+INSTANTIATE_TEST_SUITE_P(CodePages, WindowInLocale,
+                         ::testing::Values(Locale{"zh_CN.UTF-8", "936"}, Locale{"en_US.UTF-8", "1252"},
+                                           Locale{"ja_JP.UTF-8", "932"}),
+                         [](const auto& info) { return std::string(info.param.name).substr(0, 5); });
 
 // The test build of drovane.exe in which no window can be made.
 TEST_F(WindowUnderWine, ReportsAWindowThatCannotBeMadeAndExitsWithMinusOne) {
