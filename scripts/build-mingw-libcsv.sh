@@ -18,14 +18,18 @@ fi
 
 # Source entries beside each binary one of the system's Debian sources.
 if ! grep -rqs '^Types:.*deb-src\|^deb-src' /etc/apt/sources.list /etc/apt/sources.list.d/; then
-  sed 's/^Types: deb$/Types: deb-src/' /etc/apt/sources.list.d/debian.sources \
-    >/etc/apt/sources.list.d/drovane-deb-src.sources
+  if [ -f /etc/apt/sources.list.d/debian.sources ]; then
+    sed 's/^Types: deb$/Types: deb-src/' /etc/apt/sources.list.d/debian.sources \
+      >/etc/apt/sources.list.d/drovane-deb-src.sources
+  else
+    sed -n 's/^deb /deb-src /p' /etc/apt/sources.list >/etc/apt/sources.list.d/drovane-deb-src.list
+  fi
   apt-get update -qq
 fi
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-chmod 755 "$work"  # apt-get downloads as its own user, _apt
+chown _apt "$work"  # apt-get downloads as its own user
 cd "$work"
 # apt-get source unpacks (with dpkg-source, from dpkg-dev) as the user nobody
 # could not write here; the download and the unpacking are done apart.

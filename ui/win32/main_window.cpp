@@ -72,12 +72,7 @@ HWND createCentredWindow(HINSTANCE instance, void* owner) {
   if (window == nullptr) return nullptr;
   const SIZE size = outerSizeAt(dpiOfWindow(window));
   at = centredWindowPosition(screenWidth, screenHeight, size.cx, size.cy);
-  RECT outer{};
-  GetWindowRect(window, &outer);
-  if (outer.left != at.left || outer.top != at.top || outer.right - outer.left != size.cx ||
-      outer.bottom - outer.top != size.cy) {
-    MoveWindow(window, at.left, at.top, size.cx, size.cy, FALSE);
-  }
+  MoveWindow(window, at.left, at.top, size.cx, size.cy, FALSE);
   return window;
 }
 
