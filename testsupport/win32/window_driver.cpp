@@ -313,14 +313,16 @@ TEST_F(DrovaneWindow, IsCentredAtTheSizeForItsDpiWithItsFrame) {
   std::printf("window DPI: %d\nANSI code page: %u\n", dpi, GetACP());
   RECT outer{};
   GetWindowRect(main_, &outer);
+  RECT client{};
+  GetClientRect(main_, &client);
+  std::printf("outer %ldx%ld, client %ldx%ld\n", outer.right - outer.left, outer.bottom - outer.top, client.right,
+              client.bottom);
   if (dpi == LayoutDpi) {
     EXPECT_EQ(outer.right - outer.left, WindowOuterWidth) << "outer width";
     EXPECT_EQ(outer.bottom - outer.top, WindowOuterHeight) << "outer height";
   }
   RECT frame{};
   AdjustWindowRectExForDpi(&frame, static_cast<DWORD>(styleOf(main_)), FALSE, 0, LayoutDpi);
-  RECT client{};
-  GetClientRect(main_, &client);
   EXPECT_NEAR(client.right, scaledToDpi(WindowOuterWidth - (frame.right - frame.left), dpi), toleranceAt(dpi))
       << "client width";
   EXPECT_NEAR(client.bottom, scaledToDpi(WindowOuterHeight - (frame.bottom - frame.top), dpi), toleranceAt(dpi))
@@ -455,15 +457,20 @@ TEST_F(DrovaneWindow, ConvertsBothWaysAndKeepsTheInput) {
 }
 
 // A character GBK cannot hold, typed or pasted into the input box, fails the
-// conversion: no "?" or look-alike is fetched in its place.
-TEST_F(DrovaneWindow, InputThatGbkCannotHoldFailsTheConversion) {
+// conversion: no "?" or look-alike is fetched in its place. Its copy fails
+// too; the box is given back its link afterwards.
+TEST_F(DrovaneWindow, InputThatGbkCannotHoldFailsTheConversionAndTheCopy) {
   const std::wstring typed = L"http://127.0.0.1/s/\u00C0\U0001F600";
+  const std::string before = textOf(box(EditBox::ShortLink));
   setWideTextOf(box(EditBox::ShortLink), typed);
   setTextOf(box(EditBox::LongLink), "");
   SendMessageA(button(ButtonCommand::ShortToLong), BM_CLICK, 0, 0);
   EXPECT_TRUE(waitFor([&] { return textOf(box(EditBox::LongLink)) == ConversionFailedText; }, 10s))
       << "the conversion did not fail: " << textOf(box(EditBox::LongLink));
   EXPECT_EQ(wideTextOf(box(EditBox::ShortLink)), typed) << "the input box changed";
+  SendMessageA(button(ButtonCommand::CopyShortLink), BM_CLICK, 0, 0);
+  EXPECT_EQ(textOf(main_), ShortLinkCopyFailedText);
+  setTextOf(box(EditBox::ShortLink), before);
 }
 
 TEST_F(DrovaneWindow, CopiesEitherBoxToTheClipboardAndSaysSoInTheCaption) {

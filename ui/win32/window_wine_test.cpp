@@ -20,6 +20,15 @@
 namespace drovane::testing {
 namespace {
 
+// Whether the driver printed line, which Wine's console ends with CR LF.
+bool printed(const std::string& out, const std::string& line) {
+  for (std::size_t at = out.find(line); at != std::string::npos; at = out.find(line, at + 1)) {
+    const std::size_t end = at + line.size();
+    if ((at == 0 || out[at - 1] == '\n') && (end == out.size() || out[end] == '\r' || out[end] == '\n')) return true;
+  }
+  return false;
+}
+
 using simulator::SampleShares;
 
 // Wine shows the Linux file system as drive Z:.
@@ -58,8 +67,8 @@ TEST_P(WindowInLocale, LaysOutConvertsCopiesAndClosesOnEsc) {
   EXPECT_EQ(run.exitCode, 0) << run.out << run.err;
   EXPECT_NE(run.out.find("[       OK ] DrovaneWindow.EscapeEndsTheProgramWithZero"), std::string::npos)
       << "the driver did not run to its last test\n" << run.out;
-  EXPECT_NE(run.out.find("window DPI: 96\n"), std::string::npos) << "not at 96 DPI\n" << run.out;
-  EXPECT_NE(run.out.find("ANSI code page: " + std::string(GetParam().codePage) + "\n"), std::string::npos)
+  EXPECT_TRUE(printed(run.out, "window DPI: 96")) << "not at 96 DPI\n" << run.out;
+  EXPECT_TRUE(printed(run.out, "ANSI code page: " + std::string(GetParam().codePage)))
       << "not in the locale's code page\n" << run.out;
 }
 
@@ -93,7 +102,7 @@ TEST_P(WindowAtDpi, ScalesItsLayoutAndFont) {
        simulator->shortLinkTo(first), makeShortLink(first.code)},
       "", std::chrono::seconds(120));
   EXPECT_EQ(run.exitCode, 0) << run.out << run.err;
-  EXPECT_NE(run.out.find("window DPI: " + std::to_string(GetParam()) + "\n"), std::string::npos)
+  EXPECT_TRUE(printed(run.out, "window DPI: " + std::to_string(GetParam())))
       << "the window did not draw at the prefix's DPI\n" << run.out;
   EXPECT_NE(run.out.find("[  PASSED  ] 3 tests"), std::string::npos) << run.out;
 }
