@@ -275,7 +275,9 @@ class DrovaneWindow : public ::testing::Test {
   static inline HWND main_ = nullptr;
 };
 
-int dpiOf(HWND window) { return static_cast<int>(GetDpiForWindow(window)); }
+// The DPI of the screen the window is on, the only one. Wine 8 answers
+// GetDpiForWindow for another process's window with 96 whatever it is.
+int dpiOf(HWND) { return static_cast<int>(GetDpiForSystem()); }
 
 // How far a measure may lie from the layout's, scaled: nothing at the
 // layout's own DPI, a pixel of rounding elsewhere.
@@ -558,8 +560,11 @@ TEST(WindowlessBuild, ReportsTheFailureInABoxAndEndsWithMinusOne) {
 }  // namespace drovane
 
 int main(int argc, char** argv) {
-  // Measures in the screen's own pixels, as drovane.exe draws in them.
-  SetProcessDpiAwarenessContext(DPI_AWARENESS_CONTEXT_PER_MONITOR_AWARE_V2);
+  // Measures in the screen's own pixels, as drovane.exe draws in them; Wine
+  // 8 knows per-monitor awareness of the first version only.
+  if (!SetProcessDpiAwarenessContext(DPI_AWARENESS_CONTEXT_PER_MONITOR_AWARE_V2)) {
+    SetProcessDpiAwarenessContext(DPI_AWARENESS_CONTEXT_PER_MONITOR_AWARE);
+  }
   CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);  // for the accessible objects
   ::testing::InitGoogleTest(&argc, argv);
   const bool filtered = GTEST_FLAG_GET(filter) != "*";
