@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <ostream>
 #include <string>
 
@@ -61,8 +62,11 @@ TEST(ConsoleOutput, ShowsUtf8AsCharactersInAConsole) {
                                      nullptr, OPEN_EXISTING, 0, nullptr);
   ASSERT_NE(console, INVALID_HANDLE_VALUE) << "no console: " << GetLastError();
   SetConsoleOutputCP(1252);
+  // Wine's console host may still be starting when AllocConsole returns.
   CONSOLE_SCREEN_BUFFER_INFO before{};
-  ASSERT_TRUE(GetConsoleScreenBufferInfo(console, &before));
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while (!GetConsoleScreenBufferInfo(console, &before) && std::chrono::steady_clock::now() < deadline) Sleep(50);
+  ASSERT_TRUE(GetConsoleScreenBufferInfo(console, &before)) << "the console cannot be read: " << GetLastError();
   const int fd = _open_osfhandle(reinterpret_cast<intptr_t>(console), _O_WRONLY | _O_BINARY);
   ASSERT_GE(fd, 0);
   {

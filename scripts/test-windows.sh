@@ -17,18 +17,9 @@ echo "== windows build"
 cmake --preset windows >/dev/null
 cmake --build --preset windows
 
-# Wine's first start makes its prefix (build-windows/wineprefix), bounded so
-# that a stuck start cannot hold the run. Wine is told to draw the window
-# frames itself, as Windows does: Xvfb has no window manager to draw them.
-echo "== wine prefix"
-DROVANE_WINE_TIME_LIMIT=180 build-windows/wine-run.sh wineboot --init
-DROVANE_WINE_TIME_LIMIT=60 build-windows/wine-run.sh reg add 'HKCU\Software\Wine\X11 Driver' /v Decorated /d N /f >/dev/null
-# Windows draws the Chinese texts in any locale by linking the GUI font to
-# SimSun; the prefix has no SimSun, so WenQuanYi Micro Hei stands in for it.
-DROVANE_WINE_TIME_LIMIT=60 build-windows/wine-run.sh reg add 'HKCU\Software\Wine\Fonts\Replacements' /v SimSun \
-  /d 'WenQuanYi Micro Hei' /f >/dev/null
-
-# An X display of our own for the window tests, on the first free number.
+# An X display of our own for the window tests, on the first free number,
+# started before Wine: the prefix's desktop, and with it every console the
+# tests open, belongs to the display that was there when Wine started.
 for number in $(seq 90 120); do
   [ -e "/tmp/.X$number-lock" ] || [ -e "/tmp/.X11-unix/X$number" ] || break
 done
@@ -37,6 +28,19 @@ xvfb=$!
 trap 'kill "$xvfb" 2>/dev/null || true' EXIT
 for _ in $(seq 100); do [ -e "/tmp/.X11-unix/X$number" ] && break; sleep 0.1; done
 export DISPLAY=":$number"
+
+# Wine's first start makes its prefix (build-windows/wineprefix), bounded so
+# that a stuck start cannot hold the run. Wine is told to draw the window
+# frames itself, as Windows does: Xvfb has no window manager to draw them.
+echo "== wine prefix"
+# A Wine of an earlier run would keep its desktop on that run's display.
+WINEPREFIX="$PWD/build-windows/wineprefix" timeout 60 wineserver -k 2>/dev/null || true
+DROVANE_WINE_TIME_LIMIT=180 build-windows/wine-run.sh wineboot --init
+DROVANE_WINE_TIME_LIMIT=60 build-windows/wine-run.sh reg add 'HKCU\Software\Wine\X11 Driver' /v Decorated /d N /f >/dev/null
+# Windows draws the Chinese texts in any locale by linking the GUI font to
+# SimSun; the prefix has no SimSun, so WenQuanYi Micro Hei stands in for it.
+DROVANE_WINE_TIME_LIMIT=60 build-windows/wine-run.sh reg add 'HKCU\Software\Wine\Fonts\Replacements' /v SimSun \
+  /d 'WenQuanYi Micro Hei' /f >/dev/null
 
 echo "== windows unit tests under wine"
 ctest --preset windows
