@@ -7,7 +7,8 @@
 // at its side of this interface, and nowhere else.
 //
 // The commands call these services only on the window's own thread and only
-// while the window exists; none of them reports a failure.
+// while the window exists; none of them reports a failure, though a box may
+// hold text that cannot be read as GBK.
 #pragma once
 
 #include <optional>
