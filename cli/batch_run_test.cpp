@@ -224,7 +224,6 @@ TEST_F(BatchRunTest, RetriesSettlePassingFailuresAndJsonCountsAttempts) {
 }
 
 TEST_F(BatchRunTest, CsvComesBackWithTheResultColumnsAndRowsWithoutALinkKeepTheirPlace) {
-  if (!csvAvailable()) GTEST_SKIP() << "built without CSV";
   BatchFetcher fetcher;
   const std::string input = "\xEF\xBB\xBFid,note,Short Link\r\n1,\"a, b\"," + linkNumber(1) + "\r\n2,none,\r\n3,x," +
                             linkNumber(3) + "bad\r\n";
@@ -245,7 +244,6 @@ TEST_F(BatchRunTest, CsvComesBackWithTheResultColumnsAndRowsWithoutALinkKeepThei
 }
 
 TEST_F(BatchRunTest, CsvResumeKeepsWholeRecordsOnly) {
-  if (!csvAvailable()) GTEST_SKIP() << "built without CSV";
   const std::string input = "link,note\r\n" + linkNumber(1) + ",\"two\nlines\"\r\n" + linkNumber(2) + ",x\r\n";
   BatchFetcher whole;
   run({"--csv", "-o", file_}, whole, input);
@@ -256,7 +254,6 @@ TEST_F(BatchRunTest, CsvResumeKeepsWholeRecordsOnly) {
 // A row over the CSV limits fails alone, in its place, naming its row; the
 // rows after it are converted, and the output resumes like any other.
 TEST_F(BatchRunTest, CsvRowOverALimitFailsAloneAndTheRunGoesOn) {
-  if (!csvAvailable()) GTEST_SKIP() << "built without CSV";
   const std::string huge(MaxCsvFieldBytes + 1, 'x');
   const std::string wide(MaxCsvRecordFields, ',');
   const std::string input = "id,link\r\n1," + linkNumber(1) + "\r\n2,\"" + huge + "\"\r\n3," + wide + "\r\n4," +
@@ -280,7 +277,6 @@ TEST_F(BatchRunTest, CsvRowOverALimitFailsAloneAndTheRunGoesOn) {
 // Without --column, the links come from the first column named as the
 // README says, in any case and with "_" or "-" for the space.
 TEST_F(BatchRunTest, CsvLinksComeFromTheFirstColumnNamedLikeALink) {
-  if (!csvAvailable()) GTEST_SKIP() << "built without CSV";
   for (const char* name : {"link", "URL", "short link", "Long_Link", "short-url", "long url"}) {
     BatchFetcher fetcher;
     const std::string input = std::string("note,") + name + ",url\r\nx," + linkNumber(1) + ",elsewhere\r\n";
@@ -297,7 +293,6 @@ TEST_F(BatchRunTest, CsvLinksComeFromTheFirstColumnNamedLikeALink) {
 // Rows without a link keep their place and are no failure: a CSV of only
 // such rows converts nothing and ends with 0.
 TEST_F(BatchRunTest, CsvOfOnlyEmptyRowsEndsWithZero) {
-  if (!csvAvailable()) GTEST_SKIP() << "built without CSV";
   BatchFetcher fetcher;
   const CliRun result = run({"--csv"}, fetcher, "id,link\r\n1,\r\n2,\"\"\r\n3\r\n");
   EXPECT_EQ(result.exitCode, ExitAllConverted) << result.err;
@@ -333,8 +328,7 @@ TEST_F(BatchRunTest, BatchOptionsThatCannotWorkAreUsageErrors) {
   BatchFetcher fetcher;
   const CliRun noColumn = run({"--csv", "--column", "url"}, fetcher, "link\nx\n");
   EXPECT_EQ(noColumn.exitCode, ExitUsageError);
-  EXPECT_EQ(noColumn.err, csvAvailable() ? "drovane-cli: standard input: no column named \"url\" in the header\n"
-                                         : "drovane-cli: --csv is not available in this build\n");
+  EXPECT_EQ(noColumn.err, "drovane-cli: standard input: no column named \"url\" in the header\n");
 }
 
 

@@ -25,8 +25,6 @@ int noSpaces(unsigned char) { return 0; }
 
 }  // namespace
 
-bool csvAvailable() { return true; }
-
 struct CsvParser::State {
   explicit State(std::size_t maxFields) : maxFields(maxFields) {}
 

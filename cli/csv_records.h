@@ -6,8 +6,6 @@
 // skipped. A record that breaks a limit (a field too long, too many fields)
 // is not kept, but read over to its end and reported in its place, so that
 // one bad row does not end the reading.
-//
-// Not available in a build without libcsv (see csvAvailable()).
 #pragma once
 
 #include <cstddef>
@@ -33,9 +31,6 @@ struct CsvRow {
   std::string overLimit;  // "a field longer than 65536 bytes", or empty
   bool operator==(const CsvRow&) const = default;
 };
-
-// False in a build made without a CSV library; the tool then refuses --csv.
-bool csvAvailable();
 
 // Parses CSV text handed to it in pieces of any size.
 class CsvParser {

@@ -13,8 +13,17 @@
 #include "cli/run_cli.h"
 #include "cli/terminal.h"
 #include "net/process_fetcher.h"
+#ifdef _WIN32
+#include "cli/console_output.h"
+#endif
 
 namespace {
+
+#ifdef _WIN32
+using StandardOutputBuffer = drovane::ConsoleAwareOutputBuffer;
+#else
+using StandardOutputBuffer = drovane::DescriptorOutputBuffer;
+#endif
 
 // The exit code of the first signal that asked the run to stop, 0 while none
 // did. Set by a signal handler, so it must be lock-free.
@@ -58,8 +67,8 @@ class SignalControl : public drovane::RunControl {
 int main(int argc, char** argv) {
   drovane::holdClosedStandardStreams();
   std::ios::sync_with_stdio(false);
-  drovane::DescriptorOutputBuffer outBuffer(STDOUT_FILENO);
-  drovane::DescriptorOutputBuffer errBuffer(STDERR_FILENO);
+  StandardOutputBuffer outBuffer(STDOUT_FILENO);
+  StandardOutputBuffer errBuffer(STDERR_FILENO);
   std::ostream out(&outBuffer);
   std::ostream err(&errBuffer);
   const bool errTakesProgress = drovane::takesProgressLine(isatty(STDERR_FILENO) == 1, std::getenv("TERM"));

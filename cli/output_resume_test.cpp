@@ -114,7 +114,6 @@ TEST_F(OutputResumeTest, FilesOfAnotherInputOrFormAreRefused) {
 }
 
 TEST_F(OutputResumeTest, CsvKeepsWholeRecordsAfterTheRightHeader) {
-  if (!csvAvailable()) GTEST_SKIP() << "built without CSV";
   const OutputLayout layout{OutputForm::Csv, true};
   const CsvRecord header{"id", "link"};
   const InputLine first{LinkA, false, {"1", LinkA}};
@@ -162,7 +161,6 @@ TEST_F(OutputResumeTest, TheLargestRecordsTheToolWritesAreReadBack) {
   ASSERT_TRUE(json.kept) << json.error;
   EXPECT_EQ(json.kept->bytes, line.size());
 
-  if (!csvAvailable()) GTEST_SKIP() << "built without CSV";
   const OutputLayout layout{OutputForm::Csv, true};
   CsvRecord header;
   for (std::size_t i = 0; i < MaxCsvRecordFields; ++i) header.push_back(std::to_string(i));

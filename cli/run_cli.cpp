@@ -82,7 +82,6 @@ BatchProgress countingKept(BatchProgress progress, std::size_t kept) {
 }
 
 int convertAll(CliOptions options, const CliStreams& streams, PageFetcher& fetcher, RunControl& control) {
-  if (options.csv && !csvAvailable()) return fail("--csv is not available in this build", ExitUsageError, streams);
   const OutputRequest request = outputRequest(options, streams);
   BatchInput input = openInput(options, streams.in);
   if (!input.error().empty()) return fail("standard input: " + input.error(), ExitUsageError, streams);

@@ -9,7 +9,9 @@ set(CMAKE_C_COMPILER ${DROVANE_MINGW_TRIPLET}-gcc-posix)
 set(CMAKE_CXX_COMPILER ${DROVANE_MINGW_TRIPLET}-g++-posix)
 set(CMAKE_RC_COMPILER ${DROVANE_MINGW_TRIPLET}-windres)
 
-set(CMAKE_FIND_ROOT_PATH /usr/${DROVANE_MINGW_TRIPLET})
+# The mingw-w64 packages' own folder, and the one for the libraries built
+# here from Debian's sources (scripts/build-mingw-libcsv.sh).
+set(CMAKE_FIND_ROOT_PATH /usr/${DROVANE_MINGW_TRIPLET} /usr/local/${DROVANE_MINGW_TRIPLET})
 set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
 set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)

@@ -133,6 +133,33 @@ DROVANE_WINE_TIME_LIMIT=180 "$wine_run" wineboot --init
 program_dir="$WINEPREFIX/drive_c/Program Files/Drovane"
 shortcut="$WINEPREFIX/drive_c/ProgramData/Microsoft/Windows/Start Menu/Programs/Drovane.lnk"
 uninstall_key='HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\Drovane'
+
+# For the current user only: under the user's own programs folder, the
+# user's Start menu and HKCU, nothing for the machine.
+user_home="$WINEPREFIX/drive_c/users/$(id -un)"
+user_program_dir="$user_home/AppData/Local/Programs/Drovane"
+user_shortcut="$user_home/AppData/Roaming/Microsoft/Windows/Start Menu/Programs/Drovane.lnk"
+user_uninstall_key='HKCU\Software\Microsoft\Windows\CurrentVersion\Uninstall\Drovane'
+DROVANE_WINE_TIME_LIMIT=120 "$wine_run" "$setup" /S /CurrentUser
+timeout 120 wineserver -w
+for file in drovane.exe drovane-cli.exe README.md LICENSE.txt NOTICE.txt uninstall.exe; do
+  [ -f "$user_program_dir/$file" ] || fail "installer for the current user left out $file"
+done
+[ -f "$user_shortcut" ] || fail "no Start-menu entry for the current user"
+[ ! -e "$program_dir" ] && [ ! -e "$shortcut" ] || fail "installing for the current user wrote for the machine"
+"$wine_run" reg query "$user_uninstall_key" /v QuietUninstallString | grep -q '/S /CurrentUser' ||
+  fail "no uninstaller entry for the current user"
+! "$wine_run" reg query "$uninstall_key" >/dev/null 2>&1 || fail "installing for the current user wrote to HKLM"
+user_cli='C:\users\'"$(id -un)"'\AppData\Local\Programs\Drovane\drovane-cli.exe'
+expect_output "drovane-cli.exe installed for the current user" "drovane-cli $version" "$("$wine_run" "$user_cli" --version)"
+DROVANE_WINE_TIME_LIMIT=120 "$wine_run" "${user_cli%drovane-cli.exe}uninstall.exe" /S /CurrentUser
+timeout 120 wineserver -w
+[ ! -e "$user_program_dir" ] || fail "uninstaller for the current user left $(ls "$user_program_dir")"
+[ ! -e "$user_shortcut" ] || fail "uninstaller for the current user left the Start-menu entry"
+! "$wine_run" reg query "$user_uninstall_key" >/dev/null 2>&1 || fail "uninstaller left its HKCU entry"
+echo "ok: windows installer round trip for the current user"
+
+# For every user, as an administrator gets it without a switch.
 DROVANE_WINE_TIME_LIMIT=120 "$wine_run" "$setup" /S
 timeout 120 wineserver -w
 for file in drovane.exe drovane-cli.exe README.md LICENSE.txt NOTICE.txt uninstall.exe; do

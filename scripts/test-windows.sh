@@ -2,8 +2,10 @@
 # Builds the Windows programs with mingw-w64 and tests them under Wine:
 # the portable unit tests cross-built; the WinINet fetch and drovane-cli.exe
 # against loopback servers of a native build; drovane.exe on an Xvfb display,
-# driven from outside. Leaves drovane.exe, drovane-cli.exe and a screenshot
-# of the window (window-wine.png) in build-windows/.
+# driven from outside, in three locales and at three DPIs. Leaves
+# drovane.exe, drovane-cli.exe and screenshots of the window in
+# build-windows/: window-wine-LOCALE.png in each locale, window-wine.png (the
+# English one) and window-wine-144dpi.png.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 started=$SECONDS
@@ -15,14 +17,9 @@ echo "== windows build"
 cmake --preset windows >/dev/null
 cmake --build --preset windows
 
-# Wine's first start makes its prefix (build-windows/wineprefix), bounded so
-# that a stuck start cannot hold the run. Wine is told to draw the window
-# frames itself, as Windows does: Xvfb has no window manager to draw them.
-echo "== wine prefix"
-DROVANE_WINE_TIME_LIMIT=180 build-windows/wine-run.sh wineboot --init
-DROVANE_WINE_TIME_LIMIT=60 build-windows/wine-run.sh reg add 'HKCU\Software\Wine\X11 Driver' /v Decorated /d N /f >/dev/null
-
-# An X display of our own for the window tests, on the first free number.
+# An X display of our own for the window tests, on the first free number,
+# started before Wine: the prefix's desktop, and with it every console the
+# tests open, belongs to the display that was there when Wine started.
 for number in $(seq 90 120); do
   [ -e "/tmp/.X$number-lock" ] || [ -e "/tmp/.X11-unix/X$number" ] || break
 done
@@ -32,6 +29,19 @@ trap 'kill "$xvfb" 2>/dev/null || true' EXIT
 for _ in $(seq 100); do [ -e "/tmp/.X11-unix/X$number" ] && break; sleep 0.1; done
 export DISPLAY=":$number"
 
+# Wine's first start makes its prefix (build-windows/wineprefix), bounded so
+# that a stuck start cannot hold the run. Wine is told to draw the window
+# frames itself, as Windows does: Xvfb has no window manager to draw them.
+echo "== wine prefix"
+# A Wine of an earlier run would keep its desktop on that run's display.
+WINEPREFIX="$PWD/build-windows/wineprefix" timeout 60 wineserver -k 2>/dev/null || true
+DROVANE_WINE_TIME_LIMIT=180 build-windows/wine-run.sh wineboot --init
+DROVANE_WINE_TIME_LIMIT=60 build-windows/wine-run.sh reg add 'HKCU\Software\Wine\X11 Driver' /v Decorated /d N /f >/dev/null
+# Windows draws the Chinese texts in any locale by linking the GUI font to
+# SimSun; the prefix has no SimSun, so WenQuanYi Micro Hei stands in for it.
+DROVANE_WINE_TIME_LIMIT=60 build-windows/wine-run.sh reg add 'HKCU\Software\Wine\Fonts\Replacements' /v SimSun \
+  /d 'WenQuanYi Micro Hei' /f >/dev/null
+
 echo "== windows unit tests under wine"
 ctest --preset windows
 
@@ -40,14 +50,28 @@ cmake --preset wine-tests >/dev/null
 cmake --build --preset wine-tests
 ctest --preset wine-tests
 
-# The window as it opens, centred on the 1024 x 768 screen.
-echo "== screenshot"
-build-windows/wine-run.sh build-windows/ui/win32/drovane.exe &
-window=$!
-sleep 8
-import -window root -crop 481x177+271+295 +repage build-windows/window-wine.png
-kill "$window"
-wait "$window" 2>/dev/null || true
-echo "build-windows/window-wine.png"
+# The window as it opens, centred on the 1024 x 768 screen: 481 x 177 at 96
+# DPI; at 144 DPI the screen's black around it is trimmed away.
+screenshot() { # LOCALE DPI FILE IMPORT-OPTIONS...
+  local locale=$1 dpi=$2 file=$3
+  shift 3
+  DROVANE_WINE_TIME_LIMIT=60 build-windows/wine-run.sh reg add 'HKCU\Control Panel\Desktop' /v LogPixels \
+    /t REG_DWORD /d "$dpi" /f >/dev/null
+  DROVANE_WINE_LOCALE=$locale build-windows/wine-run.sh build-windows/ui/win32/drovane.exe &
+  local window=$!
+  sleep 8
+  import -window root "$@" +repage "$file"
+  kill "$window"
+  wait "$window" 2>/dev/null || true
+  echo "$file"
+}
+echo "== screenshots"
+for locale in zh_CN en_US ja_JP; do
+  screenshot "$locale.UTF-8" 96 "build-windows/window-wine-$locale.png" -crop 481x177+271+295
+done
+cp build-windows/window-wine-en_US.png build-windows/window-wine.png
+screenshot en_US.UTF-8 144 build-windows/window-wine-144dpi.png -trim
+DROVANE_WINE_TIME_LIMIT=60 build-windows/wine-run.sh reg add 'HKCU\Control Panel\Desktop' /v LogPixels \
+  /t REG_DWORD /d 96 /f >/dev/null
 
 echo "== windows tests done in $((SECONDS - started)) s"

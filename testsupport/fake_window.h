@@ -2,6 +2,7 @@
 // run a command against, and compare whole afterwards.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -26,7 +27,13 @@ class FakeWindow : public WindowServices {
  public:
   explicit FakeWindow(ScreenState& state) : state_(state) {}
 
-  Text readBoxText(EditBox box) override { return boxText(box); }
+  // A box that reads as holding a character GBK cannot hold.
+  std::optional<EditBox> unreadableBox;
+
+  std::optional<Text> readBoxText(EditBox box) override {
+    if (box == unreadableBox) return std::nullopt;
+    return boxText(box);
+  }
   void writeBoxText(EditBox box, std::string_view text) override { boxText(box) = text; }
   void setWindowCaption(std::string_view text) override { state_.caption = text; }
   void showMessageBox(std::string_view text) override { state_.messageBoxes.emplace_back(text); }

@@ -19,9 +19,9 @@ struct CopyCaptions {
 };
 
 void copyBox(WindowServices& window, Clipboard& clipboard, EditBox box, const CopyCaptions& captions) {
-  const Text text = window.readBoxText(box);
-  if (isEmptyText(text)) return;
-  const bool copied = setClipboardText(clipboard, text);
+  const std::optional<Text> text = window.readBoxText(box);
+  if (text && isEmptyText(*text)) return;
+  const bool copied = text && setClipboardText(clipboard, *text);
   window.setWindowCaption(copied ? captions.copied : captions.failed);
 }
 

@@ -19,7 +19,8 @@ namespace drovane {
 
 // Copies the short-link box, spaces and all, to the clipboard and sets the
 // caption to ShortLinkCopiedText, or ShortLinkCopyFailedText when the
-// clipboard did not take it. An empty box changes nothing at all.
+// clipboard did not take it or the box could not be read. An empty box
+// changes nothing at all.
 void copyShortLink(WindowServices& window, Clipboard& clipboard);
 // The same for the long-link box with the long-link captions.
 void copyLongLink(WindowServices& window, Clipboard& clipboard);

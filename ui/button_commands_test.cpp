@@ -176,6 +176,43 @@ TEST(ButtonCommands, FailedCopyReportsFailureAndKeepsTheClipboard) {
   }
 }
 
+// A box holding a character the window would not pass on as GBK: its
+// conversion fails without a fetch, its copy fails and keeps the clipboard;
+// the other box's commands are untouched by it.
+TEST(ButtonCommands, UnreadableInputFailsItsCommandAlone) {
+  const struct {
+    const char* name;
+    Command command;
+    EditBox unreadable;
+    ScreenState expected;
+    std::vector<std::string> requests;
+  } cases[] = {
+      {"short to long", ShortToLong, EditBox::ShortLink,
+       {ShortLink, FailedText, InitialCaption, {}, EarlierClipboard}, {}},
+      {"long to short", LongToShort, EditBox::LongLink, {FailedText, LongLink, InitialCaption, {}, EarlierClipboard}, {}},
+      {"copy short", CopyShortLink, EditBox::ShortLink,
+       {ShortLink, LongLink, std::string(ShortLinkCopyFailedText), {}, EarlierClipboard}, {}},
+      {"copy long", CopyLongLink, EditBox::LongLink,
+       {ShortLink, LongLink, std::string(LongLinkCopyFailedText), {}, EarlierClipboard}, {}},
+      {"short to long, long box unreadable", ShortToLong, EditBox::LongLink,
+       {ShortLink, LongLinkFromPage, InitialCaption, {}, EarlierClipboard}, {ShortLink}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    ScreenState screen{ShortLink, LongLink, InitialCaption, {}, EarlierClipboard};
+    FakeWindow window(screen);
+    window.unreadableBox = c.unreadable;
+    FakeClipboard clipboard(screen);
+    FakeFetcher fetcher = FakeFetcher::serving(TwoWayPage);
+    FakeWindowThread thread;
+    CommandRunner runner(window, clipboard, fetcher, thread.windowThread(), thread.startWorker());
+    runToEnd(runner, thread, c.command);
+    EXPECT_EQ(screen, c.expected);
+    EXPECT_EQ(fetcher.requests(), c.requests);
+    EXPECT_FALSE(clipboard.isOpen());
+  }
+}
+
 // The caption keeps the last copy's text through conversions and the help;
 // only the other copy command replaces it.
 TEST(ButtonCommands, CaptionLastsUntilTheNextCopy) {

@@ -61,11 +61,16 @@ bool CommandRunner::run(ButtonCommand command) {
 // The input is read here, on the window's thread; the fetch thread gets its
 // own copy, the route (a constant) and the shared mailbox, nothing else. The
 // result is posted while the lock is held, so the runner, and with it the
-// frontend's post, cannot go in between.
+// frontend's post, cannot go in between. An input that could not be read
+// fails at once, as a link that names no share does.
 void CommandRunner::startConversion(const ConversionRoute& route) {
-  Text input = window_.readBoxText(route.input);
+  std::optional<Text> input = window_.readBoxText(route.input);
+  if (!input) {
+    showConversionResult(window_, route, Failed{});
+    return;
+  }
   setBusy(true);
-  startWorker_([mailbox = mailbox_, &fetcher = fetcher_, &route, input = std::move(input)] {
+  startWorker_([mailbox = mailbox_, &fetcher = fetcher_, &route, input = std::move(*input)] {
     ConversionResult result = route.convert(input, fetcher);
     std::lock_guard lock(mailbox->mutex);
     if (mailbox->runner == nullptr) return;

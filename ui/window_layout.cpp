@@ -12,8 +12,10 @@ const std::string_view StartupFailureText = "\xCE\xDE\xB7\xA8\xBC\xD3\xD4\xD8\xD
 const GroupBoxLayout GroupBox{0x16010030, "\xCD\xF8\xC5\xCC\xB6\xCC\xC1\xB4\xB1\xE4\xB3\xA4\xC1\xB4", {16, 13, 440, 120}};
 
 const std::array<EditBoxLayout, 2> EditBoxes{{
-    {0x16010031, EditBox::ShortLink, {16, 24, 239, 24}},  // 编辑框3
-    {0x16010032, EditBox::LongLink, {16, 55, 392, 24}},   // 编辑框4
+    // 编辑框3, "短链"
+    {0x16010031, EditBox::ShortLink, "\xB6\xCC\xC1\xB4", {16, 24, 239, 24}},
+    // 编辑框4, "长链"
+    {0x16010032, EditBox::LongLink, "\xB3\xA4\xC1\xB4", {16, 55, 392, 24}},
 }};
 
 const std::array<ButtonLayout, 5> Buttons{{
@@ -29,12 +31,33 @@ const std::array<ButtonLayout, 5> Buttons{{
     {0x1601006A, "\xCB\xB5\xC3\xF7", ButtonCommand::ShowHelp, {296, 88, 120, 24}},
 }};
 
-Position centredWindowPosition(int screenWidth, int screenHeight) {
-  return {(screenWidth - WindowOuterWidth) / 2, (screenHeight - WindowOuterHeight) / 2};
+Position centredWindowPosition(int screenWidth, int screenHeight, int outerWidth, int outerHeight) {
+  return {(screenWidth - outerWidth) / 2, (screenHeight - outerHeight) / 2};
+}
+
+int scaledToDpi(int pixels, int dpi) {
+  const long long scaled = static_cast<long long>(pixels) * dpi;
+  const long long half = scaled < 0 ? -LayoutDpi / 2 : LayoutDpi / 2;
+  return static_cast<int>((scaled + half) / LayoutDpi);
+}
+
+Rect scaledToDpi(const Rect& r, int dpi) {
+  return {scaledToDpi(r.left, dpi), scaledToDpi(r.top, dpi), scaledToDpi(r.width, dpi), scaledToDpi(r.height, dpi)};
 }
 
 Rect inClientArea(const Rect& r) {
   return {GroupBox.inClientArea.left + r.left, GroupBox.inClientArea.top + r.top, r.width, r.height};
+}
+
+ControlPlaces controlPlaces() {
+  ControlPlaces places{};
+  places[0] = {GroupBox.id, GroupBox.caption, GroupBox.inClientArea};
+  std::size_t next = 1;
+  for (const EditBoxLayout& box : EditBoxes) places[next++] = {box.id, box.accessibleName, inClientArea(box.inGroupBox)};
+  for (const ButtonLayout& button : Buttons) {
+    places[next++] = {button.id, button.caption, inClientArea(button.inGroupBox)};
+  }
+  return places;
 }
 
 }  // namespace drovane

@@ -7,9 +7,11 @@
 // at its side of this interface, and nowhere else.
 //
 // The commands call these services only on the window's own thread and only
-// while the window exists; none of them reports a failure.
+// while the window exists; none of them reports a failure, though a box may
+// hold text that cannot be read as GBK.
 #pragma once
 
+#include <optional>
 #include <string_view>
 
 #include "text/text.h"
@@ -27,8 +29,10 @@ class WindowServices {
   virtual ~WindowServices() = default;
 
   // The box's whole current text as the user sees it; empty when the box is
-  // empty. Reads the control anew on every call.
-  virtual Text readBoxText(EditBox box) = 0;
+  // empty. Reads the control anew on every call. Nothing when the box holds
+  // a character that the frontend will not pass on as GBK (a frontend may
+  // instead pass such a character on as "?"); the command then fails.
+  virtual std::optional<Text> readBoxText(EditBox box) = 0;
 
   // Replaces the box's whole text, whatever the user had typed or selected.
   virtual void writeBoxText(EditBox box, std::string_view text) = 0;

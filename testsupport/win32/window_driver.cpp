@@ -16,11 +16,16 @@
 // it runs the WindowlessBuild test: the test build in which no window can be
 // made must say so in a box and end with -1.
 //
+// Every text is asked for and set through the W calls and compared as GBK,
+// so that the checks hold in any locale the program runs in (window_wine_test
+// runs it in three).
+//
 // Each check is a GoogleTest expectation that names what it looked at; the
 // exit code is GoogleTest's. The font and the icons are not asked for: Wine
 // does not hand another process's GDI and icon handles across; the
 // screenshot shows them.
 #include <windows.h>
+#include <oleacc.h>
 
 #include <gtest/gtest.h>
 
@@ -37,6 +42,7 @@
 #include <vector>
 
 #include "ui/command_texts.h"
+#include "ui/win32/wide_text.h"
 #include "ui/window_layout.h"
 
 namespace drovane {
@@ -63,16 +69,24 @@ bool waitFor(const std::function<bool()>& condition, std::chrono::milliseconds l
 
 // WM_GETTEXT, which the system carries across processes; GetWindowText
 // would not ask another process's edit box.
-std::string textOf(HWND window) {
-  const auto length = SendMessageA(window, WM_GETTEXTLENGTH, 0, 0);
-  std::string text(static_cast<std::size_t>(length) + 1, '\0');
-  text.resize(static_cast<std::size_t>(SendMessageA(window, WM_GETTEXT, text.size(), reinterpret_cast<LPARAM>(text.data()))));
+std::wstring wideTextOf(HWND window) {
+  const auto length = SendMessageW(window, WM_GETTEXTLENGTH, 0, 0);
+  std::wstring text(static_cast<std::size_t>(length) + 1, L'\0');
+  text.resize(static_cast<std::size_t>(SendMessageW(window, WM_GETTEXT, text.size(), reinterpret_cast<LPARAM>(text.data()))));
   return text;
 }
 
-void setTextOf(HWND window, std::string_view text) {
-  SendMessageA(window, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(std::string(text).c_str()));
+std::string asGbk(std::wstring_view text) { return gbkFromWide(text).value_or("(not GBK)"); }
+
+std::string textOf(HWND window) { return asGbk(wideTextOf(window)); }
+
+void setWideTextOf(HWND window, const std::wstring& text) {
+  SendMessageW(window, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text.c_str()));
 }
+
+void setTextOf(HWND window, std::string_view text) { setWideTextOf(window, wideFromGbk(text)); }
+
+HWND windowCaptioned(std::string_view caption) { return FindWindowW(nullptr, wideFromGbk(caption).c_str()); }
 
 std::string classOf(HWND window) {
   char name[64] = {};
@@ -89,17 +103,20 @@ HWND focusOf(HWND window) {
   return info.hwndFocus;
 }
 
+// The clipboard's CF_UNICODETEXT as GBK; the CF_TEXT that Windows makes of
+// it for older programs must be there too.
 std::string clipboardText() {
   std::string text = "(clipboard not opened)";
   if (!waitFor([] { return OpenClipboard(nullptr) != FALSE; }, 5s)) return text;
-  text = "(no CF_TEXT)";
-  if (HANDLE block = GetClipboardData(CF_TEXT)) {
-    const auto* bytes = static_cast<const char*>(GlobalLock(block));
-    const std::size_t size = GlobalSize(block);
-    text = bytes == nullptr ? "(not locked)" : std::string(bytes, strnlen(bytes, size));
-    if (bytes != nullptr && strnlen(bytes, size) == size) text += "(no zero byte)";
+  text = "(no CF_UNICODETEXT)";
+  if (HANDLE block = GetClipboardData(CF_UNICODETEXT)) {
+    const auto* chars = static_cast<const wchar_t*>(GlobalLock(block));
+    const std::size_t size = GlobalSize(block) / sizeof(wchar_t);
+    text = chars == nullptr ? "(not locked)" : asGbk(std::wstring_view(chars, wcsnlen(chars, size)));
+    if (chars != nullptr && wcsnlen(chars, size) == size) text += "(no zero character)";
     GlobalUnlock(block);
   }
+  if (!IsClipboardFormatAvailable(CF_TEXT)) text += "(no CF_TEXT)";
   CloseClipboard();
   return text;
 }
@@ -121,9 +138,8 @@ int buttonFor(ButtonCommand command) {
 
 // The first message box titled with the commands' caption, other than main.
 HWND findMessageBox(HWND main) {
-  const std::string caption(MessageBoxCaption);
   HWND found = nullptr;
-  waitFor([&] { return (found = FindWindowA(nullptr, caption.c_str())) != nullptr && found != main; }, 10s);
+  waitFor([&] { return (found = windowCaptioned(MessageBoxCaption)) != nullptr && found != main; }, 10s);
   return found;
 }
 
@@ -139,6 +155,25 @@ std::string messageBoxText(HWND box) {
       },
       reinterpret_cast<LPARAM>(&text));
   return text;
+}
+
+// The name a screen reader gets for control, asked for as readers ask: MSAA.
+std::string accessibleNameOf(HWND control) {
+  IAccessible* accessible = nullptr;
+  const HRESULT found = AccessibleObjectFromWindow(control, static_cast<DWORD>(OBJID_CLIENT), IID_IAccessible,
+                                                   reinterpret_cast<void**>(&accessible));
+  if (FAILED(found)) return "(no accessible object: " + std::to_string(found) + ")";
+  VARIANT self{};
+  self.vt = VT_I4;
+  self.lVal = CHILDID_SELF;
+  BSTR name = nullptr;
+  std::string result = "(no name)";
+  if (SUCCEEDED(accessible->get_accName(self, &name)) && name != nullptr) {
+    result = asGbk(std::wstring_view(name, SysStringLen(name)));
+    SysFreeString(name);
+  }
+  accessible->Release();
+  return result;
 }
 
 INPUT keyInput(WORD key, DWORD flags) {
@@ -193,8 +228,8 @@ class DrovaneWindow : public ::testing::Test {
   static void SetUpTestSuite() {
     process_ = start(arguments.program);
     if (!process_) return;
-    const std::string caption(InitialWindowCaption);
-    waitFor([&] { return (main_ = FindWindowA(nullptr, caption.c_str())) != nullptr; });
+    // Shown only once every control is made and placed.
+    waitFor([&] { return (main_ = windowCaptioned(InitialWindowCaption)) != nullptr && IsWindowVisible(main_); });
   }
 
   static void TearDownTestSuite() {
@@ -240,14 +275,26 @@ class DrovaneWindow : public ::testing::Test {
   static inline HWND main_ = nullptr;
 };
 
-void expectPlace(HWND main, HWND control, const Rect& expected) {
+// The DPI of the screen the window is on, the only one. Wine 8 answers
+// GetDpiForWindow for another process's window with 96 whatever it is.
+int dpiOf(HWND) { return static_cast<int>(GetDpiForSystem()); }
+
+// How far a measure may lie from the layout's, scaled: nothing at the
+// layout's own DPI, a pixel of rounding elsewhere.
+int toleranceAt(int dpi) { return dpi == LayoutDpi ? 0 : 1; }
+
+// The control's place in the main window's client area: the layout's,
+// scaled to the window's DPI.
+void expectPlace(HWND main, HWND control, const Rect& inLayout) {
+  const int dpi = dpiOf(main);
+  const Rect expected = scaledToDpi(inLayout, dpi);
   RECT rect{};
   GetWindowRect(control, &rect);
   MapWindowPoints(nullptr, main, reinterpret_cast<POINT*>(&rect), 2);
-  EXPECT_EQ(rect.left, expected.left) << "left";
-  EXPECT_EQ(rect.top, expected.top) << "top";
-  EXPECT_EQ(rect.right - rect.left, expected.width) << "width";
-  EXPECT_EQ(rect.bottom - rect.top, expected.height) << "height";
+  EXPECT_NEAR(rect.left, expected.left, toleranceAt(dpi)) << "left";
+  EXPECT_NEAR(rect.top, expected.top, toleranceAt(dpi)) << "top";
+  EXPECT_NEAR(rect.right - rect.left, expected.width, toleranceAt(dpi)) << "width";
+  EXPECT_NEAR(rect.bottom - rect.top, expected.height, toleranceAt(dpi)) << "height";
 }
 
 // A visible, enabled child of the window's class, at its place.
@@ -260,12 +307,30 @@ void expectControl(HWND main, HWND control, const char* className, const Rect& p
   EXPECT_TRUE(IsWindowEnabled(control));
 }
 
-TEST_F(DrovaneWindow, IsCentredWithItsFixedSizeAndFrame) {
+// At 96 DPI 481 x 177 outside; at any DPI the client area that leaves at 96
+// DPI, scaled. The window's DPI and the system's ANSI code page are printed
+// for window_wine_test to check.
+TEST_F(DrovaneWindow, IsCentredAtTheSizeForItsDpiWithItsFrame) {
+  const int dpi = dpiOf(main_);
+  std::printf("window DPI: %d\nANSI code page: %u\n", dpi, GetACP());
   RECT outer{};
   GetWindowRect(main_, &outer);
-  const Position centred = centredWindowPosition(GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN));
-  EXPECT_EQ(outer.right - outer.left, WindowOuterWidth) << "outer width";
-  EXPECT_EQ(outer.bottom - outer.top, WindowOuterHeight) << "outer height";
+  RECT client{};
+  GetClientRect(main_, &client);
+  std::printf("outer %ldx%ld, client %ldx%ld\n", outer.right - outer.left, outer.bottom - outer.top, client.right,
+              client.bottom);
+  if (dpi == LayoutDpi) {
+    EXPECT_EQ(outer.right - outer.left, WindowOuterWidth) << "outer width";
+    EXPECT_EQ(outer.bottom - outer.top, WindowOuterHeight) << "outer height";
+  }
+  RECT frame{};
+  AdjustWindowRectExForDpi(&frame, static_cast<DWORD>(styleOf(main_)), FALSE, 0, LayoutDpi);
+  EXPECT_NEAR(client.right, scaledToDpi(WindowOuterWidth - (frame.right - frame.left), dpi), toleranceAt(dpi))
+      << "client width";
+  EXPECT_NEAR(client.bottom, scaledToDpi(WindowOuterHeight - (frame.bottom - frame.top), dpi), toleranceAt(dpi))
+      << "client height";
+  const Position centred = centredWindowPosition(GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN),
+                                                 outer.right - outer.left, outer.bottom - outer.top);
   EXPECT_EQ(outer.left, centred.left) << "left, centred";
   EXPECT_EQ(outer.top, centred.top) << "top, centred";
   const LONG_PTR wanted = WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX | WS_CLIPCHILDREN;
@@ -305,6 +370,31 @@ TEST_F(DrovaneWindow, ControlsSitAtTheirPlacesWithTheirStylesAndTexts) {
   }
 }
 
+// Whether this system's oleacc keeps the names a program gives its controls;
+// Wine's answers that it does not (E_NOTIMPL), and so has nothing to read.
+bool accessibleNamesKept() {
+  IAccPropServices* services = nullptr;
+  if (FAILED(CoCreateInstance(CLSID_AccPropServices, nullptr, CLSCTX_INPROC_SERVER, IID_IAccPropServices,
+                              reinterpret_cast<void**>(&services)))) {
+    return false;
+  }
+  const HWND probe = CreateWindowExW(0, L"STATIC", L"", WS_POPUP, 0, 0, 1, 1, nullptr, nullptr, nullptr, nullptr);
+  const bool kept = SUCCEEDED(
+      services->SetHwndPropStr(probe, static_cast<DWORD>(OBJID_CLIENT), CHILDID_SELF, PROPID_ACC_NAME, L"probe"));
+  DestroyWindow(probe);
+  services->Release();
+  return kept;
+}
+
+// The edit boxes by their names, the others by their captions.
+TEST_F(DrovaneWindow, EveryControlHasTheNameAScreenReaderSays) {
+  if (!accessibleNamesKept()) GTEST_SKIP() << "this system's oleacc keeps no accessible names (Wine)";
+  for (const ControlPlace& place : controlPlaces()) {
+    SCOPED_TRACE("control " + std::to_string(place.id));
+    EXPECT_EQ(accessibleNameOf(control(place.id)), place.accessibleName);
+  }
+}
+
 // From the short-link box, Tab visits every control in tab order and wraps.
 // Posted keys suffice here: without Shift, the key state does not matter.
 TEST_F(DrovaneWindow, TabVisitsEveryControlInOrderAndWraps) {
@@ -326,7 +416,7 @@ TEST_F(DrovaneWindow, EnterAndF1DoNothing) {
     PostMessageA(first, WM_KEYUP, key, 0);
   }
   std::this_thread::sleep_for(500ms);
-  EXPECT_EQ(FindWindowA(nullptr, std::string(MessageBoxCaption).c_str()), nullptr) << "a message box opened";
+  EXPECT_EQ(windowCaptioned(MessageBoxCaption), nullptr) << "a message box opened";
   EXPECT_EQ(focusOf(main_), first) << "the focus moved";
   EXPECT_EQ(textOf(first), before);
   EXPECT_EQ(textOf(main_), InitialWindowCaption);
@@ -366,6 +456,23 @@ TEST_F(DrovaneWindow, ConvertsBothWaysAndKeepsTheInput) {
     EXPECT_EQ(textOf(target), c.expected);
     EXPECT_EQ(textOf(source), c.input) << "the input box changed";
   }
+}
+
+// A character GBK cannot hold, typed or pasted into the input box, fails the
+// conversion: no "?" or look-alike is fetched in its place. Its copy fails
+// too; the box is given back its link afterwards.
+TEST_F(DrovaneWindow, InputThatGbkCannotHoldFailsTheConversionAndTheCopy) {
+  const std::wstring typed = L"http://127.0.0.1/s/\u00C0\U0001F600";
+  const std::string before = textOf(box(EditBox::ShortLink));
+  setWideTextOf(box(EditBox::ShortLink), typed);
+  setTextOf(box(EditBox::LongLink), "");
+  SendMessageA(button(ButtonCommand::ShortToLong), BM_CLICK, 0, 0);
+  EXPECT_TRUE(waitFor([&] { return textOf(box(EditBox::LongLink)) == ConversionFailedText; }, 10s))
+      << "the conversion did not fail: " << textOf(box(EditBox::LongLink));
+  EXPECT_EQ(wideTextOf(box(EditBox::ShortLink)), typed) << "the input box changed";
+  SendMessageA(button(ButtonCommand::CopyShortLink), BM_CLICK, 0, 0);
+  EXPECT_EQ(textOf(main_), ShortLinkCopyFailedText);
+  setTextOf(box(EditBox::ShortLink), before);
 }
 
 TEST_F(DrovaneWindow, CopiesEitherBoxToTheClipboardAndSaysSoInTheCaption) {
@@ -436,12 +543,11 @@ TEST_F(DrovaneWindow, EscapeEndsTheProgramWithZero) {
 TEST(WindowlessBuild, ReportsTheFailureInABoxAndEndsWithMinusOne) {
   std::optional<PROCESS_INFORMATION> process = start(arguments.program);
   ASSERT_TRUE(process) << "cannot start " << arguments.program;
-  const std::string caption(StartupFailureCaption);
   HWND box = nullptr;
-  EXPECT_TRUE(waitFor([&] { return (box = FindWindowA(nullptr, caption.c_str())) != nullptr; })) << "no failure box";
+  EXPECT_TRUE(waitFor([&] { return (box = windowCaptioned(StartupFailureCaption)) != nullptr; })) << "no failure box";
   if (box != nullptr) {
     EXPECT_EQ(messageBoxText(box), StartupFailureText);
-    EXPECT_EQ(FindWindowA(nullptr, std::string(InitialWindowCaption).c_str()), nullptr) << "a window beside the box";
+    EXPECT_EQ(windowCaptioned(InitialWindowCaption), nullptr) << "a window beside the box";
     PostMessageA(box, WM_COMMAND, IDOK, 0);
   }
   const std::optional<DWORD> exitCode = exitCodeOf(*process);
@@ -454,11 +560,18 @@ TEST(WindowlessBuild, ReportsTheFailureInABoxAndEndsWithMinusOne) {
 }  // namespace drovane
 
 int main(int argc, char** argv) {
+  // Measures in the screen's own pixels, as drovane.exe draws in them; Wine
+  // 8 knows per-monitor awareness of the first version only.
+  if (!SetProcessDpiAwarenessContext(DPI_AWARENESS_CONTEXT_PER_MONITOR_AWARE_V2)) {
+    SetProcessDpiAwarenessContext(DPI_AWARENESS_CONTEXT_PER_MONITOR_AWARE);
+  }
+  CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);  // for the accessible objects
   ::testing::InitGoogleTest(&argc, argv);
+  const bool filtered = GTEST_FLAG_GET(filter) != "*";
   const std::vector<std::string> rest(argv + 1, argv + argc);
   if (rest.size() == 5) {
     drovane::arguments = {rest[0], rest[1], rest[2], rest[3], rest[4]};
-    GTEST_FLAG_SET(filter, "DrovaneWindow.*");
+    if (!filtered) GTEST_FLAG_SET(filter, "DrovaneWindow.*");
   } else if (rest.size() == 2 && rest[0] == "--without-window") {
     drovane::arguments.program = rest[1];
     GTEST_FLAG_SET(filter, "WindowlessBuild.*");

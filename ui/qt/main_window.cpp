@@ -54,6 +54,7 @@ void MainWindow::createControls() {
   group->setObjectName(controlObjectName(GroupBox.id));
   group->setGeometry(toQRect(GroupBox.inClientArea));
   group->setFocusPolicy(Qt::NoFocus);
+  group->setAccessibleName(group->title());
 
   QWidget* previous = nullptr;
   auto chain = [&previous](QWidget* control) {
@@ -65,6 +66,7 @@ void MainWindow::createControls() {
     box->setObjectName(controlObjectName(EditBoxes[i].id));
     box->setGeometry(toQRect(EditBoxes[i].inGroupBox));
     box->setMaxLength(std::numeric_limits<int>::max());
+    box->setAccessibleName(fromGbk(EditBoxes[i].accessibleName));
     paintBlackOnWhite(box);
     editBoxes_[i] = box;
     chain(box);
@@ -74,6 +76,7 @@ void MainWindow::createControls() {
   for (const ButtonLayout& layout : Buttons) {
     auto* button = new QPushButton(fromGbk(layout.caption), group);
     button->setObjectName(controlObjectName(layout.id));
+    button->setAccessibleName(button->text());
     button->setGeometry(toQRect(layout.inGroupBox));
     button->setAutoDefault(false);
     button->setDefault(false);
@@ -89,7 +92,7 @@ QLineEdit* MainWindow::lineEdit(EditBox box) const {
   return nullptr;
 }
 
-Text MainWindow::readBoxText(EditBox box) { return toGbk(lineEdit(box)->text()); }
+std::optional<Text> MainWindow::readBoxText(EditBox box) { return toGbk(lineEdit(box)->text()); }
 
 void MainWindow::writeBoxText(EditBox box, std::string_view text) { lineEdit(box)->setText(fromGbk(text)); }
 

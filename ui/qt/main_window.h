@@ -33,7 +33,7 @@ class MainWindow : public QWidget, public WindowServices {
   MainWindow(PageFetcher& fetcher, Clipboard& clipboard);
   ~MainWindow() override;
 
-  Text readBoxText(EditBox box) override;
+  std::optional<Text> readBoxText(EditBox box) override;
   void writeBoxText(EditBox box, std::string_view text) override;
   void setWindowCaption(std::string_view text) override;
   void showMessageBox(std::string_view text) override;

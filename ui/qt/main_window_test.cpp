@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QAccessible>
 #include <QClipboard>
 #include <QGroupBox>
 #include <QGuiApplication>
@@ -136,6 +137,25 @@ TEST_F(MainWindowTest, ControlsSitAtTheirPlacesWithTheirTexts) {
   EXPECT_EQ(window_->backgroundRole(), QPalette::Button);
 }
 
+// What a screen reader says of each control: the edit boxes, which show no
+// label, by what they hold; the others by their captions.
+TEST_F(MainWindowTest, EveryControlHasTheNameAScreenReaderSays) {
+  const struct {
+    int id;
+    QString name;
+  } cases[] = {
+      {GroupBoxId, utf8(u8"网盘短链变长链")}, {ShortBoxId, utf8(u8"短链")},      {LongBoxId, utf8(u8"长链")},
+      {ShortToLongId, utf8(u8"短链转长链")},  {CopyLongId, utf8(u8"复制长链")},  {LongToShortId, utf8(u8"长链转短链")},
+      {CopyShortId, utf8(u8"复制短链")},      {HelpId, utf8(u8"说明")},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(::testing::Message() << std::hex << c.id);
+    QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(control(c.id));
+    ASSERT_NE(accessible, nullptr);
+    EXPECT_EQ(accessible->text(QAccessible::Name), c.name);
+  }
+}
+
 TEST_F(MainWindowTest, EditBoxesAreBlackOnWhiteWithoutALimitOfTheirOwn) {
   for (const int id : {ShortBoxId, LongBoxId}) {
     QLineEdit* edit = box(id);
@@ -148,7 +168,7 @@ TEST_F(MainWindowTest, EditBoxesAreBlackOnWhiteWithoutALimitOfTheirOwn) {
   const QString longText(100'000, QLatin1Char('x'));
   window_->writeBoxText(EditBox::LongLink, toGbk(longText));
   EXPECT_EQ(box(LongBoxId)->text(), longText);
-  EXPECT_EQ(window_->readBoxText(EditBox::LongLink).size(), 100'000u);
+  EXPECT_EQ(window_->readBoxText(EditBox::LongLink)->size(), 100'000u);
 }
 
 TEST_F(MainWindowTest, StartsWithTheCaretAtTheStartOfTheShortLinkBox) {

@@ -5,13 +5,16 @@
 
 #include "net/process_fetcher.h"
 #include "ui/win32/main_window.h"
+#include "ui/win32/wide_text.h"
 #include "ui/window_layout.h"
 
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
+  // COM for the screen readers' names of the controls (accessible_names.h).
+  CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
   const std::unique_ptr<drovane::MainWindow> window = drovane::MainWindow::create(instance, drovane::processFetcher());
   if (!window) {
-    MessageBoxA(nullptr, std::string(drovane::StartupFailureText).c_str(),
-                std::string(drovane::StartupFailureCaption).c_str(), MB_OK | MB_ICONERROR);
+    MessageBoxW(nullptr, drovane::wideFromGbk(drovane::StartupFailureText).c_str(),
+                drovane::wideFromGbk(drovane::StartupFailureCaption).c_str(), MB_OK | MB_ICONERROR);
     return -1;
   }
   const int code = window->run();

@@ -3,14 +3,17 @@
 #include <string>
 
 #include "ui/command_texts.h"
+#include "ui/win32/accessible_names.h"
+#include "ui/win32/wide_text.h"
+#include "ui/win32/window_dpi.h"
 #include "ui/win32/window_keys.h"
 #include "ui/window_layout.h"
 
 namespace drovane {
 namespace {
 
-constexpr char WindowClassName[] = "DrovaneMainWindow";
-constexpr char IconName[] = "DEFAULT_ICON";
+constexpr wchar_t WindowClassName[] = L"DrovaneMainWindow";
+constexpr wchar_t IconName[] = L"DEFAULT_ICON";
 // Posted when tasks wait in the window's queue; its parameters are unused.
 constexpr UINT TasksQueuedMessage = WM_APP + 1;
 
@@ -21,48 +24,59 @@ constexpr DWORD EditBoxStyle = ControlStyle | WS_TABSTOP | ES_LEFT | ES_AUTOHSCR
 constexpr DWORD ButtonStyle = ControlStyle | WS_TABSTOP | BS_PUSHBUTTON | BS_CENTER | BS_VCENTER | BS_MULTILINE;
 
 HICON loadIcon(HINSTANCE instance, int widthMetric, int heightMetric) {
-  return static_cast<HICON>(LoadImageA(instance, IconName, IMAGE_ICON, GetSystemMetrics(widthMetric),
+  return static_cast<HICON>(LoadImageW(instance, IconName, IMAGE_ICON, GetSystemMetrics(widthMetric),
                                        GetSystemMetrics(heightMetric), LR_DEFAULTCOLOR));
 }
 
 bool registerWindowClass(HINSTANCE instance, WNDPROC procedure) {
-  WNDCLASSEXA windowClass{};
+  WNDCLASSEXW windowClass{};
   windowClass.cbSize = sizeof windowClass;
   windowClass.style = CS_HREDRAW | CS_VREDRAW | CS_DBLCLKS;
   windowClass.lpfnWndProc = procedure;
   windowClass.hInstance = instance;
   windowClass.hIcon = loadIcon(instance, SM_CXICON, SM_CYICON);
   windowClass.hIconSm = loadIcon(instance, SM_CXSMICON, SM_CYSMICON);
-  windowClass.hCursor = LoadCursorA(nullptr, reinterpret_cast<LPCSTR>(IDC_ARROW));
+  windowClass.hCursor = LoadCursorW(nullptr, reinterpret_cast<LPCWSTR>(IDC_ARROW));
   windowClass.hbrBackground = nullptr;  // WM_ERASEBKGND paints the button face
   windowClass.lpszClassName = WindowClassName;
-  return RegisterClassExA(&windowClass) != 0 || GetLastError() == ERROR_CLASS_ALREADY_EXISTS;
+  return RegisterClassExW(&windowClass) != 0 || GetLastError() == ERROR_CLASS_ALREADY_EXISTS;
 }
 
-HWND createControl(HWND parent, HINSTANCE instance, const char* className, std::string_view text, DWORD style,
-                   DWORD extendedStyle, int id, const Rect& place) {
-  const std::string caption(text);
-  HWND control = CreateWindowExA(extendedStyle, className, caption.c_str(), style, place.left, place.top, place.width,
-                                 place.height, parent, reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), instance,
-                                 nullptr);
-  if (control != nullptr) SendMessageA(control, WM_SETFONT, reinterpret_cast<WPARAM>(GetStockObject(DEFAULT_GUI_FONT)), FALSE);
-  return control;
+// Made where placeControls puts it, once all are made.
+HWND createControl(HWND parent, HINSTANCE instance, const wchar_t* className, std::string_view text, DWORD style,
+                   DWORD extendedStyle, int id) {
+  const std::wstring caption = wideFromGbk(text);
+  return CreateWindowExW(extendedStyle, className, caption.c_str(), style, 0, 0, 0, 0, parent,
+                         reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), instance, nullptr);
 }
 
-// Centred on the primary screen, 481 x 177 whatever the system made of it.
+// The outer size at dpi: the client area that the layout's 481 x 177 leaves
+// at 96 DPI, scaled, in the frame Windows draws at dpi. At 96 DPI exactly
+// 481 x 177.
+SIZE outerSizeAt(int dpi) {
+  const SIZE frame = outerSizeForClient(0, 0, WindowStyle, 0, LayoutDpi);
+  const int clientWidth = WindowOuterWidth - frame.cx;
+  const int clientHeight = WindowOuterHeight - frame.cy;
+  return outerSizeForClient(scaledToDpi(clientWidth, dpi), scaledToDpi(clientHeight, dpi), WindowStyle, 0, dpi);
+}
+
+// Centred on the primary screen at the size for the DPI of the monitor it
+// opened on, whatever the system made of the size asked for first.
 HWND createCentredWindow(HINSTANCE instance, void* owner) {
-  const Position at = centredWindowPosition(GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN));
-  const std::string caption(InitialWindowCaption);
-  HWND window = CreateWindowExA(0, WindowClassName, caption.c_str(), WindowStyle, at.left, at.top, WindowOuterWidth,
+  const int screenWidth = GetSystemMetrics(SM_CXSCREEN);
+  const int screenHeight = GetSystemMetrics(SM_CYSCREEN);
+  Position at = centredWindowPosition(screenWidth, screenHeight);
+  const std::wstring caption = wideFromGbk(InitialWindowCaption);
+  HWND window = CreateWindowExW(0, WindowClassName, caption.c_str(), WindowStyle, at.left, at.top, WindowOuterWidth,
                                 WindowOuterHeight, nullptr, nullptr, instance, owner);
   if (window == nullptr) return nullptr;
-  RECT outer{};
-  GetWindowRect(window, &outer);
-  if (outer.right - outer.left != WindowOuterWidth || outer.bottom - outer.top != WindowOuterHeight) {
-    MoveWindow(window, at.left, at.top, WindowOuterWidth, WindowOuterHeight, FALSE);
-  }
+  const SIZE size = outerSizeAt(dpiOfWindow(window));
+  at = centredWindowPosition(screenWidth, screenHeight, size.cx, size.cy);
+  MoveWindow(window, at.left, at.top, size.cx, size.cy, FALSE);
   return window;
 }
+
+HFONT stockFont() { return static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT)); }
 
 const ButtonLayout* buttonWithId(int id) {
   for (const ButtonLayout& button : Buttons) {
@@ -84,56 +98,80 @@ std::unique_ptr<MainWindow> MainWindow::create(HINSTANCE instance, PageFetcher& 
 
 MainWindow::~MainWindow() {
   if (window_ != nullptr) DestroyWindow(window_);
+  if (font_ != nullptr) DeleteObject(font_);
 }
 
 bool MainWindow::createControls(HINSTANCE instance) {
-  SendMessageA(window_, WM_SETFONT, reinterpret_cast<WPARAM>(GetStockObject(DEFAULT_GUI_FONT)), FALSE);
-  SendMessageA(window_, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(loadIcon(instance, SM_CXICON, SM_CYICON)));
-  SendMessageA(window_, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(loadIcon(instance, SM_CXSMICON, SM_CYSMICON)));
+  SendMessageW(window_, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(loadIcon(instance, SM_CXICON, SM_CYICON)));
+  SendMessageW(window_, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(loadIcon(instance, SM_CXSMICON, SM_CYSMICON)));
   // Transparent, so that the window's own background shows through inside
   // the frame, which the group box does not paint.
-  const HWND groupBox = createControl(window_, instance, "BUTTON", GroupBox.caption, GroupBoxStyle, WS_EX_TRANSPARENT,
-                                      GroupBox.id, GroupBox.inClientArea);
+  const HWND groupBox = createControl(window_, instance, L"BUTTON", GroupBox.caption, GroupBoxStyle, WS_EX_TRANSPARENT,
+                                      GroupBox.id);
   if (groupBox == nullptr) return false;
   for (const EditBoxLayout& box : EditBoxes) {
-    HWND edit = createControl(window_, instance, "EDIT", box.box == EditBox::ShortLink ? SampleShortLink : "",
-                              EditBoxStyle, WS_EX_CLIENTEDGE, box.id, inClientArea(box.inGroupBox));
+    HWND edit = createControl(window_, instance, L"EDIT", box.box == EditBox::ShortLink ? SampleShortLink : "",
+                              EditBoxStyle, WS_EX_CLIENTEDGE, box.id);
     if (edit == nullptr) return false;
-    SendMessageA(edit, EM_LIMITTEXT, 0, 0);
-    SendMessageA(edit, EM_SETSEL, 0, 0);
+    SendMessageW(edit, EM_LIMITTEXT, 0, 0);
+    SendMessageW(edit, EM_SETSEL, 0, 0);
     boxes_[static_cast<std::size_t>(box.box)] = edit;
   }
   for (const ButtonLayout& button : Buttons) {
-    if (!createControl(window_, instance, "BUTTON", button.caption, ButtonStyle, 0, button.id,
-                       inClientArea(button.inGroupBox))) {
-      return false;
-    }
+    if (!createControl(window_, instance, L"BUTTON", button.caption, ButtonStyle, 0, button.id)) return false;
   }
+  placeControls(dpiOfWindow(window_));
+  nameControlsForScreenReaders(window_);
   // The group box frames the others and must lie beneath them, or it hides
   // them; the others keep their order, which is the tab order.
   SetWindowPos(groupBox, HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
   return true;
 }
 
+// Every control at its place and with the font for dpi. A font that cannot
+// be made leaves the one in use; the stock font stands in for the first.
+void MainWindow::placeControls(int dpi) {
+  const HFONT made = guiFontForDpi(dpi);
+  const HFONT font = made != nullptr ? made : font_ != nullptr ? font_ : stockFont();
+  SendMessageW(window_, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
+  for (const ControlPlace& control : controlPlaces()) {
+    const Rect place = scaledToDpi(control.inClientArea, dpi);
+    const HWND handle = GetDlgItem(window_, control.id);
+    SendMessageW(handle, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
+    MoveWindow(handle, place.left, place.top, place.width, place.height, TRUE);
+  }
+  if (made == nullptr) return;
+  if (font_ != nullptr) DeleteObject(font_);  // no control uses it any more
+  font_ = made;
+}
+
+// The window moved to a monitor of another DPI, or the DPI changed: it takes
+// the place Windows suggests, which keeps it under the mouse while dragged.
+void MainWindow::onDpiChanged(int dpi, const RECT& suggested) {
+  SetWindowPos(window_, nullptr, suggested.left, suggested.top, suggested.right - suggested.left,
+               suggested.bottom - suggested.top, SWP_NOZORDER | SWP_NOACTIVATE);
+  placeControls(dpi);
+}
+
 int MainWindow::run() {
   ShowWindow(window_, SW_SHOW);
   UpdateWindow(window_);
   MSG message{};
-  while (GetMessageA(&message, nullptr, 0, 0) > 0) {
+  while (GetMessageW(&message, nullptr, 0, 0) > 0) {
     if (handleWindowKey(window_, message)) continue;
     TranslateMessage(&message);
-    DispatchMessageA(&message);
+    DispatchMessageW(&message);
   }
   return static_cast<int>(message.wParam);
 }
 
 LRESULT CALLBACK MainWindow::procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   if (message == WM_NCCREATE) {
-    auto* created = reinterpret_cast<CREATESTRUCTA*>(lParam);
-    SetWindowLongPtrA(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(created->lpCreateParams));
+    auto* created = reinterpret_cast<CREATESTRUCTW*>(lParam);
+    SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(created->lpCreateParams));
   }
-  auto* main = reinterpret_cast<MainWindow*>(GetWindowLongPtrA(window, GWLP_USERDATA));
-  if (main == nullptr || main->window_ != window) return DefWindowProcA(window, message, wParam, lParam);
+  auto* main = reinterpret_cast<MainWindow*>(GetWindowLongPtrW(window, GWLP_USERDATA));
+  if (main == nullptr || main->window_ != window) return DefWindowProcW(window, message, wParam, lParam);
   return main->handle(message, wParam, lParam);
 }
 
@@ -157,6 +195,9 @@ LRESULT MainWindow::handle(UINT message, WPARAM wParam, LPARAM lParam) {
       SetBkColor(dc, GetSysColor(COLOR_BTNFACE));
       return reinterpret_cast<LRESULT>(GetSysColorBrush(COLOR_BTNFACE));
     }
+    case WM_DPICHANGED:
+      onDpiChanged(LOWORD(wParam), *reinterpret_cast<const RECT*>(lParam));
+      return 0;
     case WM_ACTIVATE:
       onActivate(wParam);
       return 0;
@@ -173,7 +214,7 @@ LRESULT MainWindow::handle(UINT message, WPARAM wParam, LPARAM lParam) {
       PostQuitMessage(0);
       return 0;
     default:
-      return DefWindowProcA(window_, message, wParam, lParam);
+      return DefWindowProcW(window_, message, wParam, lParam);
   }
 }
 
@@ -198,26 +239,28 @@ void MainWindow::onButton(int id) {
 WindowThread MainWindow::windowThread() {
   return {[this, window = window_](std::function<void()> task) {
             tasks_.push(std::move(task));
-            PostMessageA(window, TasksQueuedMessage, 0, 0);
+            PostMessageW(window, TasksQueuedMessage, 0, 0);
           },
           {}};
 }
 
-Text MainWindow::readBoxText(EditBox box) {
+// What the user typed or pasted may hold any character; one that GBK cannot
+// hold fails the command rather than reach it changed.
+std::optional<Text> MainWindow::readBoxText(EditBox box) {
   const HWND edit = boxes_[static_cast<std::size_t>(box)];
-  std::string text(static_cast<std::size_t>(GetWindowTextLengthA(edit)) + 1, '\0');
-  text.resize(static_cast<std::size_t>(GetWindowTextA(edit, text.data(), static_cast<int>(text.size()))));
-  return text;
+  std::wstring text(static_cast<std::size_t>(GetWindowTextLengthW(edit)) + 1, L'\0');
+  text.resize(static_cast<std::size_t>(GetWindowTextW(edit, text.data(), static_cast<int>(text.size()))));
+  return gbkFromWide(text);
 }
 
 void MainWindow::writeBoxText(EditBox box, std::string_view text) {
-  SetWindowTextA(boxes_[static_cast<std::size_t>(box)], std::string(text).c_str());
+  SetWindowTextW(boxes_[static_cast<std::size_t>(box)], wideFromGbk(text).c_str());
 }
 
-void MainWindow::setWindowCaption(std::string_view text) { SetWindowTextA(window_, std::string(text).c_str()); }
+void MainWindow::setWindowCaption(std::string_view text) { SetWindowTextW(window_, wideFromGbk(text).c_str()); }
 
 void MainWindow::showMessageBox(std::string_view text) {
-  MessageBoxA(nullptr, std::string(text).c_str(), std::string(MessageBoxCaption).c_str(), MB_OK | MB_TASKMODAL);
+  MessageBoxW(nullptr, wideFromGbk(text).c_str(), wideFromGbk(MessageBoxCaption).c_str(), MB_OK | MB_TASKMODAL);
 }
 
 }  // namespace drovane

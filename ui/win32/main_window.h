@@ -1,7 +1,9 @@
-// MainWindow on USER32 and GDI32, ANSI calls throughout: every text is the
-// bytes of a Text, handed to Windows and read back unconverted.
+// MainWindow on USER32 and GDI32, W calls throughout: every text is the GBK
+// bytes of a Text inside, UTF-16 (wide_text.h) where Windows takes or gives
+// it, so that the window reads the same whatever the system's code page.
 //
-// The window and its controls keep the layout of window_layout.h. The
+// The window and its controls keep the layout of window_layout.h, scaled to
+// the DPI of the monitor the window is on, anew when that changes. The
 // controls are children of the window itself, at their places in its client
 // area, so that their clicks reach the window's procedure; the group box is
 // drawn beneath them. Each click goes to a CommandRunner, which fetches off
@@ -40,7 +42,7 @@ class MainWindow : public WindowServices {
   // True while a conversion fetches on its own thread.
   bool converting() const { return runner_ && runner_->busy(); }
 
-  Text readBoxText(EditBox box) override;
+  std::optional<Text> readBoxText(EditBox box) override;
   void writeBoxText(EditBox box, std::string_view text) override;
   void setWindowCaption(std::string_view text) override;
   void showMessageBox(std::string_view text) override;
@@ -51,6 +53,8 @@ class MainWindow : public WindowServices {
   static LRESULT CALLBACK procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
   LRESULT handle(UINT message, WPARAM wParam, LPARAM lParam);
   bool createControls(HINSTANCE instance);
+  void placeControls(int dpi);
+  void onDpiChanged(int dpi, const RECT& suggested);
   void onActivate(WPARAM wParam);
   void onButton(int id);
   WindowThread windowThread();
@@ -59,6 +63,7 @@ class MainWindow : public WindowServices {
   HWND window_ = nullptr;
   std::array<HWND, 2> boxes_{};  // by EditBox
   HWND lastFocus_ = nullptr;
+  HFONT font_ = nullptr;  // made for the window's DPI; owned
   TaskQueue tasks_;
   // Made once the window exists; goes before the queue it posts to.
   std::optional<CommandRunner> runner_;

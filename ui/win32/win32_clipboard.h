@@ -1,5 +1,6 @@
-// The Windows clipboard for the copy commands: CF_TEXT, the text's bytes in
-// the ANSI code page as they are, opened without an owner window.
+// The Windows clipboard for the copy commands: CF_UNICODETEXT, the text's GBK
+// bytes converted with code page 936 (wide_text.h), opened without an owner
+// window. Windows makes CF_TEXT of it for programs that ask for that.
 #pragma once
 
 #include "ui/clipboard.h"

@@ -27,7 +27,7 @@ bool handleWindowKey(HWND window, const MSG& message) {
       return true;
     case VK_ESCAPE:
       if (isDown(VK_SHIFT)) return false;
-      PostMessageA(window, WM_CLOSE, 0, 0);
+      PostMessageW(window, WM_CLOSE, 0, 0);
       return true;
     default:
       return false;

@@ -1,8 +1,10 @@
 // drovane.exe of the Windows build under Wine on the X display the test
 // script started (Xvfb), driven from outside by window_driver.exe
 // (testsupport/win32), with the share-service simulator on loopback answering
-// its conversions. The driver's own GoogleTest output, shown on failure,
-// names each check that failed.
+// its conversions. The driver runs once in each of three locales, whose ANSI
+// code pages differ (GBK, Western European, Japanese): the window must read
+// the same in all of them. Its own GoogleTest output, shown on failure, names
+// each check that failed.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -11,11 +13,21 @@
 
 #include "convert/link_forms.h"
 #include "testsupport/proxy_free_test.h"
+#include "testsupport/scoped_environment.h"
 #include "testsupport/simulator/child_process.h"
 #include "testsupport/simulator/sample_shares.h"
 
 namespace drovane::testing {
 namespace {
+
+// Whether the driver printed line, which Wine's console ends with CR LF.
+bool printed(const std::string& out, const std::string& line) {
+  for (std::size_t at = out.find(line); at != std::string::npos; at = out.find(line, at + 1)) {
+    const std::size_t end = at + line.size();
+    if ((at == 0 || out[at - 1] == '\n') && (end == out.size() || out[end] == '\r' || out[end] == '\n')) return true;
+  }
+  return false;
+}
 
 using simulator::SampleShares;
 
@@ -32,7 +44,16 @@ class WindowUnderWine : public ProxyFreeTest {
   }
 };
 
-TEST_F(WindowUnderWine, LaysOutConvertsCopiesAndClosesOnEsc) {
+struct Locale {
+  const char* name;
+  const char* codePage;  // the ANSI code page Wine makes of it
+};
+
+class WindowInLocale : public WindowUnderWine, public ::testing::WithParamInterface<Locale> {};
+
+TEST_P(WindowInLocale, LaysOutConvertsCopiesAndClosesOnEsc) {
+  ScopedEnvironment environment;
+  environment.set("DROVANE_WINE_LOCALE", GetParam().name);
   // Late answers, so that the driver can check the window while it fetches.
   std::optional<RunningSimulator> simulator = RunningSimulator::start(DROVANE_SIMULATOR_PATH, {"--delay-ms", "1500"});
   ASSERT_TRUE(simulator) << "the simulator did not start";
@@ -46,7 +67,52 @@ TEST_F(WindowUnderWine, LaysOutConvertsCopiesAndClosesOnEsc) {
   EXPECT_EQ(run.exitCode, 0) << run.out << run.err;
   EXPECT_NE(run.out.find("[       OK ] DrovaneWindow.EscapeEndsTheProgramWithZero"), std::string::npos)
       << "the driver did not run to its last test\n" << run.out;
+  EXPECT_TRUE(printed(run.out, "window DPI: 96")) << "not at 96 DPI\n" << run.out;
+  EXPECT_TRUE(printed(run.out, "ANSI code page: " + std::string(GetParam().codePage)))
+      << "not in the locale's code page\n" << run.out;
 }
+
+// The screen's DPI as Wine takes it from the prefix: every window started
+// after the change draws at it.
+void setPrefixDpi(int dpi) {
+  const ProcessResult run = runProcess(
+      DROVANE_WINE_RUN,
+      {"reg", "add", "HKCU\\Control Panel\\Desktop", "/v", "LogPixels", "/t", "REG_DWORD", "/d", std::to_string(dpi), "/f"},
+      "", std::chrono::seconds(60));
+  ASSERT_EQ(run.exitCode, 0) << run.out << run.err;
+}
+
+// The window's size and its controls' places at a higher DPI;
+// the prefix goes back to 96 DPI whatever happened.
+class WindowAtDpi : public WindowUnderWine, public ::testing::WithParamInterface<int> {
+ protected:
+  void TearDown() override { setPrefixDpi(96); }
+};
+
+TEST_P(WindowAtDpi, ScalesItsLayoutAndFont) {
+  ASSERT_NO_FATAL_FAILURE(setPrefixDpi(GetParam()));
+  std::optional<RunningSimulator> simulator = RunningSimulator::start(DROVANE_SIMULATOR_PATH, {});
+  ASSERT_TRUE(simulator) << "the simulator did not start";
+  const auto& first = SampleShares[0];
+  const ProcessResult run = runProcess(
+      DROVANE_WINE_RUN,
+      {DROVANE_WINDOW_DRIVER,
+       "--gtest_filter=DrovaneWindow.IsCentred*:DrovaneWindow.ControlsSit*:DrovaneWindow.Escape*",
+       windowsPath(DROVANE_WINDOW_EXE), simulator->shortLinkTo(first), makeLongLink(first.id, first.key),
+       simulator->shortLinkTo(first), makeShortLink(first.code)},
+      "", std::chrono::seconds(120));
+  EXPECT_EQ(run.exitCode, 0) << run.out << run.err;
+  EXPECT_TRUE(printed(run.out, "window DPI: " + std::to_string(GetParam())))
+      << "the window did not draw at the prefix's DPI\n" << run.out;
+  EXPECT_NE(run.out.find("[  PASSED  ] 3 tests"), std::string::npos) << run.out;
+}
+
+INSTANTIATE_TEST_SUITE_P(ScreenDpi, WindowAtDpi, ::testing::Values(144, 192));
+
+INSTANTIATE_TEST_SUITE_P(CodePages, WindowInLocale,
+                         ::testing::Values(Locale{"zh_CN.UTF-8", "936"}, Locale{"en_US.UTF-8", "1252"},
+                                           Locale{"ja_JP.UTF-8", "932"}),
+                         [](const auto& info) { return std::string(info.param.name).substr(0, 5); });
 
 // The test build of drovane.exe in which no window can be made.
 TEST_F(WindowUnderWine, ReportsAWindowThatCannotBeMadeAndExitsWithMinusOne) {

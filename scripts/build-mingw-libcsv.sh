@@ -1,0 +1,44 @@
+#!/usr/bin/env bash
+# Builds libcsv for the Windows programs: Debian has no mingw-w64 build of it,
+# so its own source package, of the same version as the libcsv-dev the Linux
+# build links, is fetched with apt-get source (a deb-src entry for the
+# system's own Debian mirrors is added when there is none) and compiled with
+# the mingw-w64 compiler into a static libcsv.a with its csv.h under
+# /usr/local/x86_64-w64-mingw32, where cmake/mingw-w64-x86_64.cmake looks.
+# Run as root by install-windows-deps.sh; does nothing when that version is
+# already there.
+set -euo pipefail
+
+prefix=/usr/local/x86_64-w64-mingw32
+version=$(dpkg-query -W -f '${Version}' libcsv-dev)
+stamp="$prefix/lib/libcsv.version"
+if [ -f "$stamp" ] && [ "$(cat "$stamp")" = "$version" ]; then
+  exit 0
+fi
+
+# Source entries beside each binary one of the system's Debian sources.
+if ! grep -rqs '^Types:.*deb-src\|^deb-src' /etc/apt/sources.list /etc/apt/sources.list.d/; then
+  if [ -f /etc/apt/sources.list.d/debian.sources ]; then
+    sed 's/^Types: deb$/Types: deb-src/' /etc/apt/sources.list.d/debian.sources \
+      >/etc/apt/sources.list.d/drovane-deb-src.sources
+  else
+    sed -n 's/^deb /deb-src /p' /etc/apt/sources.list >/etc/apt/sources.list.d/drovane-deb-src.list
+  fi
+  apt-get update -qq
+fi
+
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+chown _apt "$work"  # apt-get downloads as its own user
+cd "$work"
+# apt-get source unpacks (with dpkg-source, from dpkg-dev) as the user nobody
+# could not write here; the download and the unpacking are done apart.
+apt-get source -qq --download-only "libcsv=$version" >/dev/null
+dpkg-source --no-check -x libcsv_*.dsc source >/dev/null
+
+x86_64-w64-mingw32-gcc-posix -O2 -c source/libcsv.c -I source -o libcsv.o
+x86_64-w64-mingw32-ar rcs libcsv.a libcsv.o
+install -D -m 644 source/csv.h "$prefix/include/csv.h"
+install -D -m 644 libcsv.a "$prefix/lib/libcsv.a"
+echo "$version" >"$stamp"
+echo "libcsv $version for mingw-w64 in $prefix"
