@@ -25,14 +25,15 @@ OutputFile::Opening OutputFile::open(const std::filesystem::path& path, bool mus
   std::error_code error;
   const int fd = openForWriting(path, error);
   if (fd < 0) return cannotOpen(error);
-  std::unique_ptr<OutputFile> file(new OutputFile(fd, regularFileIdentity(fd).has_value()));
+  const std::optional<FileIdentity> identity = regularFileIdentity(fd);
+  std::unique_ptr<OutputFile> file(new OutputFile(fd, identity.has_value()));
   switch (lockForWriting(fd)) {
     case LockResult::HeldElsewhere:
       return refused(OutputRefusal::InUse, "another run is writing to it; it is left as it is");
     case LockResult::Locked:
     case LockResult::NotSupported: break;
   }
-  if (input && regularFileIdentity(fd) == input) {
+  if (input && identity == input) {
     return refused(OutputRefusal::IsInput, "it is the input too; writing to it would lose the input");
   }
   return {std::move(file), OutputRefusal::None, {}};
