@@ -12,7 +12,7 @@
 
 #include "cli/command_line.h"
 #include "cli/run_cli.h"
-#include "cli/csv_records.h"
+#include "formats/csv_records.h"
 #include "testsupport/scratch_folder.h"
 
 namespace drovane {

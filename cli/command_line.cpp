@@ -4,7 +4,7 @@
 #include <charconv>
 #include <cmath>
 
-#include "cli/csv_links.h"
+#include "formats/csv_links.h"
 #include "cli/help_layout.h"
 #include "drovane_version.h"
 

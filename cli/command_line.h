@@ -14,7 +14,7 @@
 #include <string_view>
 #include <vector>
 
-#include "cli/convert_link.h"
+#include "batch/convert_link.h"
 
 namespace drovane {
 

@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "cli/checked_output.h"
+#include "formats/checked_output.h"
 
 namespace drovane {
 

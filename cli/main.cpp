@@ -6,10 +6,10 @@
 #include <cstdlib>
 #include <iostream>
 
-#include "cli/checked_output.h"
+#include "formats/checked_output.h"
 #include "cli/closed_standard_streams.h"
 #include "cli/command_line.h"
-#include "cli/output_file.h"
+#include "formats/output_file.h"
 #include "cli/run_cli.h"
 #include "cli/terminal.h"
 #include "net/process_fetcher.h"

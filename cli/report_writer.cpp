@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "cli/shown_text.h"
+#include "formats/shown_text.h"
 
 namespace drovane {
 namespace {
@@ -15,10 +15,10 @@ constexpr std::string_view ClearLine = "\r\x1b[K";
 ReportWriter::ReportWriter(std::ostream& out, std::ostream& err, WriterSettings settings)
     : out_(out), err_(err), settings_(settings), total_(settings.knownCount) {}
 
-void ReportWriter::write(const LinkReport& report, BatchProgress progress) {
+void ReportWriter::write(const LinkReport& report, const std::any& payload, BatchProgress progress) {
   if (outputFailed()) return;
   clearProgress();
-  held_ += outputRecord(report, settings_.layout);
+  held_ += outputRecord(report, payload, settings_.layout);
   // A failure's message follows its record, so that on a terminal that
   // shows both streams it comes after the results before it.
   const bool failure = isFailure(report, settings_.layout);

@@ -6,15 +6,16 @@
 // A CSV record without a link is no failure: it only keeps its place.
 #pragma once
 
+#include <any>
 #include <atomic>
 #include <cstddef>
 #include <optional>
 #include <ostream>
 #include <string>
 
-#include "cli/link_report.h"
-#include "cli/ordered_batch.h"
-#include "cli/output_records.h"
+#include "batch/link_report.h"
+#include "batch/ordered_batch.h"
+#include "formats/output_records.h"
 
 namespace drovane {
 
@@ -34,7 +35,7 @@ class ReportWriter {
   // write (up to HeldOutputLimit bytes), which spares a system call per link
   // in a fast batch. A failure's record is written before its message.
   // Once writing to the output failed, nothing more is written anywhere.
-  void write(const LinkReport& report, BatchProgress progress);
+  void write(const LinkReport& report, const std::any& payload, BatchProgress progress);
 
   // Removes the progress line, if one is shown.
   void finish();

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "cli/scripted_output_buffer.h"
+#include "formats/scripted_output_buffer.h"
 
 namespace drovane {
 namespace {
@@ -31,7 +31,7 @@ Written writeReports(const std::vector<bool>& nextReady, std::size_t linkLength 
   ReportWriter writer(out, err, {});
   for (std::size_t i = 0; i < nextReady.size(); ++i) {
     const std::string link = std::string(linkLength - 1, 'x') + std::to_string(i % 10);
-    writer.write(LinkReport{"in", Outcome::Converted, link, {}, 200}, {i + 1, i + 1, std::nullopt, nextReady[i]});
+    writer.write(LinkReport{"in", Outcome::Converted, link, {}, 200}, {}, {i + 1, i + 1, std::nullopt, nextReady[i]});
   }
   writer.finish();
   return {buffer.writes};
@@ -94,9 +94,9 @@ TEST(ReportWriterTest, AFailureMessageFollowsTheRecordsBeforeIt) {
   std::ostream out(&outBuffer);
   std::ostream err(&errBuffer);
   ReportWriter writer(out, err, {});
-  writer.write(LinkReport{"a", Outcome::Converted, "A", {}, 200}, {1, 3, 3, true});
-  writer.write(LinkReport{"b", Outcome::Failed, {}, "no marker", 200}, {2, 3, 3, true});
-  writer.write(LinkReport{"c", Outcome::Converted, "C", {}, 200}, {3, 3, 3, false});
+  writer.write(LinkReport{"a", Outcome::Converted, "A", {}, 200}, {}, {1, 3, 3, true});
+  writer.write(LinkReport{"b", Outcome::Failed, {}, "no marker", 200}, {}, {2, 3, 3, true});
+  writer.write(LinkReport{"c", Outcome::Converted, "C", {}, 200}, {}, {3, 3, 3, false});
   writer.finish();
   EXPECT_EQ(log.text, "A\n\ndrovane-cli: \"b\": no marker\nC\n");
 }

@@ -4,14 +4,14 @@
 #include <optional>
 #include <system_error>
 
-#include "cli/batch_input.h"
-#include "cli/checked_output.h"
+#include "formats/batch_input.h"
+#include "formats/checked_output.h"
 #include "cli/command_line.h"
-#include "cli/link_retries.h"
-#include "cli/ordered_batch.h"
-#include "cli/output_target.h"
-#include "cli/polite_fetcher.h"
-#include "cli/repeated_links.h"
+#include "batch/link_retries.h"
+#include "batch/ordered_batch.h"
+#include "formats/output_target.h"
+#include "net/polite_fetcher.h"
+#include "batch/repeated_links.h"
 #include "cli/report_writer.h"
 
 namespace drovane {
@@ -97,15 +97,15 @@ int convertAll(CliOptions options, const CliStreams& streams, PageFetcher& fetch
   std::optional<int> earlyExit;
   const BatchSteps steps{
       [&] {
-        std::optional<InputLine> line = input.next();
-        if (line && !options.fetchRepeats) repeats.note(*line);
-        return line;
+        std::optional<BatchItem> item = input.next();
+        if (item && !options.fetchRepeats) repeats.note(item->line);
+        return item;
       },
       [&](const InputLine& line) {
         return repeats.reportFor(line, [&] { return convertWithRetries(line, options.mode, polite, retries); });
       },
-      [&](const LinkReport& report, BatchProgress progress) {
-        writer.write(report, countingKept(progress, opened.target->kept().records));
+      [&](const LinkReport& report, const std::any& payload, BatchProgress progress) {
+        writer.write(report, payload, countingKept(progress, opened.target->kept().records));
       },
       [&] { return writer.outputFailed() || control.stopRequested(); },
       [&] {

@@ -5,7 +5,7 @@
 #include <optional>
 #include <ostream>
 
-#include "cli/output_file.h"
+#include "formats/output_file.h"
 #include "cli/run_control.h"
 #include "net/page_fetcher.h"
 

@@ -14,7 +14,8 @@
 #include <vector>
 
 #include "cli/command_line.h"
-#include "cli/scripted_output_buffer.h"
+#include "formats/input_lines.h"
+#include "formats/scripted_output_buffer.h"
 #include "drovane_version.h"
 #include "testsupport/fake_fetcher.h"
 #include "testsupport/text_lines.h"

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "cli/csv_records.h"
+#include "formats/csv_records.h"
 #include "fuzz/fuzz_input.h"
 
 namespace {

@@ -1,5 +1,6 @@
 #include "net/retry_after.h"
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <cstdint>
@@ -66,6 +67,10 @@ std::optional<std::chrono::seconds> retryAfterFromText(std::string_view text,
   // In whole seconds: a date thousands of years ahead, counted in the
   // clock's own nanoseconds, would not fit in 64 bits.
   return std::max(*date - std::chrono::floor<std::chrono::seconds>(now), std::chrono::seconds(0));
+}
+
+std::chrono::seconds cappedRetryAfter(std::chrono::seconds retryAfter) {
+  return std::clamp(retryAfter, std::chrono::seconds(0), MaxRetryAfter);
 }
 
 }  // namespace drovane

@@ -1,0 +1,17 @@
+// A link of a batch with what rides along with it: the CSV record it stands
+// in, a window's table row. The batch hands the payload back beside the
+// link's report, moved from place to place, never copied or looked into.
+#pragma once
+
+#include <any>
+
+#include "batch/input_line.h"
+
+namespace drovane {
+
+struct BatchItem {
+  InputLine line;
+  std::any payload{};
+};
+
+}  // namespace drovane

@@ -1,0 +1,29 @@
+// A link converted with retries: after a passing failure (see
+// retry_policy.h) the link is converted again, up to `retries` more times,
+// waiting between attempts. The report says how many attempts were made.
+#pragma once
+
+#include <chrono>
+#include <functional>
+
+#include "batch/convert_link.h"
+
+namespace drovane {
+
+struct RetryPlan {
+  int retries = 0;  // attempts after the first; 0 converts each link once
+  // Waits the given time. Called by the workers concurrently.
+  std::function<void(std::chrono::milliseconds)> wait;
+  // A random number from 0 to 1 for the spread of the waits. Called by the
+  // workers concurrently.
+  std::function<double()> jitter;
+};
+
+// Sleeps for the waits and draws the jitter from a random generator of
+// each thread's own.
+RetryPlan sleepingRetryPlan(int retries);
+
+// Thread-safe as far as the fetcher and the plan's functions are.
+LinkReport convertWithRetries(const InputLine& line, Mode mode, PageFetcher& fetcher, const RetryPlan& plan);
+
+}  // namespace drovane

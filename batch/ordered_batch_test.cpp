@@ -1,0 +1,249 @@
+#include "batch/ordered_batch.h"
+
+#include <gtest/gtest.h>
+
+#include <any>
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace drovane {
+namespace {
+
+// Links "0", "1" and so on up to count - 1, then the end; counts the links
+// taken.
+struct NumberedLinks {
+  std::size_t count;
+  std::size_t taken = 0;
+
+  std::optional<BatchItem> next() {
+    if (taken == count) return std::nullopt;
+    return BatchItem{InputLine{std::to_string(taken++)}};
+  }
+};
+
+struct BatchRun {
+  std::vector<std::string> emitted;
+  std::size_t mostAhead = 0;  // the most links read but not yet emitted
+  std::size_t concurrent = 0;  // the most conversions running at once
+  bool sawTotal = false;
+};
+
+// Links "0".."count-1"; each conversion takes a varying time so that later
+// links often finish before earlier ones.
+BatchRun runBatch(std::size_t count, int workers) {
+  BatchRun run;
+  NumberedLinks links{count};
+  std::atomic<std::size_t> running = 0;
+  std::mutex concurrentMutex;
+  const BatchSteps steps{
+      [&] { return links.next(); },
+      [&](const InputLine& line) {
+        const std::size_t now = ++running;
+        {
+          std::lock_guard lock(concurrentMutex);
+          run.concurrent = std::max(run.concurrent, now);
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(std::stoi(line.text) * 7 % 5));
+        --running;
+        return LinkReport{line.text, Outcome::Converted, "converted " + line.text, {}, 200};
+      },
+      [&](const LinkReport& report, const std::any&, BatchProgress progress) {
+        run.emitted.push_back(report.link);
+        EXPECT_EQ(progress.done, run.emitted.size());
+        run.mostAhead = std::max(run.mostAhead, progress.read - progress.done);
+        // The total is never a guess: unknown, or the true count.
+        if (progress.total) {
+          EXPECT_EQ(*progress.total, count);
+        }
+        if (run.sawTotal) {
+          EXPECT_TRUE(progress.total) << "a known total went away";
+        }
+        run.sawTotal = run.sawTotal || progress.total.has_value();
+      },
+  };
+  EXPECT_EQ(runOrderedBatch(steps, workers), BatchEnd::Finished);
+  return run;
+}
+
+std::vector<std::string> expectedLinks(std::size_t count) {
+  std::vector<std::string> links;
+  for (std::size_t i = 0; i < count; ++i) links.push_back("converted " + std::to_string(i));
+  return links;
+}
+
+TEST(OrderedBatchTest, ReportsComeInInputOrderWhateverOrderTheyFinishIn) {
+  for (int workers : {1, 3, 8}) {
+    SCOPED_TRACE(workers);
+    const BatchRun run = runBatch(200, workers);
+    EXPECT_EQ(run.emitted, expectedLinks(200));
+    EXPECT_LE(run.concurrent, static_cast<std::size_t>(workers));
+  }
+}
+
+// Of two workers, the one that takes link 0 holds it until the other has
+// converted every other link and come back to find the input's end, which
+// it does only once their reports are stored. So each report but the last
+// is handed back with the next one already waiting.
+TEST(OrderedBatchTest, SaysWhenTheNextReportIsAlreadyWaiting) {
+  NumberedLinks links{4};
+  std::mutex mutex;
+  std::condition_variable inputEnded;
+  bool ended = false;
+  std::vector<bool> nextReady;
+  const BatchSteps steps{
+      [&] {
+        std::optional<BatchItem> line = links.next();
+        if (!line) {
+          {
+            std::lock_guard lock(mutex);
+            ended = true;
+          }
+          inputEnded.notify_all();
+        }
+        return line;
+      },
+      [&](const InputLine& line) {
+        if (line.text == "0") {
+          std::unique_lock lock(mutex);
+          EXPECT_TRUE(inputEnded.wait_for(lock, std::chrono::seconds(10), [&] { return ended; }));
+        }
+        return LinkReport{line.text, Outcome::Converted, line.text, {}, 200};
+      },
+      [&](const LinkReport&, const std::any&, BatchProgress progress) { nextReady.push_back(progress.nextReady); },
+  };
+  EXPECT_EQ(runOrderedBatch(steps, 2), BatchEnd::Finished);
+  EXPECT_EQ(nextReady, (std::vector<bool>{true, true, true, false}));
+}
+
+// What rides along with a link (a CSV record, a table row) comes back with
+// its own report, and is moved there, never copied: a batch of large
+// records must not pay for them once per link.
+TEST(OrderedBatchTest, EachPayloadComesBackWithItsLinkUncopied) {
+  struct Record {
+    std::string text;
+    std::shared_ptr<std::atomic<int>> copies = std::make_shared<std::atomic<int>>(0);
+    explicit Record(std::string t) : text(std::move(t)) {}
+    Record(const Record& other) : text(other.text), copies(other.copies) { ++*copies; }
+    Record(Record&&) = default;
+  };
+  const auto copies = std::make_shared<std::atomic<int>>(0);
+  NumberedLinks links{100};
+  std::vector<std::string> emitted;
+  const BatchSteps steps{
+      [&]() -> std::optional<BatchItem> {
+        std::optional<BatchItem> item = links.next();
+        if (item) {
+          Record record("record " + item->line.text);
+          record.copies = copies;
+          item->payload = std::move(record);
+        }
+        return item;
+      },
+      [](const InputLine& line) { return LinkReport{line.text, Outcome::Converted, line.text, {}, 200}; },
+      [&](const LinkReport& report, const std::any& payload, BatchProgress) {
+        const Record* record = std::any_cast<Record>(&payload);
+        ASSERT_NE(record, nullptr);
+        EXPECT_EQ(record->text, "record " + report.link);
+        emitted.push_back(report.link);
+      },
+  };
+  EXPECT_EQ(runOrderedBatch(steps, 4), BatchEnd::Finished);
+  EXPECT_EQ(emitted.size(), 100u);
+  EXPECT_EQ(copies->load(), 0);
+}
+
+TEST(OrderedBatchTest, WorkersRunInParallel) {
+  EXPECT_GT(runBatch(200, 8).concurrent, 1u);
+}
+
+// Memory stays bounded however long the batch: links are read only a little
+// ahead of the output.
+TEST(OrderedBatchTest, ReadsOnlyALittleAheadOfTheOutput) {
+  const int workers = 4;
+  EXPECT_LE(runBatch(500, workers).mostAhead, static_cast<std::size_t>(workers) * 4);
+}
+
+TEST(OrderedBatchTest, EmptySourceEmitsNothing) {
+  EXPECT_TRUE(runBatch(0, 4).emitted.empty());
+}
+
+// Links "0".."99"; converting link `held` waits until the batch has stopped
+// (or, should it never stop, a few seconds), and converting link `stopAt`
+// asks for the stop.
+struct StoppingBatch {
+  std::size_t held = 0;
+  std::size_t stopAt = 0;
+  int workers = 1;
+
+  struct Result {
+    BatchEnd end = BatchEnd::Finished;
+    std::vector<std::string> emitted;
+    std::size_t taken = 0;
+    bool emittedAfterStopped = false;
+  };
+
+  Result run() const {
+    Result result;
+    NumberedLinks links{100};
+    std::atomic<bool> stop = false;
+    std::mutex mutex;
+    std::condition_variable released;
+    bool stoppedCalled = false;
+    const BatchSteps steps{
+        [&] { return links.next(); },
+        [&](const InputLine& line) {
+          const std::size_t link = std::stoul(line.text);
+          if (link == stopAt) stop = true;
+          if (link == held) {
+            std::unique_lock lock(mutex);
+            released.wait_for(lock, std::chrono::seconds(5), [&] { return stoppedCalled; });
+          }
+          return LinkReport{line.text, Outcome::Converted, line.text, {}, 200};
+        },
+        [&](const LinkReport& report, const std::any&, BatchProgress) {
+          std::lock_guard lock(mutex);
+          result.emitted.push_back(report.link);
+          result.emittedAfterStopped = result.emittedAfterStopped || stoppedCalled;
+        },
+        [&] { return stop.load(); },
+        [&] {
+          {
+            std::lock_guard lock(mutex);
+            stoppedCalled = true;
+          }
+          released.notify_all();
+        },
+    };
+    const auto started = std::chrono::steady_clock::now();
+    result.end = runOrderedBatch(steps, workers);
+    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(4))
+        << "the held link was released by the time-out, not by the stop";
+    result.taken = links.taken;
+    return result;
+  }
+};
+
+TEST(OrderedBatchTest, StopEmitsTheReportsCompleteInOrderAndTakesNoMoreLinks) {
+  // One worker: link 2 asks for the stop and is held, so 0 and 1 are complete.
+  const StoppingBatch::Result single = StoppingBatch{2, 2, 1}.run();
+  EXPECT_EQ(single.end, BatchEnd::Stopped);
+  EXPECT_EQ(single.emitted, (std::vector<std::string>{"0", "1"}));
+  EXPECT_EQ(single.taken, 3u);
+  EXPECT_FALSE(single.emittedAfterStopped);
+
+  // Three workers: link 0 is held, so the links after it, complete or not,
+  // cannot be written in order and are not.
+  const StoppingBatch::Result parallel = StoppingBatch{0, 0, 3}.run();
+  EXPECT_EQ(parallel.end, BatchEnd::Stopped);
+  EXPECT_TRUE(parallel.emitted.empty());
+  EXPECT_LE(parallel.taken, 3u * 4u);
+}
+
+}  // namespace
+}  // namespace drovane

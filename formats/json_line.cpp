@@ -1,0 +1,29 @@
+#include "formats/json_line.h"
+
+#include <nlohmann/json.hpp>
+
+#include "formats/shown_text.h"
+
+namespace drovane {
+namespace {
+
+using Json = nlohmann::ordered_json;
+
+Json textOrNull(const std::string& text) { return text.empty() ? Json() : Json(text); }
+
+}  // namespace
+
+std::string jsonLine(const LinkReport& report) {
+  Json line = {
+      {"input", withoutPassword(report.input)},
+      {"outcome", outcomeName(report.outcome)},
+      {"link", textOrNull(report.link)},
+      {"reason", textOrNull(report.reason)},
+      {"status", report.status == 0 ? Json() : Json(report.status)},
+      {"attempts", report.attempts},
+  };
+  if (report.repeat) line["repeat"] = true;
+  return line.dump(-1, ' ', false, Json::error_handler_t::replace);
+}
+
+}  // namespace drovane

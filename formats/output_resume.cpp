@@ -1,0 +1,191 @@
+#include "formats/output_resume.h"
+
+#include <fstream>
+#include <nlohmann/json.hpp>
+
+#include "formats/shown_text.h"
+
+namespace drovane {
+namespace {
+
+using Json = nlohmann::json;
+
+enum class Verdict { Mismatch, Success, Failure };
+
+enum class LineRead { Whole, Torn, TooLong, End };
+
+constexpr std::size_t ResumeBlockBytes = 64 * 1024;
+
+// Reads a file's lines, each up to MaxOutputRecordBytes, into one buffer.
+class OutputLines {
+ public:
+  explicit OutputLines(std::istream& in) : in_(in), buffer_(MaxOutputRecordBytes + 2, '\0') {}
+
+  // The next line without its LF, valid until the next call.
+  LineRead next(std::string_view& line) {
+    in_.getline(buffer_.data(), static_cast<std::streamsize>(buffer_.size()));
+    const auto got = static_cast<std::size_t>(in_.gcount());
+    const bool ended = in_.eof();
+    const bool full = in_.fail() && !ended && got > 0;
+    line = std::string_view(buffer_.data(), got - (!ended && !full ? 1 : 0));
+    if (full || line.size() > MaxOutputRecordBytes) return LineRead::TooLong;
+    if (ended) return line.empty() ? LineRead::End : LineRead::Torn;
+    return LineRead::Whole;
+  }
+
+ private:
+  std::istream& in_;
+  std::string buffer_;
+};
+
+// A plain line holds a converted link, or nothing for a failure.
+Verdict judgePlain(std::string_view line) {
+  if (line.empty()) return Verdict::Failure;
+  const bool link = (line.starts_with("http://") || line.starts_with("https://")) &&
+                    line.find_first_of(" ,\"{}\r\t") == std::string_view::npos;
+  return link ? Verdict::Success : Verdict::Mismatch;
+}
+
+Verdict verdictOfOutcome(std::string_view name, const OutputLayout& layout) {
+  for (Outcome outcome : {Outcome::Converted, Outcome::EmptyInput, Outcome::Failed}) {
+    LinkReport report;
+    report.outcome = outcome;
+    if (outcomeName(outcome) == name) return isFailure(report, layout) ? Verdict::Failure : Verdict::Success;
+  }
+  return Verdict::Mismatch;
+}
+
+// The line must be JSON, and begin as jsonLine begins it for this input
+// (bytes that are not UTF-8 replaced): with its input, then its outcome.
+// Checked without building the object, since a resume reads every kept line.
+Verdict judgeJson(std::string_view line, const BatchItem& input, const OutputLayout& layout) {
+  const std::string start = "{\"input\":" + Json(withoutPassword(input.line.text)).dump(-1, ' ', false, Json::error_handler_t::replace) +
+                            ",\"outcome\":\"";
+  if (!line.starts_with(start) || !Json::accept(line)) return Verdict::Mismatch;
+  const std::string_view outcome = line.substr(start.size(), line.find('"', start.size()) - start.size());
+  return verdictOfOutcome(outcome, layout);
+}
+
+Verdict judgeCsv(const CsvRecord& record, const BatchItem& input, const OutputLayout& layout) {
+  const CsvRecord& row = csvRecordOf(input.payload);
+  const std::size_t inputFields = row.size();
+  if (record.size() != inputFields + csvResultColumnCount(layout)) return Verdict::Mismatch;
+  if (!std::equal(row.begin(), row.end(), record.begin())) return Verdict::Mismatch;
+  return verdictOfOutcome(record[inputFields + 1], layout);
+}
+
+class Scan {
+ public:
+  Scan(const OutputLayout& layout, const std::function<std::optional<BatchItem>()>& nextInput)
+      : layout_(layout), nextInput_(nextInput) {}
+
+  ResumeCheck lines(std::istream& file) {
+    OutputLines reader(file);
+    std::string_view line;
+    for (LineRead read = reader.next(line); read != LineRead::End && read != LineRead::Torn; read = reader.next(line)) {
+      if (read == LineRead::TooLong) return refuse("line " + std::to_string(kept_.records + 1) + " is too long");
+      if (!keep([&](const BatchItem& input) {
+            return layout_.form == OutputForm::Json ? judgeJson(line, input, layout_) : judgePlain(line);
+          })) {
+        return refusal();
+      }
+      kept_.bytes += line.size() + 1;
+    }
+    return {kept_, {}};
+  }
+
+  // Read in blocks, not lines: a record the tool writes may be far longer
+  // than any line limit. Records are judged once a line end closes them, so
+  // that a record torn after its CR still counts as torn.
+  ResumeCheck csv(std::istream& file, const CsvRecord& inputHeader) {
+    CsvParser parser(MaxCsvRecordFields + csvResultColumnCount(layout_));
+    std::string block(ResumeBlockBytes, '\0');
+    std::uint64_t read = 0;
+    while (file.read(block.data(), static_cast<std::streamsize>(block.size())) || file.gcount() > 0) {
+      std::string_view rest(block.data(), static_cast<std::size_t>(file.gcount()));
+      while (!rest.empty()) {
+        const std::size_t lineEnd = rest.find('\n');
+        const std::string_view piece = rest.substr(0, lineEnd == std::string_view::npos ? rest.size() : lineEnd + 1);
+        rest.remove_prefix(piece.size());
+        read += piece.size();
+        if (!parser.feed(piece)) return refuse("it is not CSV output of this tool");
+        if (lineEnd == std::string_view::npos || !parser.betweenRecords()) continue;
+        if (!judgeReady(parser, inputHeader)) return refusal();
+        kept_.bytes = read;
+      }
+    }
+    return {kept_, {}};
+  }
+
+ private:
+  // Judges the records that the last line end closed, the header first.
+  bool judgeReady(CsvParser& parser, const CsvRecord& inputHeader) {
+    for (std::optional<CsvRow> record = parser.take(); record; record = parser.take()) {
+      if (!record->overLimit.empty()) {
+        mismatch_ = "record " + std::to_string(kept_.records + 1) + " has " + record->overLimit;
+        return false;
+      }
+      if (!headerSeen_) {
+        headerSeen_ = true;
+        if (!matchesOutputHeader(record->fields, inputHeader)) {
+          mismatch_ = "its header is not this run's";
+          return false;
+        }
+      } else if (!keep([&](const BatchItem& input) { return judgeCsv(record->fields, input, layout_); })) {
+        return false;
+      }
+    }
+    return true;
+  }
+
+  bool matchesOutputHeader(const CsvRecord& header, const CsvRecord& inputHeader) const {
+    return csvLine({header.begin(), header.end()}) == csvHeaderLine(inputHeader, layout_);
+  }
+
+  template <typename Judge>
+  bool keep(Judge&& judge) {
+    std::optional<BatchItem> input = nextInput_();
+    if (!input) {
+      mismatch_ = "it holds more records than the input has links";
+      return false;
+    }
+    const Verdict verdict = judge(*input);
+    if (verdict == Verdict::Mismatch) {
+      mismatch_ = "record " + std::to_string(kept_.records + 1) + " is not the output of input " +
+                  std::to_string(kept_.records + 1);
+      return false;
+    }
+    ++kept_.records;
+    if (verdict == Verdict::Failure) ++kept_.failures;
+    return true;
+  }
+
+  ResumeCheck refuse(std::string why) {
+    mismatch_ = std::move(why);
+    return refusal();
+  }
+  ResumeCheck refusal() const { return {std::nullopt, mismatch_}; }
+
+  const OutputLayout& layout_;
+  const std::function<std::optional<BatchItem>()>& nextInput_;
+  KeptOutput kept_;
+  bool headerSeen_ = false;  // CSV
+  std::string mismatch_;
+};
+
+}  // namespace
+
+ResumeCheck checkOutputToResume(const std::filesystem::path& path, const OutputLayout& layout,
+                                const CsvRecord& inputHeader,
+                                const std::function<std::optional<BatchItem>()>& nextInput) {
+  std::ifstream file(path, std::ios::binary);
+  if (!file) {
+    std::error_code error;
+    if (!std::filesystem::exists(path, error) && !error) return {KeptOutput{}, {}};
+    return {std::nullopt, "it cannot be read"};
+  }
+  Scan scan(layout, nextInput);
+  return layout.form == OutputForm::Csv ? scan.csv(file, inputHeader) : scan.lines(file);
+}
+
+}  // namespace drovane

@@ -1,0 +1,58 @@
+// Politeness towards each host a batch fetches from: a PageFetcher in front
+// of another that keeps at most `perHost` fetches in flight to any one host
+// and starts at most `rate` fetches a second to it, and slows a host down
+// for the rest of the run once it answers 429 or 503 (see host_pace.h).
+// Hosts are told apart by name, without regard to ASCII case; a link whose
+// host cannot be read goes through unchecked (its fetch fails at once).
+#pragma once
+
+#include <condition_variable>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <unordered_map>
+
+#include "net/host_pace.h"
+#include "net/page_fetcher.h"
+
+namespace drovane {
+
+struct Politeness {
+  std::optional<int> perHost;  // fetches in flight to one host; none: only -j bounds them
+  std::optional<double> rate;  // fetch starts a second to one host; none: no bound
+};
+
+class PoliteFetcher : public StreamingFetcher {
+ public:
+  PoliteFetcher(PageFetcher& inner, Politeness politeness);
+
+  // Waits for the host's turn, then fetches, handing the body on as it
+  // arrives. Thread-safe.
+  FetchOutcome fetchInto(std::string_view url, BodyReceiver& receiver) override;
+
+  // How many hosts are remembered: those with fetches in flight or waiting,
+  // held back by their pace, or slowed down.
+  std::size_t hostsKept() const;
+
+ private:
+  struct Host {
+    explicit Host(std::optional<double> rate) : pace(rate) {}
+    HostPace pace;
+    int inFlight = 0;
+    int waiting = 0;
+  };
+
+  // The time the fetch may start, once it holds a place among the host's
+  // fetches in flight.
+  HostPace::Clock::time_point enter(const std::string& host);
+  void leave(const std::string& host, const FetchOutcome& outcome);
+  void forgetIfIdle(std::unordered_map<std::string, Host>::iterator host);
+
+  PageFetcher& inner_;
+  const Politeness politeness_;
+  mutable std::mutex mutex_;
+  std::condition_variable placeFreed_;
+  std::unordered_map<std::string, Host> hosts_;
+};
+
+}  // namespace drovane
