@@ -3,6 +3,7 @@
 #include <string_view>
 
 #include "convert/page_markers.h"
+#include "net/link_parts.h"
 
 namespace drovane {
 namespace {
@@ -36,20 +37,13 @@ std::string statusPrefix(long status) {
 // A proxy given as [scheme://][user[:password]@]host[:port][/], without its
 // credentials, which have no place in a message.
 std::string proxyWithoutCredentials(std::string_view proxy) {
-  const std::size_t schemeEnd = proxy.find("://");
-  const std::size_t hostStart = schemeEnd == std::string_view::npos ? 0 : schemeEnd + 3;
-  const std::size_t at = proxy.find('@', hostStart);
-  if (at == std::string_view::npos || at > proxy.find('/', hostStart)) return std::string(proxy);
-  return std::string(proxy.substr(0, hostStart)) + std::string(proxy.substr(at + 1));
+  const LinkPieces pieces = splitLink(proxy);
+  if (!pieces.hasUserInfo) return std::string(proxy);
+  return std::string(pieces.beforeAuthority) + std::string(pieces.hostAndPort) + std::string(pieces.rest);
 }
 
-// The "host:port" part of a proxy without credentials.
-std::string_view proxyEndpoint(std::string_view proxy) {
-  if (const std::size_t schemeEnd = proxy.find("://"); schemeEnd != std::string_view::npos) {
-    proxy.remove_prefix(schemeEnd + 3);
-  }
-  return proxy.substr(0, proxy.find('/'));
-}
+// The "host:port" part of a proxy.
+std::string_view proxyEndpoint(std::string_view proxy) { return splitLink(proxy).hostAndPort; }
 
 // What the fetch tried to reach, as far as it said: "share.test:80",
 // "share.test:80 through proxy http://proxy.test:3128", or "proxy

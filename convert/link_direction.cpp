@@ -1,6 +1,7 @@
 #include "convert/link_direction.h"
 
 #include "net/ascii_text.h"
+#include "net/link_parts.h"
 
 namespace drovane {
 namespace {
@@ -8,11 +9,8 @@ namespace {
 // The path of a link: what follows the host, up to the query or fragment.
 // A link without "://" is read as host and path alone.
 std::string_view pathOf(std::string_view link) {
-  const std::size_t schemeEnd = link.find("://");
-  const std::size_t hostStart = schemeEnd == std::string_view::npos ? 0 : schemeEnd + 3;
-  const std::size_t hostEnd = link.find_first_of("/?#", hostStart);
-  if (hostEnd == std::string_view::npos || link[hostEnd] != '/') return {};
-  const std::string_view rest = link.substr(hostEnd);
+  const std::string_view rest = splitLink(link).rest;
+  if (!rest.starts_with('/')) return {};
   return rest.substr(0, rest.find_first_of("?#"));
 }
 

@@ -4,6 +4,8 @@
 #include <cstdio>
 #include <optional>
 
+#include "net/link_parts.h"
+
 namespace drovane {
 namespace {
 
@@ -45,17 +47,13 @@ void appendFormatted(std::string& out, const char* format, unsigned value) {
 
 }  // namespace
 
+// A text without "://" is left alone: "me:pw@host" may as well be no link.
 std::string withoutPassword(std::string_view link) {
-  const std::size_t schemeEnd = link.find("://");
-  if (schemeEnd == std::string_view::npos) return std::string(link);
-  const std::size_t authorityStart = schemeEnd + 3;
-  const std::size_t authorityEnd = std::min(link.find_first_of("/?#", authorityStart), link.size());
-  const std::size_t at = link.rfind('@', authorityEnd);
-  if (at == std::string_view::npos || at < authorityStart) return std::string(link);
-  const std::size_t colon = link.find(':', authorityStart);
-  if (colon >= at) return std::string(link);
-  std::string shown(link.substr(0, colon + 1));
-  shown.append("***").append(link.substr(at));
+  const LinkPieces pieces = splitLink(link);
+  const std::size_t colon = pieces.userInfo.find(':');
+  if (pieces.beforeAuthority.empty() || colon == std::string_view::npos) return std::string(link);
+  std::string shown(pieces.beforeAuthority);
+  shown.append(pieces.userInfo.substr(0, colon + 1)).append("***@").append(pieces.hostAndPort).append(pieces.rest);
   return shown;
 }
 

@@ -1,5 +1,6 @@
 #include "net/link_parts.h"
 
+#include <algorithm>
 #include <optional>
 #include <vector>
 
@@ -209,6 +210,23 @@ std::string requestUrl(const LinkParts& parts) {
     url += std::to_string(parts.port);
   }
   return url + parts.target;
+}
+
+LinkPieces splitLink(std::string_view link) {
+  LinkPieces pieces;
+  const std::size_t schemeEnd = link.find("://");
+  const std::size_t authorityStart = schemeEnd == std::string_view::npos ? 0 : schemeEnd + 3;
+  const std::size_t authorityEnd = std::min(link.find_first_of("/?#", authorityStart), link.size());
+  pieces.beforeAuthority = link.substr(0, authorityStart);
+  std::string_view authority = link.substr(authorityStart, authorityEnd - authorityStart);
+  if (const std::size_t at = authority.rfind('@'); at != std::string_view::npos) {
+    pieces.userInfo = authority.substr(0, at);
+    pieces.hasUserInfo = true;
+    authority.remove_prefix(at + 1);
+  }
+  pieces.hostAndPort = authority;
+  pieces.rest = link.substr(authorityEnd);
+  return pieces;
 }
 
 }  // namespace drovane

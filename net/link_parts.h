@@ -56,6 +56,21 @@ struct PreparedLink {
 
 PreparedLink prepareLink(std::string_view link);
 
+// A link cut where its pieces meet, as written and without any check, for
+// reading a text that may be no valid link at all: to judge its form, or to
+// show it without its password. The authority runs from after "://" (from
+// the start when there is none) to the first '/', '?' or '#'; its user part
+// ends at its last '@'. The pieces are views of the link.
+struct LinkPieces {
+  std::string_view beforeAuthority;  // the scheme and "://"; empty without them
+  std::string_view userInfo;         // user[:password], without the '@'
+  bool hasUserInfo = false;          // an '@' ends a user part, empty or not
+  std::string_view hostAndPort;      // the rest of the authority
+  std::string_view rest;             // path, query and fragment, from their first '/', '?' or '#'
+};
+
+LinkPieces splitLink(std::string_view link);
+
 // The port a scheme uses when the link names none: 443 for https, else 80.
 std::uint16_t defaultPort(std::string_view scheme);
 

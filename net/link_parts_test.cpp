@@ -192,5 +192,36 @@ INSTANTIATE_TEST_SUITE_P(Table, RequestUrl,
                                            UrlCase{"https://h:80/", "https://h:80/"},
                                            UrlCase{"http://[::1]:8080/x?y", "http://[::1]:8080/x?y"}));
 
+// Any text splits, link or not, and the pieces put together give it back.
+TEST(SplitLink, CutsAnyTextWhereItsPiecesMeet) {
+  const struct {
+    std::string_view link, beforeAuthority, userInfo;
+    bool hasUserInfo;
+    std::string_view hostAndPort, rest;
+  } cases[] = {
+      {"http://h.test:80/s/x?q#f", "http://", "", false, "h.test:80", "/s/x?q#f"},
+      {"https://me:pa@ss@h.test/", "https://", "me:pa@ss", true, "h.test", "/"},
+      {"http://@h.test", "http://", "", true, "h.test", ""},
+      {"http://h.test?next=a:b@c", "http://", "", false, "h.test", "?next=a:b@c"},
+      {"http://h.test#a@b", "http://", "", false, "h.test", "#a@b"},
+      {"me:pw@h.test/share/link", "", "me:pw", true, "h.test", "/share/link"},
+      {"proxy.test:3128", "", "", false, "proxy.test:3128", ""},
+      {"http://[::1]:8080/x", "http://", "", false, "[::1]:8080", "/x"},
+      {"", "", "", false, "", ""},
+  };
+  for (const auto& c : cases) {
+    const LinkPieces pieces = splitLink(c.link);
+    EXPECT_EQ(pieces.beforeAuthority, c.beforeAuthority) << c.link;
+    EXPECT_EQ(pieces.userInfo, c.userInfo) << c.link;
+    EXPECT_EQ(pieces.hasUserInfo, c.hasUserInfo) << c.link;
+    EXPECT_EQ(pieces.hostAndPort, c.hostAndPort) << c.link;
+    EXPECT_EQ(pieces.rest, c.rest) << c.link;
+    const std::string joined = std::string(pieces.beforeAuthority) + std::string(pieces.userInfo) +
+                               (pieces.hasUserInfo ? "@" : "") + std::string(pieces.hostAndPort) +
+                               std::string(pieces.rest);
+    EXPECT_EQ(joined, c.link);
+  }
+}
+
 }  // namespace
 }  // namespace drovane
