@@ -2,8 +2,11 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
+#include "batch/input_line.h"
 #include "batch/link_report.h"
+#include "formats/output_layout.h"
 
 namespace drovane {
 
@@ -12,5 +15,11 @@ namespace drovane {
 // line end. A password in the input is shown as ***. Bytes that are not UTF-8 (such as GBK) are replaced by U+FFFD so
 // that the line is always valid JSON.
 std::string jsonLine(const LinkReport& report);
+
+// Whether a line read back (without its line end) is jsonLine's for this
+// input, and how it counts: JSON that begins as jsonLine begins it, with
+// the input and then the outcome (bytes that are not UTF-8 replaced).
+// Checked without building the object, since a resume reads every kept line.
+RecordVerdict judgeJsonLine(std::string_view line, const InputLine& input, const OutputLayout& layout);
 
 }  // namespace drovane

@@ -1,16 +1,11 @@
 #include "formats/output_resume.h"
 
 #include <fstream>
-#include <nlohmann/json.hpp>
 
-#include "formats/shown_text.h"
+#include "formats/json_line.h"
 
 namespace drovane {
 namespace {
-
-using Json = nlohmann::json;
-
-enum class Verdict { Mismatch, Success, Failure };
 
 enum class LineRead { Whole, Torn, TooLong, End };
 
@@ -38,42 +33,6 @@ class OutputLines {
   std::string buffer_;
 };
 
-// A plain line holds a converted link, or nothing for a failure.
-Verdict judgePlain(std::string_view line) {
-  if (line.empty()) return Verdict::Failure;
-  const bool link = (line.starts_with("http://") || line.starts_with("https://")) &&
-                    line.find_first_of(" ,\"{}\r\t") == std::string_view::npos;
-  return link ? Verdict::Success : Verdict::Mismatch;
-}
-
-Verdict verdictOfOutcome(std::string_view name, const OutputLayout& layout) {
-  for (Outcome outcome : {Outcome::Converted, Outcome::EmptyInput, Outcome::Failed}) {
-    LinkReport report;
-    report.outcome = outcome;
-    if (outcomeName(outcome) == name) return isFailure(report, layout) ? Verdict::Failure : Verdict::Success;
-  }
-  return Verdict::Mismatch;
-}
-
-// The line must be JSON, and begin as jsonLine begins it for this input
-// (bytes that are not UTF-8 replaced): with its input, then its outcome.
-// Checked without building the object, since a resume reads every kept line.
-Verdict judgeJson(std::string_view line, const BatchItem& input, const OutputLayout& layout) {
-  const std::string start = "{\"input\":" + Json(withoutPassword(input.line.text)).dump(-1, ' ', false, Json::error_handler_t::replace) +
-                            ",\"outcome\":\"";
-  if (!line.starts_with(start) || !Json::accept(line)) return Verdict::Mismatch;
-  const std::string_view outcome = line.substr(start.size(), line.find('"', start.size()) - start.size());
-  return verdictOfOutcome(outcome, layout);
-}
-
-Verdict judgeCsv(const CsvRecord& record, const BatchItem& input, const OutputLayout& layout) {
-  const CsvRecord& row = csvRecordOf(input.payload);
-  const std::size_t inputFields = row.size();
-  if (record.size() != inputFields + csvResultColumnCount(layout)) return Verdict::Mismatch;
-  if (!std::equal(row.begin(), row.end(), record.begin())) return Verdict::Mismatch;
-  return verdictOfOutcome(record[inputFields + 1], layout);
-}
-
 class Scan {
  public:
   Scan(const OutputLayout& layout, const std::function<std::optional<BatchItem>()>& nextInput)
@@ -85,7 +44,7 @@ class Scan {
     for (LineRead read = reader.next(line); read != LineRead::End && read != LineRead::Torn; read = reader.next(line)) {
       if (read == LineRead::TooLong) return refuse("line " + std::to_string(kept_.records + 1) + " is too long");
       if (!keep([&](const BatchItem& input) {
-            return layout_.form == OutputForm::Json ? judgeJson(line, input, layout_) : judgePlain(line);
+            return layout_.form == OutputForm::Json ? judgeJsonLine(line, input.line, layout_) : judgePlainLine(line);
           })) {
         return refusal();
       }
@@ -131,7 +90,7 @@ class Scan {
           mismatch_ = "its header is not this run's";
           return false;
         }
-      } else if (!keep([&](const BatchItem& input) { return judgeCsv(record->fields, input, layout_); })) {
+      } else if (!keep([&](const BatchItem& input) { return judgeCsvRecord(record->fields, input.payload, layout_); })) {
         return false;
       }
     }
@@ -149,14 +108,14 @@ class Scan {
       mismatch_ = "it holds more records than the input has links";
       return false;
     }
-    const Verdict verdict = judge(*input);
-    if (verdict == Verdict::Mismatch) {
+    const RecordVerdict verdict = judge(*input);
+    if (verdict == RecordVerdict::Mismatch) {
       mismatch_ = "record " + std::to_string(kept_.records + 1) + " is not the output of input " +
                   std::to_string(kept_.records + 1);
       return false;
     }
     ++kept_.records;
-    if (verdict == Verdict::Failure) ++kept_.failures;
+    if (verdict == RecordVerdict::Failure) ++kept_.failures;
     return true;
   }
 

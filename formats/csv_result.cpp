@@ -1,0 +1,64 @@
+#include "formats/csv_result.h"
+
+#include <algorithm>
+#include <array>
+#include <string_view>
+#include <vector>
+
+namespace drovane {
+namespace {
+
+struct ResultColumn {
+  std::string_view name;
+  std::string (*value)(const LinkReport&);
+};
+
+std::string statusText(long status) { return status == 0 ? std::string() : std::to_string(status); }
+
+// In order; attempts, the last, only when asked for.
+constexpr std::array<ResultColumn, 5> ResultColumns{{
+    {"converted", [](const LinkReport& report) { return report.link; }},
+    {"outcome", [](const LinkReport& report) { return std::string(outcomeName(report.outcome)); }},
+    {"reason", [](const LinkReport& report) { return report.reason; }},
+    {"status", [](const LinkReport& report) { return statusText(report.status); }},
+    {"attempts", [](const LinkReport& report) { return std::to_string(report.attempts); }},
+}};
+
+constexpr std::size_t OutcomeColumn = 1;
+static_assert(ResultColumns[OutcomeColumn].name == "outcome");
+
+}  // namespace
+
+std::size_t csvResultColumnCount(const OutputLayout& layout) {
+  return ResultColumns.size() - (layout.attemptsColumn ? 0 : 1);
+}
+
+std::string csvHeaderLine(const CsvRecord& inputHeader, const OutputLayout& layout) {
+  std::vector<std::string_view> fields(inputHeader.begin(), inputHeader.end());
+  for (std::size_t i = 0; i < csvResultColumnCount(layout); ++i) fields.push_back(ResultColumns[i].name);
+  return csvLine(fields);
+}
+
+const CsvRecord& csvRecordOf(const std::any& payload) {
+  static const CsvRecord none;
+  const CsvRecord* record = std::any_cast<CsvRecord>(&payload);
+  return record ? *record : none;
+}
+
+std::string csvResultRecord(const LinkReport& report, const std::any& payload, const OutputLayout& layout) {
+  const CsvRecord& row = csvRecordOf(payload);
+  std::vector<std::string> results;
+  for (std::size_t i = 0; i < csvResultColumnCount(layout); ++i) results.push_back(ResultColumns[i].value(report));
+  std::vector<std::string_view> fields(row.begin(), row.end());
+  fields.insert(fields.end(), results.begin(), results.end());
+  return csvLine(fields);
+}
+
+RecordVerdict judgeCsvRecord(const CsvRecord& record, const std::any& payload, const OutputLayout& layout) {
+  const CsvRecord& row = csvRecordOf(payload);
+  if (record.size() != row.size() + csvResultColumnCount(layout)) return RecordVerdict::Mismatch;
+  if (!std::equal(row.begin(), row.end(), record.begin())) return RecordVerdict::Mismatch;
+  return verdictOfOutcome(record[row.size() + OutcomeColumn], layout);
+}
+
+}  // namespace drovane
