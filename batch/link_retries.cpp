@@ -1,7 +1,6 @@
 #include "batch/link_retries.h"
 
 #include <random>
-#include <thread>
 
 #include "batch/retry_policy.h"
 
@@ -17,15 +16,13 @@ double threadJitter() {
 
 }  // namespace
 
-RetryPlan sleepingRetryPlan(int retries) {
-  return {retries, [](std::chrono::milliseconds wait) { std::this_thread::sleep_for(wait); }, threadJitter};
-}
+RetryPlan sleepingRetryPlan(int retries, Env& env) { return {retries, env, threadJitter}; }
 
 LinkReport convertWithRetries(const InputLine& line, Mode mode, PageFetcher& fetcher, const RetryPlan& plan) {
   LinkAttempt attempt = attemptLink(line, mode, fetcher);
   int attempts = attempt.report.attempts;
   for (int retry = 1; retry <= plan.retries && worthRetrying(attempt); ++retry) {
-    plan.wait(retryWait(retry, attempt.failed->fetchDetails.retryAfter, plan.jitter()));
+    plan.env.sleepFor(retryWait(retry, attempt.failed->fetchDetails.retryAfter, plan.jitter()));
     attempt = attemptLink(line, mode, fetcher);
     attempts += attempt.report.attempts;
   }

@@ -3,27 +3,27 @@
 // waiting between attempts. The report says how many attempts were made.
 #pragma once
 
-#include <chrono>
 #include <functional>
 
 #include "batch/convert_link.h"
+#include "env/env.h"
 
 namespace drovane {
 
 struct RetryPlan {
   int retries = 0;  // attempts after the first; 0 converts each link once
-  // Waits the given time. Called by the workers concurrently.
-  std::function<void(std::chrono::milliseconds)> wait;
+  // Sleeps through the waits. Called by the workers concurrently.
+  Env& env;
   // A random number from 0 to 1 for the spread of the waits. Called by the
   // workers concurrently.
   std::function<double()> jitter;
 };
 
-// Sleeps for the waits and draws the jitter from a random generator of
-// each thread's own.
-RetryPlan sleepingRetryPlan(int retries);
+// Sleeps through env and draws the jitter from a random generator of each
+// thread's own.
+RetryPlan sleepingRetryPlan(int retries, Env& env);
 
-// Thread-safe as far as the fetcher and the plan's functions are.
+// Thread-safe as far as the fetcher, the plan's env and its jitter are.
 LinkReport convertWithRetries(const InputLine& line, Mode mode, PageFetcher& fetcher, const RetryPlan& plan);
 
 }  // namespace drovane

@@ -4,12 +4,13 @@
 
 #include <algorithm>
 #include <deque>
-#include <mutex>
+#include <future>
 #include <vector>
 
 #include "net/host_pace.h"
 #include "batch/retry_policy.h"
 #include "net/retry_after.h"
+#include "testsupport/manual_env.h"
 
 namespace drovane {
 namespace {
@@ -47,12 +48,27 @@ class ScriptedFetcher : public PageFetcher {
   std::deque<FetchOutcome> script_;
 };
 
-struct RecordedPlan {
-  std::vector<milliseconds> waits;
-  RetryPlan plan(int retries) {
-    return {retries, [this](milliseconds wait) { waits.push_back(wait); }, [] { return 0.5; }};
-  }
+struct RetriedLink {
+  LinkReport report;
+  std::vector<milliseconds> waits;  // asked for between the attempts
 };
+
+// Converts with the jitter in the middle, on a thread of its own, while the
+// test plays the clock: each of the `expectedWaits` waits passes as soon as
+// it is asked for. A wait more never passes, and fails the test.
+RetriedLink convertPlayingTheClock(const InputLine& line, PageFetcher& fetcher, int retries,
+                                   std::size_t expectedWaits) {
+  testing::ManualEnv env;
+  const RetryPlan plan{retries, env, [] { return 0.5; }};
+  std::future<LinkReport> report =
+      std::async(std::launch::async, [&] { return convertWithRetries(line, Mode::Auto, fetcher, plan); });
+  for (std::size_t wait = 1; wait <= expectedWaits; ++wait) {
+    EXPECT_TRUE(env.letNextSleepPass()) << "wait " << wait << " was never asked for";
+  }
+  RetriedLink retried{report.get(), {}};
+  for (const auto sleep : env.sleeps()) retried.waits.push_back(std::chrono::duration_cast<milliseconds>(sleep));
+  return retried;
+}
 
 TEST(RetryPolicyTest, OnlyPassingTroubleIsWorthAnotherFetch) {
   struct Case {
@@ -141,23 +157,21 @@ TEST(RetryPolicyTest, RetryAfterOfAnyLengthWaitsTheCapAtMost) {
 
 TEST(LinkRetriesTest, PassingFailuresAreRetriedUntilOneConvertsAndTheReportCountsAttempts) {
   ScriptedFetcher fetcher({answer(503), brokenFetch(FetchFailure::ConnectFailed), answer(200, ShortPage)});
-  RecordedPlan recorded;
-  const LinkReport report = convertWithRetries({ShortLink}, Mode::Auto, fetcher, recorded.plan(5));
-  EXPECT_EQ(report.outcome, Outcome::Converted);
-  EXPECT_EQ(report.attempts, 3);
-  EXPECT_EQ(report.status, 200);
-  EXPECT_EQ(recorded.waits, (std::vector<milliseconds>{milliseconds(1000), milliseconds(2000)}));
+  const RetriedLink retried = convertPlayingTheClock({ShortLink}, fetcher, 5, 2);
+  EXPECT_EQ(retried.report.outcome, Outcome::Converted);
+  EXPECT_EQ(retried.report.attempts, 3);
+  EXPECT_EQ(retried.report.status, 200);
+  EXPECT_EQ(retried.waits, (std::vector<milliseconds>{milliseconds(1000), milliseconds(2000)}));
 }
 
 TEST(LinkRetriesTest, RetriesStopAtTheirNumberAndTheLastFailureIsReported) {
   ScriptedFetcher fetcher({busyFor(seconds(9)), answer(502)});
-  RecordedPlan recorded;
-  const LinkReport report = convertWithRetries({ShortLink}, Mode::Auto, fetcher, recorded.plan(2));
-  EXPECT_EQ(report.outcome, Outcome::Failed);
-  EXPECT_EQ(report.attempts, 3);
-  EXPECT_EQ(report.status, 502);
+  const RetriedLink retried = convertPlayingTheClock({ShortLink}, fetcher, 2, 2);
+  EXPECT_EQ(retried.report.outcome, Outcome::Failed);
+  EXPECT_EQ(retried.report.attempts, 3);
+  EXPECT_EQ(retried.report.status, 502);
   EXPECT_EQ(fetcher.fetches, 3);
-  EXPECT_EQ(recorded.waits, (std::vector<milliseconds>{seconds(9), milliseconds(2000)}));
+  EXPECT_EQ(retried.waits, (std::vector<milliseconds>{seconds(9), milliseconds(2000)}));
 }
 
 // Attempts count the requests that went out: none for a link that was
@@ -180,11 +194,10 @@ TEST(LinkRetriesTest, PermanentFailuresAndRunsWithoutRetriesFetchAtMostOnce) {
   };
   for (const Case& c : cases) {
     ScriptedFetcher fetcher({c.outcome});
-    RecordedPlan recorded;
-    const LinkReport report = convertWithRetries({c.link}, Mode::Auto, fetcher, recorded.plan(c.retries));
-    EXPECT_EQ(report.attempts, c.attempts) << c.what;
+    const RetriedLink retried = convertPlayingTheClock({c.link}, fetcher, c.retries, 0);
+    EXPECT_EQ(retried.report.attempts, c.attempts) << c.what;
     EXPECT_LE(fetcher.fetches, 1) << c.what;
-    EXPECT_TRUE(recorded.waits.empty()) << c.what;
+    EXPECT_TRUE(retried.waits.empty()) << c.what;
   }
 }
 

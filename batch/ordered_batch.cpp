@@ -3,8 +3,6 @@
 #include <atomic>
 #include <condition_variable>
 #include <mutex>
-#include <system_error>
-#include <thread>
 #include <utility>
 #include <vector>
 
@@ -175,21 +173,25 @@ class OrderedBatch {
   SlotCount freeSlots_;
 };
 
-std::vector<std::jthread> startWorkers(OrderedBatch& batch, int count) {
-  std::vector<std::jthread> workers;
-  try {
-    for (int i = 0; i < count; ++i) workers.emplace_back([&batch] { batch.work(); });
-  } catch (const std::system_error&) {
-    // Too few threads to be had: run with those that started.
+// Up to `count` workers: when env has fewer threads to give, the batch runs
+// on those that started.
+std::vector<Worker> startWorkers(OrderedBatch& batch, int count, Env& env) {
+  std::vector<Worker> workers;
+  for (int i = 0; i < count; ++i) {
+    Worker worker = env.startWorker([&batch] { batch.work(); });
+    if (!worker.started()) break;
+    workers.push_back(std::move(worker));
   }
   return workers;
 }
 
 }  // namespace
 
-BatchEnd runOrderedBatch(const BatchSteps& steps, int workers) {
+BatchEnd runOrderedBatch(const BatchSteps& steps, int workers, Env& env) {
   OrderedBatch batch(steps, static_cast<std::size_t>(workers));
-  std::vector<std::jthread> threads = startWorkers(batch, workers);
+  // Joined when they go, once every report has been emitted or the batch
+  // stopped.
+  const std::vector<Worker> threads = startWorkers(batch, workers, env);
   if (threads.empty()) return BatchEnd::NoWorker;
   const BatchEnd end = batch.emitInOrder();
   if (end == BatchEnd::Stopped) {

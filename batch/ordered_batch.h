@@ -11,6 +11,7 @@
 
 #include "batch/batch_item.h"
 #include "batch/link_report.h"
+#include "env/env.h"
 
 namespace drovane {
 
@@ -48,7 +49,8 @@ enum class BatchEnd {
   NoWorker,  // not even one worker thread could be started; nothing was converted
 };
 
-// Runs the batch with `workers` threads (at least 1).
-BatchEnd runOrderedBatch(const BatchSteps& steps, int workers);
+// Runs the batch on `workers` threads (at least 1) that env starts; with
+// fewer when env has fewer to give.
+BatchEnd runOrderedBatch(const BatchSteps& steps, int workers, Env& env);
 
 }  // namespace drovane

@@ -8,12 +8,17 @@
 #include <condition_variable>
 #include <memory>
 #include <mutex>
+#include <stop_token>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "testsupport/manual_env.h"
+
 namespace drovane {
 namespace {
+
+using testing::ManualEnv;
 
 // Links "0", "1" and so on up to count - 1, then the end; counts the links
 // taken.
@@ -28,16 +33,32 @@ struct NumberedLinks {
 };
 
 struct BatchRun {
+  BatchEnd end = BatchEnd::Finished;
+  std::size_t taken = 0;  // links taken from the source
   std::vector<std::string> emitted;
   std::size_t mostAhead = 0;  // the most links read but not yet emitted
   std::size_t concurrent = 0;  // the most conversions running at once
   bool sawTotal = false;
 };
 
-// Links "0".."count-1"; each conversion takes a varying time so that later
-// links often finish before earlier ones.
-BatchRun runBatch(std::size_t count, int workers) {
+// Lets every sleep on env pass, earliest wake-up first, on a thread of its
+// own, until it goes.
+class ClockPlayer {
+ public:
+  explicit ClockPlayer(ManualEnv& env)
+      : thread_([&env](std::stop_token stop) {
+          while (!stop.stop_requested()) env.letNextSleepPass(stop);
+        }) {}
+
+ private:
+  std::jthread thread_;
+};
+
+// Links "0".."count-1" on workers of env; each conversion sleeps a varying
+// time so that later links often finish before earlier ones.
+BatchRun runBatchOn(ManualEnv& env, std::size_t count, int workers) {
   BatchRun run;
+  const ClockPlayer player(env);
   NumberedLinks links{count};
   std::atomic<std::size_t> running = 0;
   std::mutex concurrentMutex;
@@ -49,7 +70,7 @@ BatchRun runBatch(std::size_t count, int workers) {
           std::lock_guard lock(concurrentMutex);
           run.concurrent = std::max(run.concurrent, now);
         }
-        std::this_thread::sleep_for(std::chrono::milliseconds(std::stoi(line.text) * 7 % 5));
+        env.sleepFor(std::chrono::milliseconds(std::stoi(line.text) * 7 % 5));
         --running;
         return LinkReport{line.text, Outcome::Converted, "converted " + line.text, {}, 200};
       },
@@ -67,7 +88,16 @@ BatchRun runBatch(std::size_t count, int workers) {
         run.sawTotal = run.sawTotal || progress.total.has_value();
       },
   };
-  EXPECT_EQ(runOrderedBatch(steps, workers), BatchEnd::Finished);
+  run.end = runOrderedBatch(steps, workers, env);
+  run.taken = links.taken;
+  return run;
+}
+
+// As runBatchOn, with every worker to be had, to the end.
+BatchRun runBatch(std::size_t count, int workers) {
+  ManualEnv env;
+  BatchRun run = runBatchOn(env, count, workers);
+  EXPECT_EQ(run.end, BatchEnd::Finished);
   return run;
 }
 
@@ -117,7 +147,8 @@ TEST(OrderedBatchTest, SaysWhenTheNextReportIsAlreadyWaiting) {
       },
       [&](const LinkReport&, const std::any&, BatchProgress progress) { nextReady.push_back(progress.nextReady); },
   };
-  EXPECT_EQ(runOrderedBatch(steps, 2), BatchEnd::Finished);
+  ManualEnv env;
+  EXPECT_EQ(runOrderedBatch(steps, 2, env), BatchEnd::Finished);
   EXPECT_EQ(nextReady, (std::vector<bool>{true, true, true, false}));
 }
 
@@ -153,7 +184,8 @@ TEST(OrderedBatchTest, EachPayloadComesBackWithItsLinkUncopied) {
         emitted.push_back(report.link);
       },
   };
-  EXPECT_EQ(runOrderedBatch(steps, 4), BatchEnd::Finished);
+  ManualEnv env;
+  EXPECT_EQ(runOrderedBatch(steps, 4, env), BatchEnd::Finished);
   EXPECT_EQ(emitted.size(), 100u);
   EXPECT_EQ(copies->load(), 0);
 }
@@ -171,6 +203,31 @@ TEST(OrderedBatchTest, ReadsOnlyALittleAheadOfTheOutput) {
 
 TEST(OrderedBatchTest, EmptySourceEmitsNothing) {
   EXPECT_TRUE(runBatch(0, 4).emitted.empty());
+}
+
+// The batch runs on the workers the system could start, fewer than asked
+// for; with none it converts nothing, and takes no link.
+TEST(OrderedBatchTest, RunsOnTheWorkersThatCouldBeStarted) {
+  const struct {
+    int workers;
+    std::size_t startable;
+    BatchEnd end;
+    std::size_t links;
+  } cases[] = {
+      {4, 0, BatchEnd::NoWorker, 0},
+      {4, 1, BatchEnd::Finished, 50},
+      {8, 3, BatchEnd::Finished, 50},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.startable);
+    ManualEnv env;
+    env.refuseWorkersAfter(c.startable);
+    const BatchRun run = runBatchOn(env, 50, c.workers);
+    EXPECT_EQ(run.end, c.end);
+    EXPECT_EQ(run.taken, c.links);
+    EXPECT_EQ(run.emitted, expectedLinks(c.links));
+    EXPECT_LE(run.concurrent, c.startable);
+  }
 }
 
 // Links "0".."99"; converting link `held` waits until the batch has stopped
@@ -202,7 +259,8 @@ struct StoppingBatch {
           if (link == stopAt) stop = true;
           if (link == held) {
             std::unique_lock lock(mutex);
-            released.wait_for(lock, std::chrono::seconds(5), [&] { return stoppedCalled; });
+            EXPECT_TRUE(released.wait_for(lock, std::chrono::seconds(5), [&] { return stoppedCalled; }))
+                << "the held link was released by the time-out, not by the stop";
           }
           return LinkReport{line.text, Outcome::Converted, line.text, {}, 200};
         },
@@ -220,10 +278,8 @@ struct StoppingBatch {
           released.notify_all();
         },
     };
-    const auto started = std::chrono::steady_clock::now();
-    result.end = runOrderedBatch(steps, workers);
-    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(4))
-        << "the held link was released by the time-out, not by the stop";
+    ManualEnv env;
+    result.end = runOrderedBatch(steps, workers, env);
     result.taken = links.taken;
     return result;
   }

@@ -13,6 +13,7 @@
 #include "net/polite_fetcher.h"
 #include "batch/repeated_links.h"
 #include "cli/report_writer.h"
+#include "env/real_env.h"
 
 namespace drovane {
 namespace {
@@ -89,8 +90,9 @@ int convertAll(CliOptions options, const CliStreams& streams, PageFetcher& fetch
   if (!opened.target) return fail(opened.error, opened.usageError ? ExitUsageError : ExitSomeFailed, streams);
   std::ostream& out = opened.target->stream();
 
-  PoliteFetcher polite(fetcher, {options.perHost, options.rate});
-  const RetryPlan retries = sleepingRetryPlan(options.retries);
+  Env& env = realEnv();
+  PoliteFetcher polite(fetcher, {options.perHost, options.rate}, env);
+  const RetryPlan retries = sleepingRetryPlan(options.retries, env);
   const bool showProgress = streams.errTakesProgress && options.progress;
   ReportWriter writer(out, streams.err, {layoutOf(options), showProgress, input.knownCount()});
   RepeatedLinks repeats;
@@ -113,7 +115,7 @@ int convertAll(CliOptions options, const CliStreams& streams, PageFetcher& fetch
         control.endNow(*earlyExit);
       },
   };
-  switch (runOrderedBatch(steps, workerCount(options, input))) {
+  switch (runOrderedBatch(steps, workerCount(options, input), env)) {
     case BatchEnd::Stopped: return *earlyExit;
     case BatchEnd::NoWorker: return fail("could not start a worker thread", ExitSomeFailed, streams, out);
     case BatchEnd::Finished: break;

@@ -6,6 +6,8 @@
 #include <chrono>
 #include <optional>
 
+#include "env/env.h"
+
 namespace drovane {
 
 // A host that answered 429 or 503 gets at least this long between starts,
@@ -15,7 +17,7 @@ inline constexpr std::chrono::milliseconds LongestSlowedDownInterval{60'000};
 
 class HostPace {
  public:
-  using Clock = std::chrono::steady_clock;
+  using Clock = Env::Clock;
 
   // No rate: starts are not spaced until the host asks for it.
   explicit HostPace(std::optional<double> rate);

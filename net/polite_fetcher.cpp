@@ -1,7 +1,5 @@
 #include "net/polite_fetcher.h"
 
-#include <thread>
-
 #include "net/ascii_text.h"
 #include "net/link_parts.h"
 
@@ -18,13 +16,13 @@ bool asksToSlowDown(long status) { return status == 429 || status == 503; }
 
 }  // namespace
 
-PoliteFetcher::PoliteFetcher(PageFetcher& inner, Politeness politeness)
-    : inner_(inner), politeness_(politeness) {}
+PoliteFetcher::PoliteFetcher(PageFetcher& inner, Politeness politeness, Env& env)
+    : inner_(inner), env_(env), politeness_(politeness) {}
 
 FetchOutcome PoliteFetcher::fetchInto(std::string_view url, BodyReceiver& receiver) {
   const std::optional<std::string> host = hostOf(url);
   if (!host) return inner_.fetchInto(url, receiver);
-  std::this_thread::sleep_until(enter(*host));
+  env_.sleepUntil(enter(*host));
   FetchOutcome outcome = inner_.fetchInto(url, receiver);
   leave(*host, outcome);
   return outcome;
@@ -42,7 +40,7 @@ HostPace::Clock::time_point PoliteFetcher::enter(const std::string& host) {
   placeFreed_.wait(lock, [&] { return !politeness_.perHost || entry.inFlight < *politeness_.perHost; });
   --entry.waiting;
   ++entry.inFlight;
-  return entry.pace.takeStart(HostPace::Clock::now());
+  return entry.pace.takeStart(env_.now());
 }
 
 void PoliteFetcher::leave(const std::string& host, const FetchOutcome& outcome) {
@@ -50,7 +48,7 @@ void PoliteFetcher::leave(const std::string& host, const FetchOutcome& outcome) 
     std::lock_guard lock(mutex_);
     const auto entry = hosts_.find(host);
     --entry->second.inFlight;
-    if (asksToSlowDown(outcome.status)) entry->second.pace.slowDown(HostPace::Clock::now(), outcome.details.retryAfter);
+    if (asksToSlowDown(outcome.status)) entry->second.pace.slowDown(env_.now(), outcome.details.retryAfter);
     forgetIfIdle(entry);
   }
   if (politeness_.perHost) placeFreed_.notify_all();
@@ -62,7 +60,7 @@ void PoliteFetcher::leave(const std::string& host, const FetchOutcome& outcome) 
 void PoliteFetcher::forgetIfIdle(std::unordered_map<std::string, Host>::iterator host) {
   const Host& entry = host->second;
   if (entry.inFlight > 0 || entry.waiting > 0 || entry.pace.slowedDown()) return;
-  if (entry.pace.holdsBack(HostPace::Clock::now())) return;
+  if (entry.pace.holdsBack(env_.now())) return;
   hosts_.erase(host);
 }
 

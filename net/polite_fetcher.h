@@ -12,6 +12,7 @@
 #include <string>
 #include <unordered_map>
 
+#include "env/env.h"
 #include "net/host_pace.h"
 #include "net/page_fetcher.h"
 
@@ -24,7 +25,8 @@ struct Politeness {
 
 class PoliteFetcher : public StreamingFetcher {
  public:
-  PoliteFetcher(PageFetcher& inner, Politeness politeness);
+  // Reads the time from env and waits for a host's turn through it.
+  PoliteFetcher(PageFetcher& inner, Politeness politeness, Env& env);
 
   // Waits for the host's turn, then fetches, handing the body on as it
   // arrives. Thread-safe.
@@ -49,6 +51,7 @@ class PoliteFetcher : public StreamingFetcher {
   void forgetIfIdle(std::unordered_map<std::string, Host>::iterator host);
 
   PageFetcher& inner_;
+  Env& env_;
   const Politeness politeness_;
   mutable std::mutex mutex_;
   std::condition_variable placeFreed_;

@@ -3,34 +3,40 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
+#include <cctype>
+#include <condition_variable>
 #include <map>
+#include <memory>
 #include <thread>
 #include <vector>
+
+#include "testsupport/manual_env.h"
 
 namespace drovane {
 namespace {
 
 using std::chrono::milliseconds;
+using testing::ManualEnv;
 
-// Counts the fetches in flight to each host, holding each a little while,
-// and answers with a fixed status.
+// Counts the fetches in flight to each host, as the link names it, and
+// answers with a fixed status. With a gathering above 1, each fetch is held
+// until that many to its host (whatever the case of its name) are in flight
+// together, so that fetches overlap wherever the fetcher in front lets them.
+// A gathering that does not fill within ManualEnv::Patience ends the holding
+// for good, so that a fault makes the test fail, not hang.
 class CountingFetcher : public PageFetcher {
  public:
-  explicit CountingFetcher(long status = 200) : status_(status) {}
+  explicit CountingFetcher(long status = 200, int gathering = 1) : status_(status), gathering_(gathering) {}
 
   FetchOutcome fetch(std::string_view url) override {
     const std::string host(url.substr(7, url.find('/', 7) - 7));
-    {
-      std::lock_guard lock(mutex_);
-      const int now = ++inFlight_[host];
-      mostInFlight_[host] = std::max(mostInFlight_[host], now);
-      ++fetches_;
-    }
-    std::this_thread::sleep_for(milliseconds(5));
-    {
-      std::lock_guard lock(mutex_);
-      --inFlight_[host];
-    }
+    std::unique_lock lock(mutex_);
+    const int now = ++inFlight_[host];
+    mostInFlight_[host] = std::max(mostInFlight_[host], now);
+    ++fetches_;
+    gatherWithOthers(lowered(host), lock);
+    --inFlight_[host];
     return {"<html></html>", FetchFailure::None, status_};
   }
 
@@ -44,26 +50,62 @@ class CountingFetcher : public PageFetcher {
   }
 
  private:
-  long status_;
+  struct Gathering {
+    int present = 0;
+    int filled = 0;  // how many gatherings of the host filled so far
+  };
+
+  static std::string lowered(std::string text) {
+    for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return text;
+  }
+
+  void gatherWithOthers(const std::string& host, std::unique_lock<std::mutex>& lock) {
+    if (gathering_ <= 1 || gaveUp_) return;
+    Gathering& gathering = gatherings_[host];
+    if (++gathering.present == gathering_) {
+      gathering = {0, gathering.filled + 1};
+      gathered_.notify_all();
+      return;
+    }
+    const int filled = gathering.filled;
+    if (!gathered_.wait_for(lock, ManualEnv::Patience, [&] { return gathering.filled != filled || gaveUp_; })) {
+      gaveUp_ = true;
+      gathered_.notify_all();
+    }
+  }
+
+  const long status_;
+  const int gathering_;
   std::mutex mutex_;
+  std::condition_variable gathered_;
   std::map<std::string, int> inFlight_;
   std::map<std::string, int> mostInFlight_;
+  std::map<std::string, Gathering> gatherings_;
+  bool gaveUp_ = false;
   int fetches_ = 0;
 };
 
-void fetchFromThreads(PageFetcher& fetcher, const std::vector<std::string>& urls, int threads) {
-  std::atomic<std::size_t> next = 0;
+// Fetches the links on `threads` threads, joined when the pool goes.
+std::vector<std::jthread> startFetching(PageFetcher& fetcher, const std::vector<std::string>& urls, int threads) {
+  auto next = std::make_shared<std::atomic<std::size_t>>(0);
   std::vector<std::jthread> pool;
   for (int i = 0; i < threads; ++i) {
-    pool.emplace_back([&] {
-      for (std::size_t n = next++; n < urls.size(); n = next++) fetcher.fetch(urls[n]);
+    pool.emplace_back([&fetcher, &urls, next] {
+      for (std::size_t n = (*next)++; n < urls.size(); n = (*next)++) fetcher.fetch(urls[n]);
     });
   }
+  return pool;
+}
+
+void fetchFromThreads(PageFetcher& fetcher, const std::vector<std::string>& urls, int threads) {
+  startFetching(fetcher, urls, threads);
 }
 
 TEST(PoliteFetcherTest, BoundsFetchesInFlightPerHostWithoutHoldingOtherHostsBack) {
-  CountingFetcher inner;
-  PoliteFetcher fetcher(inner, {2, std::nullopt});
+  ManualEnv env;
+  CountingFetcher inner(200, 2);
+  PoliteFetcher fetcher(inner, {2, std::nullopt}, env);
   std::vector<std::string> urls;
   for (int i = 0; i < 40; ++i) {
     urls.push_back("http://a.test/s/" + std::to_string(i));
@@ -76,39 +118,64 @@ TEST(PoliteFetcherTest, BoundsFetchesInFlightPerHostWithoutHoldingOtherHostsBack
   // B.test and b.test are one host.
   EXPECT_LE(inner.mostInFlight("B.test") + inner.mostInFlight("b.test"), 4);
   EXPECT_EQ(fetcher.hostsKept(), 0u);
+  EXPECT_EQ(env.sleeps(), std::vector<Env::Clock::duration>(120, Env::Clock::duration::zero()))
+      << "without a rate no fetch waits for its start";
 }
 
 TEST(PoliteFetcherTest, WithoutBoundsEveryFetchGoesThroughAtOnce) {
-  CountingFetcher inner;
-  PoliteFetcher fetcher(inner, {});
-  fetchFromThreads(fetcher, std::vector<std::string>(64, "http://a.test/s/x"), 8);
+  ManualEnv env;
+  CountingFetcher inner(200, 2);
+  PoliteFetcher fetcher(inner, {}, env);
+  const std::vector<std::string> urls(64, "http://a.test/s/x");
+  fetchFromThreads(fetcher, urls, 8);
   EXPECT_EQ(inner.fetches(), 64);
   EXPECT_GT(inner.mostInFlight("a.test"), 1);
   EXPECT_EQ(fetcher.hostsKept(), 0u);
 }
 
 TEST(PoliteFetcherTest, RateSpacesTheStartsToOneHost) {
+  ManualEnv env;
   CountingFetcher inner;
-  PoliteFetcher fetcher(inner, {std::nullopt, 50.0});  // 20 ms apart
-  const auto start = std::chrono::steady_clock::now();
-  fetchFromThreads(fetcher, std::vector<std::string>(6, "http://a.test/s/x"), 6);
-  // Five intervals must pass between the first start and the last.
-  EXPECT_GE(std::chrono::steady_clock::now() - start, milliseconds(100));
+  PoliteFetcher fetcher(inner, {std::nullopt, 50.0}, env);  // 20 ms apart
+  const std::vector<std::string> urls(6, "http://a.test/s/x");
+  {
+    const std::vector<std::jthread> pool = startFetching(fetcher, urls, 6);
+    // The first starts at once; the other five wait their turns, the last
+    // until five intervals have passed.
+    ASSERT_TRUE(env.waitForSleepers(5));
+    env.advance(milliseconds(99));
+    EXPECT_EQ(env.sleepers(), 1u);
+    env.advance(milliseconds(1));
+    EXPECT_EQ(env.sleepers(), 0u);
+  }
+  EXPECT_EQ(inner.fetches(), 6);
+  std::vector<Env::Clock::duration> sleeps = env.sleeps();
+  std::sort(sleeps.begin(), sleeps.end());
+  EXPECT_EQ(sleeps, (std::vector<Env::Clock::duration>{milliseconds(0), milliseconds(20), milliseconds(40),
+                                                       milliseconds(60), milliseconds(80), milliseconds(100)}));
 }
 
 TEST(PoliteFetcherTest, HostsThatAskToSlowDownAreRememberedAndOthersForgotten) {
+  ManualEnv env;
   CountingFetcher busy(503);
-  PoliteFetcher fetcher(busy, {});
+  PoliteFetcher fetcher(busy, {}, env);
   fetcher.fetch("http://busy.test/s/1");
   EXPECT_EQ(fetcher.hostsKept(), 1u);
-  // The next fetch to that host waits its turn.
-  const auto start = std::chrono::steady_clock::now();
-  fetcher.fetch("http://busy.test/s/2");
-  fetcher.fetch("http://busy.test/s/3");
-  EXPECT_GE(std::chrono::steady_clock::now() - start, SlowedDownInterval);
+  // The next fetches to that host wait their turn, longer after each answer
+  // that asks to slow down.
+  {
+    const std::jthread next([&] {
+      fetcher.fetch("http://busy.test/s/2");
+      fetcher.fetch("http://busy.test/s/3");
+    });
+    ASSERT_TRUE(env.letNextSleepPass());
+    ASSERT_TRUE(env.letNextSleepPass());
+  }
+  EXPECT_EQ(env.sleeps(), (std::vector<Env::Clock::duration>{milliseconds(0), SlowedDownInterval, 2 * SlowedDownInterval}));
+  EXPECT_EQ(busy.fetches(), 3);
 
   CountingFetcher fine(404);
-  PoliteFetcher other(fine, {});
+  PoliteFetcher other(fine, {}, env);
   other.fetch("http://fine.test/s/1");
   // A link whose host cannot be read goes to the fetcher all the same.
   other.fetch("not a link");

@@ -1,7 +1,7 @@
 // The window's thread as a test plays it, for a CommandRunner: the test's own
-// thread is the window's, posted tasks wait in a queue until the test runs
-// them, and the fetch threads are kept so that the test can join them. Every
-// wait is bounded.
+// thread is the window's, and posted tasks wait in a queue until the test
+// runs them. The fetch threads are the env's (manual_env.h keeps them for the
+// test to join). Every wait is bounded.
 #pragma once
 
 #include <chrono>
@@ -10,7 +10,6 @@
 #include <deque>
 #include <functional>
 #include <mutex>
-#include <thread>
 #include <vector>
 
 #include "ui/command_runner.h"
@@ -20,7 +19,6 @@ namespace drovane::testing {
 class FakeWindowThread {
  public:
   FakeWindowThread() = default;
-  ~FakeWindowThread() { joinWorkers(); }
   FakeWindowThread(const FakeWindowThread&) = delete;
   FakeWindowThread& operator=(const FakeWindowThread&) = delete;
 
@@ -28,17 +26,6 @@ class FakeWindowThread {
   WindowThread windowThread() {
     return {[this](std::function<void()> task) { post(std::move(task)); },
             [this](bool busy) { busyChanges_.push_back(busy); }};
-  }
-
-  // For the runner: each work on a thread of its own, joined by joinWorkers.
-  StartWorker startWorker() {
-    return [this](std::function<void()> work) { workers_.emplace_back(std::move(work)); };
-  }
-
-  // Waits for every thread started so far to end.
-  void joinWorkers() {
-    for (std::thread& worker : workers_) worker.join();
-    workers_.clear();
   }
 
   // Waits until a task has been posted; false if none was in time.
@@ -71,7 +58,6 @@ class FakeWindowThread {
   std::mutex mutex_;
   std::condition_variable posted_;
   std::deque<std::function<void()>> tasks_;
-  std::vector<std::thread> workers_;
   std::vector<bool> busyChanges_;
 };
 

@@ -13,6 +13,7 @@
 #include "testsupport/fake_fetcher.h"
 #include "testsupport/fake_window.h"
 #include "testsupport/fake_window_thread.h"
+#include "testsupport/manual_env.h"
 #include "testsupport/two_way_page.h"
 #include "ui/command_runner.h"
 #include "ui/command_texts.h"
@@ -25,6 +26,7 @@ using testing::FakeFetcher;
 using testing::FakeWindow;
 using testing::FakeWindowThread;
 using testing::LongLinkFromPage;
+using testing::ManualEnv;
 using testing::ShortLinkFromPage;
 using testing::TwoWayPage;
 using testing::ScreenState;
@@ -52,9 +54,9 @@ using Command = ButtonCommand;
 using enum ButtonCommand;
 
 // Runs command as a click does, and a conversion on to its shown result.
-void runToEnd(CommandRunner& runner, FakeWindowThread& thread, Command command) {
+void runToEnd(CommandRunner& runner, FakeWindowThread& thread, ManualEnv& env, Command command) {
   ASSERT_TRUE(runner.run(command));
-  thread.joinWorkers();
+  env.joinWorkers();
   thread.runPostedTasks();
   ASSERT_FALSE(runner.busy());
 }
@@ -71,8 +73,9 @@ CommandRun run(Command command, const std::string& shortBox, const std::string& 
   FakeClipboard clipboard(result.screen);
   FakeFetcher fetcher = fetcherFor(page);
   FakeWindowThread thread;
-  CommandRunner runner(window, clipboard, fetcher, thread.windowThread(), thread.startWorker());
-  runToEnd(runner, thread, command);
+  ManualEnv env;
+  CommandRunner runner(window, clipboard, fetcher, thread.windowThread(), env);
+  runToEnd(runner, thread, env, command);
   EXPECT_FALSE(clipboard.isOpen()) << "the clipboard was left open";
   result.requests = fetcher.requests();
   return result;
@@ -169,8 +172,9 @@ TEST(ButtonCommands, FailedCopyReportsFailureAndKeepsTheClipboard) {
     clipboard.refuseReplace = !c.refuseOpen;
     FakeFetcher fetcher;
     FakeWindowThread thread;
-    CommandRunner runner(window, clipboard, fetcher, thread.windowThread(), thread.startWorker());
-    runToEnd(runner, thread, c.command);
+    ManualEnv env;
+    CommandRunner runner(window, clipboard, fetcher, thread.windowThread(), env);
+    runToEnd(runner, thread, env, c.command);
     EXPECT_EQ(screen, (ScreenState{ShortLink, LongLink, c.caption, {}, EarlierClipboard}));
     EXPECT_FALSE(clipboard.isOpen());
   }
@@ -205,8 +209,9 @@ TEST(ButtonCommands, UnreadableInputFailsItsCommandAlone) {
     FakeClipboard clipboard(screen);
     FakeFetcher fetcher = FakeFetcher::serving(TwoWayPage);
     FakeWindowThread thread;
-    CommandRunner runner(window, clipboard, fetcher, thread.windowThread(), thread.startWorker());
-    runToEnd(runner, thread, c.command);
+    ManualEnv env;
+    CommandRunner runner(window, clipboard, fetcher, thread.windowThread(), env);
+    runToEnd(runner, thread, env, c.command);
     EXPECT_EQ(screen, c.expected);
     EXPECT_EQ(fetcher.requests(), c.requests);
     EXPECT_FALSE(clipboard.isOpen());
@@ -221,12 +226,13 @@ TEST(ButtonCommands, CaptionLastsUntilTheNextCopy) {
   FakeClipboard clipboard(screen);
   FakeFetcher fetcher = FakeFetcher::serving(TwoWayPage);
   FakeWindowThread thread;
-  CommandRunner runner(window, clipboard, fetcher, thread.windowThread(), thread.startWorker());
+  ManualEnv env;
+  CommandRunner runner(window, clipboard, fetcher, thread.windowThread(), env);
   for (const Command command : {CopyShortLink, ShortToLong, LongToShort, ShowHelp}) {
-    runToEnd(runner, thread, command);
+    runToEnd(runner, thread, env, command);
   }
   EXPECT_EQ(screen.caption, ShortLinkCopiedText);
-  runToEnd(runner, thread, CopyLongLink);
+  runToEnd(runner, thread, env, CopyLongLink);
   EXPECT_EQ(screen.caption, LongLinkCopiedText);
   EXPECT_EQ(screen.clipboard, LongLinkFromPage);
 }

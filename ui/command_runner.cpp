@@ -1,7 +1,6 @@
 #include "ui/command_runner.h"
 
 #include <mutex>
-#include <thread>
 #include <utility>
 
 namespace drovane {
@@ -18,15 +17,13 @@ struct CommandRunner::Mailbox {
   }
 };
 
-void startDetachedThread(std::function<void()> work) { std::thread(std::move(work)).detach(); }
-
 CommandRunner::CommandRunner(WindowServices& window, Clipboard& clipboard, PageFetcher& fetcher,
-                             WindowThread windowThread, StartWorker startWorker)
+                             WindowThread windowThread, Env& env)
     : window_(window),
       clipboard_(clipboard),
       fetcher_(fetcher),
       windowThread_(std::move(windowThread)),
-      startWorker_(std::move(startWorker)),
+      env_(env),
       mailbox_(std::make_shared<Mailbox>()) {
   mailbox_->runner = this;
 }
@@ -61,8 +58,9 @@ bool CommandRunner::run(ButtonCommand command) {
 // The input is read here, on the window's thread; the fetch thread gets its
 // own copy, the route (a constant) and the shared mailbox, nothing else. The
 // result is posted while the lock is held, so the runner, and with it the
-// frontend's post, cannot go in between. An input that could not be read
-// fails at once, as a link that names no share does.
+// frontend's post, cannot go in between. An input that could not be read, or
+// a fetch that found no thread to run on, fails at once, as a link that names
+// no share does.
 void CommandRunner::startConversion(const ConversionRoute& route) {
   std::optional<Text> input = window_.readBoxText(route.input);
   if (!input) {
@@ -70,7 +68,7 @@ void CommandRunner::startConversion(const ConversionRoute& route) {
     return;
   }
   setBusy(true);
-  startWorker_([mailbox = mailbox_, &fetcher = fetcher_, &route, input = std::move(*input)] {
+  Worker worker = env_.startWorker([mailbox = mailbox_, &fetcher = fetcher_, &route, input = std::move(*input)] {
     ConversionResult result = route.convert(input, fetcher);
     std::lock_guard lock(mailbox->mutex);
     if (mailbox->runner == nullptr) return;
@@ -78,6 +76,11 @@ void CommandRunner::startConversion(const ConversionRoute& route) {
       if (CommandRunner* runner = mailbox->receiver()) runner->finishConversion(route, result);
     });
   });
+  if (worker.started()) {
+    worker.letGo();
+  } else {
+    finishConversion(route, Failed{});
+  }
 }
 
 void CommandRunner::finishConversion(const ConversionRoute& route, const ConversionResult& result) {

@@ -4,7 +4,7 @@
 // nothing more.
 //
 // The copy and help commands run at once, inside run(). A conversion reads
-// its input box at once, fetches on a thread of its own so that the window
+// its input box at once, fetches on a worker of the env's so that the window
 // keeps painting, and shows its result on the window's thread through
 // showConversionResult. While it fetches the runner is busy and refuses every
 // command. The fetch is never waited for: a runner destroyed while busy (the
@@ -17,6 +17,7 @@
 #include <functional>
 #include <memory>
 
+#include "env/env.h"
 #include "net/page_fetcher.h"
 #include "ui/button_commands.h"
 #include "ui/clipboard.h"
@@ -35,19 +36,14 @@ struct WindowThread {
   std::function<void(bool busy)> busyChanged;
 };
 
-// Starts work on another thread and does not wait for it; the default
-// detaches a new thread. Tests give one whose threads they can join.
-using StartWorker = std::function<void(std::function<void()> work)>;
-
-void startDetachedThread(std::function<void()> work);
-
 class CommandRunner {
  public:
-  // window, clipboard and fetcher must outlive the runner; fetcher must also
-  // outlive every fetch the runner started, which a program whose fetcher
-  // lives until the process ends has for free.
+  // window, clipboard, fetcher and env must outlive the runner; fetcher must
+  // also outlive every fetch the runner started, which a program whose
+  // fetcher lives until the process ends has for free. The fetches run on
+  // workers that env starts and the runner lets go of.
   CommandRunner(WindowServices& window, Clipboard& clipboard, PageFetcher& fetcher, WindowThread windowThread,
-                StartWorker startWorker = startDetachedThread);
+                Env& env);
   ~CommandRunner();
   CommandRunner(const CommandRunner&) = delete;
   CommandRunner& operator=(const CommandRunner&) = delete;
@@ -70,7 +66,7 @@ class CommandRunner {
   Clipboard& clipboard_;
   PageFetcher& fetcher_;
   WindowThread windowThread_;
-  StartWorker startWorker_;
+  Env& env_;
   std::shared_ptr<Mailbox> mailbox_;
   bool busy_ = false;
 };

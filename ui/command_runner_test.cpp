@@ -1,6 +1,7 @@
 // CommandRunner around a fetch that the test holds: the busy state, where the
-// result lands and when, and a window closed before the result came. The
-// test's thread plays the window's; the fetches run on real threads.
+// result lands and when, a window closed before the result came, and a fetch
+// that found no thread. The test's thread plays the window's; the fetches run
+// on real threads, which the test's env keeps for it to join.
 #include "ui/command_runner.h"
 
 #include <gtest/gtest.h>
@@ -11,9 +12,11 @@
 #include <vector>
 
 #include "convert/link_forms.h"
+#include "env/real_env.h"
 #include "testsupport/fake_fetcher.h"
 #include "testsupport/fake_window.h"
 #include "testsupport/fake_window_thread.h"
+#include "testsupport/manual_env.h"
 #include "testsupport/two_way_page.h"
 #include "ui/command_texts.h"
 
@@ -25,6 +28,7 @@ using testing::FakeFetcher;
 using testing::FakeWindow;
 using testing::FakeWindowThread;
 using testing::LongLinkFromPage;
+using testing::ManualEnv;
 using testing::ScreenState;
 using testing::ShortLinkFromPage;
 using testing::TwoWayPage;
@@ -38,15 +42,14 @@ constexpr ButtonCommand AllCommands[] = {ButtonCommand::ShortToLong, ButtonComma
                                          ButtonCommand::ShowHelp};
 
 // Declared in the order that lets each part outlive what uses it: the fetcher
-// outlives the fetch threads, which the window thread joins, and the runner
-// goes first.
+// outlives the fetch threads, which the env joins, and the runner goes first.
 class CommandRunnerTest : public ::testing::Test {
  protected:
   CommandRunnerTest() { fetcher.holdAnswers(); }
 
   void TearDown() override {
     fetcher.release();
-    thread.joinWorkers();
+    env.joinWorkers();
   }
 
   // Clicks command and waits until its page is asked for.
@@ -61,7 +64,7 @@ class CommandRunnerTest : public ::testing::Test {
   void finishFetch() {
     fetcher.release();
     ASSERT_TRUE(thread.waitForPostedTask()) << "no result came back";
-    thread.joinWorkers();
+    env.joinWorkers();
     EXPECT_EQ(thread.runPostedTasks(), 1u);
   }
 
@@ -69,9 +72,10 @@ class CommandRunnerTest : public ::testing::Test {
   FakeWindow window{screen};
   FakeClipboard clipboard{screen};
   FakeFetcher fetcher = FakeFetcher::serving(TwoWayPage);
+  ManualEnv env;
   FakeWindowThread thread;
   std::unique_ptr<CommandRunner> runner =
-      std::make_unique<CommandRunner>(window, clipboard, fetcher, thread.windowThread(), thread.startWorker());
+      std::make_unique<CommandRunner>(window, clipboard, fetcher, thread.windowThread(), env);
 };
 
 // While a page is on its way no command runs, not even one that needs no
@@ -147,7 +151,7 @@ TEST_F(CommandRunnerTest, BlankInputShowsThePromptWithoutFetching) {
     screen = c.before;
     ASSERT_TRUE(runner->run(c.command));
     ASSERT_TRUE(thread.waitForPostedTask());
-    thread.joinWorkers();
+    env.joinWorkers();
     thread.runPostedTasks();
     ScreenState expected = c.before;
     expected.messageBoxes.emplace_back(c.prompt);
@@ -165,7 +169,7 @@ TEST_F(CommandRunnerTest, ClosingWhileBusyDropsTheResult) {
     SCOPED_TRACE(resultPostedFirst ? "result posted, then window closed" : "window closed, then result came");
     screen = {ShortLink, "", Caption, {}, ""};
     fetcher.holdAnswers();
-    runner = std::make_unique<CommandRunner>(window, clipboard, fetcher, thread.windowThread(), thread.startWorker());
+    runner = std::make_unique<CommandRunner>(window, clipboard, fetcher, thread.windowThread(), env);
     startFetch(ButtonCommand::ShortToLong);
     if (resultPostedFirst) {
       fetcher.release();
@@ -173,22 +177,34 @@ TEST_F(CommandRunnerTest, ClosingWhileBusyDropsTheResult) {
     }
     runner.reset();
     fetcher.release();
-    thread.joinWorkers();
+    env.joinWorkers();
     thread.runPostedTasks();
     EXPECT_EQ(screen, (ScreenState{ShortLink, "", Caption, {}, ""}));
   }
 }
 
-// Without a test's thread starter, the fetch runs on a thread of its own:
-// run() returns while the page is held back.
-TEST(CommandRunner, FetchesOffTheWindowThreadByDefault) {
+// With no thread to fetch on, the conversion fails at once, as one whose
+// input cannot be read does, and leaves the window free for the next click.
+TEST_F(CommandRunnerTest, NoThreadToFetchOnFailsTheConversionAtOnce) {
+  env.refuseWorkersAfter(0);
+  ASSERT_TRUE(runner->run(ButtonCommand::ShortToLong));
+  EXPECT_FALSE(runner->busy());
+  EXPECT_EQ(screen, (ScreenState{ShortLink, std::string(ConversionFailedText), Caption, {}, "earlier clipboard"}));
+  EXPECT_EQ(thread.busyChanges(), (std::vector<bool>{true, false}));
+  EXPECT_TRUE(fetcher.requests().empty());
+  EXPECT_EQ(thread.runPostedTasks(), 0u);
+}
+
+// With the programs' env, the fetch runs on a thread of its own: run()
+// returns while the page is held back.
+TEST(CommandRunner, FetchesOffTheWindowThreadOfTheRealEnv) {
   ScreenState screen{ShortLink, "", Caption, {}, ""};
   FakeWindow window(screen);
   FakeClipboard clipboard(screen);
   FakeFetcher fetcher = FakeFetcher::serving(TwoWayPage);
   fetcher.holdAnswers();
   FakeWindowThread thread;
-  CommandRunner runner(window, clipboard, fetcher, thread.windowThread());
+  CommandRunner runner(window, clipboard, fetcher, thread.windowThread(), realEnv());
   ASSERT_TRUE(runner.run(ButtonCommand::ShortToLong));
   ASSERT_TRUE(fetcher.waitForRequests(1));
   EXPECT_TRUE(runner.busy());

@@ -11,6 +11,7 @@
 #include <QWindow>
 #include <limits>
 
+#include "env/real_env.h"
 #include "ui/command_texts.h"
 #include "ui/qt/message_boxes.h"
 #include "ui/qt/qt_text.h"
@@ -34,7 +35,7 @@ QString controlObjectName(int id) { return QStringLiteral("control_%1").arg(id, 
 MainWindow::MainWindow(PageFetcher& fetcher, Clipboard& clipboard)
     : QWidget(nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                            Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint),
-      runner_(*this, clipboard, fetcher, windowThread()) {
+      runner_(*this, clipboard, fetcher, windowThread(), realEnv()) {
   setObjectName(controlObjectName(MainWindowId));
   setWindowTitle(fromGbk(InitialWindowCaption));
   setWindowIcon(QIcon(QStringLiteral(":/drovane/drovane.png")));

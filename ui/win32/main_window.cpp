@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "env/real_env.h"
 #include "ui/command_texts.h"
 #include "ui/win32/accessible_names.h"
 #include "ui/win32/wide_text.h"
@@ -92,7 +93,7 @@ std::unique_ptr<MainWindow> MainWindow::create(HINSTANCE instance, PageFetcher& 
   if (!registerWindowClass(instance, &MainWindow::procedure)) return nullptr;
   main->window_ = createCentredWindow(instance, main.get());
   if (main->window_ == nullptr || !main->createControls(instance)) return nullptr;
-  main->runner_.emplace(*main, main->clipboard_, fetcher, main->windowThread());
+  main->runner_.emplace(*main, main->clipboard_, fetcher, main->windowThread(), realEnv());
   return main;
 }
 
