@@ -242,9 +242,9 @@ std::vector<std::string> RawHttpServer::requests() const {
   return requests_;
 }
 
-std::optional<int> RawHttpServer::acceptNext(Clock::time_point deadline) {
+std::optional<int> RawHttpServer::acceptNext() {
   pollfd watch{listener_, POLLIN, 0};
-  while (!stopping_ && Clock::now() < deadline) {
+  while (!stopping_) {
     if (poll(&watch, 1, static_cast<int>(Tick.count())) > 0) {
       const int socket = accept4(listener_, nullptr, nullptr, SOCK_CLOEXEC);
       if (socket >= 0) return socket;
@@ -255,9 +255,8 @@ std::optional<int> RawHttpServer::acceptNext(Clock::time_point deadline) {
 
 void RawHttpServer::serve() {
   blockBrokenPipeSignals();
-  const Clock::time_point deadline = Clock::now() + options_.lifetime;
   for (std::size_t index = 0; index < connectionLimit_; ++index) {
-    const std::optional<int> socket = acceptNext(deadline);
+    const std::optional<int> socket = acceptNext();
     if (!socket) return;
     ++connections_;
     serveConnection(*socket, index);
