@@ -32,7 +32,7 @@
 namespace drovane::testing {
 
 struct Step {
-  enum class Kind { Send, Pause, Close, Reset };
+  enum class Kind { Send, Pause, AwaitRead, Close, Reset };
   Kind kind = Kind::Send;
   std::string bytes;                   // Send
   std::chrono::milliseconds pause{0};  // Pause
@@ -46,6 +46,10 @@ inline Step sendRepeated(std::string bytes, std::size_t times) {
   return Step{Step::Kind::Send, std::move(bytes), {}, times};
 }
 inline Step pauseFor(std::chrono::milliseconds pause) { return Step{Step::Kind::Pause, {}, pause}; }
+// Holds the script until the client has read every byte sent so far, so
+// that what follows reaches it apart from them, however loaded the machine:
+// a value split in two parts, a reset after the last byte.
+inline Step awaitClientRead() { return Step{Step::Kind::AwaitRead, {}, {}}; }
 // An orderly close (FIN) now, skipping any later steps. A script that runs
 // out of steps closes this way too.
 inline Step closeConnection() { return Step{Step::Kind::Close, {}, {}}; }
