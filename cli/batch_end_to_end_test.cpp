@@ -1,11 +1,12 @@
 // The built drovane-cli's batch options against the share-service simulator
 // on loopback: a run killed again and again and resumed each time, retries
-// of a busy service, and per-host pacing.
+// of a busy service, and per-host pacing and limits.
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <nlohmann/json.hpp>
 #include <random>
+#include <utility>
 
 #include "testsupport/proxy_free_test.h"
 #include "testsupport/scratch_folder.h"
@@ -167,6 +168,18 @@ TEST_F(BatchEndToEndTest, RateSpacesTheFetchesToOneHost) {
   EXPECT_EQ(jsonLines(paced.out).size(), 10u);
   // Ten starts at twenty a second span at least nine twentieths of a second.
   EXPECT_GE(took, std::chrono::milliseconds(450));
+}
+
+// Counted at the server: with eight workers and late answers, the requests
+// overlap there, yet never more than two at once.
+TEST_F(BatchEndToEndTest, PerHostLimitsTheRequestsTheServerAnswersAtOnce) {
+  const fs::path inFlight = dir_ / "in-flight.txt";
+  startSimulator({"--delay-ms", "300", "--in-flight-file", inFlight.string()});
+  const ProcessResult limited = runCli({"--json", "-j", "8", "--per-host", "2"}, links(12));
+  EXPECT_EQ(limited.exitCode, 1) << limited.err;  // one share is unknown
+  EXPECT_EQ(jsonLines(limited.out).size(), 12u);
+  ASSERT_EQ(std::exchange(simulator_, std::nullopt)->stop(), 0);
+  EXPECT_EQ(fileText(inFlight), "2\n") << "the most requests the simulator answered at once";
 }
 
 }  // namespace

@@ -22,3 +22,19 @@ endfunction()
 function(drovane_add_wine_test target)
   gtest_discover_tests(${target} DISCOVERY_TIMEOUT ${DROVANE_TEST_LISTING_LIMIT} PROPERTIES LABELS wine ${ARGN})
 endfunction()
+
+# A program whose tests matching pattern guard against a runaway, such as a
+# search that turns quadratic: those get a time limit of their own, far below
+# the preset one, so that a runaway fails within seconds instead of holding a
+# test run for minutes. A linear run takes a fraction of the limit even in a
+# sanitized build on a loaded machine. (Under Wine the program runs as one
+# test, which keeps the preset limit.)
+function(drovane_add_gtest_with_runaway_limit target pattern seconds)
+  if(WIN32)
+    drovane_add_gtest(${target})
+  else()
+    gtest_discover_tests(${target} DISCOVERY_TIMEOUT ${DROVANE_TEST_LISTING_LIMIT} TEST_FILTER "-${pattern}")
+    gtest_discover_tests(${target} DISCOVERY_TIMEOUT ${DROVANE_TEST_LISTING_LIMIT} TEST_FILTER "${pattern}"
+                         PROPERTIES TIMEOUT ${seconds})
+  endif()
+endfunction()

@@ -7,12 +7,16 @@
 #include <poll.h>
 #include <pthread.h>
 #include <signal.h>
+#include <linux/sockios.h>
+#include <sys/ioctl.h>
 #include <sys/socket.h>
 #include <sys/time.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cstring>
+#include <fstream>
+#include <sstream>
 #include <stdexcept>
 
 namespace drovane::testing {
@@ -61,13 +65,16 @@ int listenOnLoopback(bool ipv6, bool otherIpv4) {
   return listener;
 }
 
+std::uint16_t portOf(const sockaddr_storage& address) {
+  return ntohs(address.ss_family == AF_INET6 ? reinterpret_cast<const sockaddr_in6&>(address).sin6_port
+                                             : reinterpret_cast<const sockaddr_in&>(address).sin_port);
+}
+
 std::uint16_t boundPort(int listener) {
   sockaddr_storage address{};
   socklen_t length = sizeof address;
   getsockname(listener, reinterpret_cast<sockaddr*>(&address), &length);
-  const in_port_t port = address.ss_family == AF_INET6 ? reinterpret_cast<sockaddr_in6&>(address).sin6_port
-                                                       : reinterpret_cast<sockaddr_in&>(address).sin_port;
-  return ntohs(port);
+  return portOf(address);
 }
 
 std::string_view reasonFor(int status) {
@@ -80,6 +87,43 @@ std::string_view reasonFor(int status) {
     case 500: return "Internal Server Error";
     default: return "Answer";
   }
+}
+
+// Bytes sent on socket that its peer has not acknowledged yet.
+int unacknowledged(int socket) {
+  int bytes = 0;
+  return ioctl(socket, SIOCOUTQ, &bytes) == 0 ? bytes : 0;
+}
+
+// The hex number after the colon of a /proc/net/tcp field: the port of an
+// address, or the receive queue of "tx_queue:rx_queue".
+unsigned long hexAfterColon(const std::string& field) {
+  return std::stoul(field.substr(field.find(':') + 1), nullptr, 16);
+}
+
+// Bytes the client has received on the connection but not read yet. Its
+// socket is on this machine (the server listens on loopback only), where
+// /proc/net/tcp and tcp6 show every socket's queues: the line whose local
+// port is the client's and whose remote port is the server's. A client that
+// has closed the connection has nothing left to read.
+unsigned long unreadByClient(int socket) {
+  sockaddr_storage own{}, peer{};
+  socklen_t ownLength = sizeof own, peerLength = sizeof peer;
+  if (getsockname(socket, reinterpret_cast<sockaddr*>(&own), &ownLength) != 0 ||
+      getpeername(socket, reinterpret_cast<sockaddr*>(&peer), &peerLength) != 0) {
+    return 0;
+  }
+  for (const char* table : {"/proc/net/tcp", "/proc/net/tcp6"}) {
+    std::ifstream lines(table);
+    std::string line, slot, local, remote, state, queues;
+    std::getline(lines, line);  // the column names
+    while (std::getline(lines, line)) {
+      std::istringstream fields(line);
+      fields >> slot >> local >> remote >> state >> queues;
+      if (hexAfterColon(local) == portOf(peer) && hexAfterColon(remote) == portOf(own)) return hexAfterColon(queues);
+    }
+  }
+  return 0;
 }
 
 // One accepted connection, plain or wrapped in TLS.
@@ -120,6 +164,8 @@ class Connection {
       if ((watch.revents & (POLLIN | POLLHUP | POLLERR)) != 0 && recv(socket_, scrap, sizeof scrap, 0) <= 0) break;
     }
   }
+
+  bool readByClient() const { return unacknowledged(socket_) == 0 && unreadByClient(socket_) == 0; }
 
   void reset() {
     const linger abortive{1, 0};
@@ -242,9 +288,9 @@ std::vector<std::string> RawHttpServer::requests() const {
   return requests_;
 }
 
-std::optional<int> RawHttpServer::acceptNext(Clock::time_point deadline) {
+std::optional<int> RawHttpServer::acceptNext() {
   pollfd watch{listener_, POLLIN, 0};
-  while (!stopping_ && Clock::now() < deadline) {
+  while (!stopping_) {
     if (poll(&watch, 1, static_cast<int>(Tick.count())) > 0) {
       const int socket = accept4(listener_, nullptr, nullptr, SOCK_CLOEXEC);
       if (socket >= 0) return socket;
@@ -255,9 +301,8 @@ std::optional<int> RawHttpServer::acceptNext(Clock::time_point deadline) {
 
 void RawHttpServer::serve() {
   blockBrokenPipeSignals();
-  const Clock::time_point deadline = Clock::now() + options_.lifetime;
   for (std::size_t index = 0; index < connectionLimit_; ++index) {
-    const std::optional<int> socket = acceptNext(deadline);
+    const std::optional<int> socket = acceptNext();
     if (!socket) return;
     ++connections_;
     serveConnection(*socket, index);
@@ -288,6 +333,9 @@ void RawHttpServer::serveConnection(int socket, std::size_t index) {
         for (Clock::time_point end = Clock::now() + step.pause; !stopping_ && Clock::now() < end;) {
           std::this_thread::sleep_for(std::min<Clock::duration>(Tick, end - Clock::now()));
         }
+        break;
+      case Step::Kind::AwaitRead:
+        while (!stopping_ && !connection.readByClient()) std::this_thread::sleep_for(Tick);
         break;
       case Step::Kind::Close:
         connection.closeOrderly();

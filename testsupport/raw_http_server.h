@@ -8,8 +8,11 @@
 // one a responder makes from the request.
 // Connections are served one after another on the server's own thread.
 // Everything is bounded: the server accepts at most as many connections as
-// it has scripts, waits for them at most `lifetime`, waits for request bytes
-// at most `receiveTimeout`, and stops at once when destroyed.
+// it has scripts, waits for request bytes at most `receiveTimeout`, and
+// stops at once when destroyed. It waits for its connections as long as it
+// lives, however slowly a client starts (a program under Wine on a loaded
+// machine may take many seconds): the test that owns it ends its life, and
+// the test's own time limit bounds a client that never comes.
 #pragma once
 
 #include <atomic>
@@ -29,7 +32,7 @@
 namespace drovane::testing {
 
 struct Step {
-  enum class Kind { Send, Pause, Close, Reset };
+  enum class Kind { Send, Pause, AwaitRead, Close, Reset };
   Kind kind = Kind::Send;
   std::string bytes;                   // Send
   std::chrono::milliseconds pause{0};  // Pause
@@ -43,6 +46,10 @@ inline Step sendRepeated(std::string bytes, std::size_t times) {
   return Step{Step::Kind::Send, std::move(bytes), {}, times};
 }
 inline Step pauseFor(std::chrono::milliseconds pause) { return Step{Step::Kind::Pause, {}, pause}; }
+// Holds the script until the client has read every byte sent so far, so
+// that what follows reaches it apart from them, however loaded the machine:
+// a value split in two parts, a reset after the last byte.
+inline Step awaitClientRead() { return Step{Step::Kind::AwaitRead, {}, {}}; }
 // An orderly close (FIN) now, skipping any later steps. A script that runs
 // out of steps closes this way too.
 inline Step closeConnection() { return Step{Step::Kind::Close, {}, {}}; }
@@ -83,7 +90,6 @@ struct ServerOptions {
   // trust as this machine's own (libcurl treats plain http to 127.0.0.1 and
   // localhost as secure and sends Secure cookies there).
   bool otherIpv4Loopback = false;
-  std::chrono::milliseconds lifetime{15'000};
   std::chrono::milliseconds receiveTimeout{5'000};
   std::size_t requestLimit = 64 * 1024;  // bytes recorded per request
 };
@@ -115,7 +121,7 @@ class RawHttpServer {
   class Tls;
   void serve();
   void serveConnection(int socket, std::size_t index);
-  std::optional<int> acceptNext(std::chrono::steady_clock::time_point deadline);
+  std::optional<int> acceptNext();
 
   ServerOptions options_;
   std::size_t connectionLimit_;

@@ -46,9 +46,11 @@ inline std::vector<StreamCase> streamCases() {
       {"MarkerTooEarlyThenSilence",
        Script{sendBytes(rawAnswer(200, {}, "1" + std::string(ShareIdMarker) + "1\";" + page)), pauseFor(60s)}, false,
        true},
-      // A value that reaches the last byte received is waited for.
-      {"ValueSplitByAPause", Script{sendBytes(rawAnswer(200, {}, markers.substr(0, markers.size() - 1))),
-                                    pauseFor(300ms), sendBytes("6\";" + patterned(2'000)), pauseFor(60s)},
+      // A value that reaches the last byte received is waited for: the
+      // client has read the first part before the rest is sent.
+      {"ValueSplitWhereTheClientReads",
+       Script{sendBytes(rawAnswer(200, {}, markers.substr(0, markers.size() - 1))), awaitClientRead(),
+              sendBytes("6\";" + patterned(2'000)), pauseFor(60s)},
        true, true},
       {"DrippedByteByByte", dripped(rawAnswer(200, {}, markers + "\";tail"), 1, 1ms), true, true},
       {"ValueRunsToTheEnd", replyWith(rawAnswer(200, {}, markers)), true, false},

@@ -57,7 +57,7 @@ inline std::vector<AnswerCase> answerCases() {
                  Script{sendBytes(rawAnswer(200, {"Content-Length: 10000"}, patterned(3'000))), closeConnection()},
                  patterned(3'000), TransferBroken, 200},
       AnswerCase{"ResetAfter3000",
-                 Script{sendBytes(rawAnswer(200, {}, patterned(3'000))), pauseFor(300ms), resetConnection()},
+                 Script{sendBytes(rawAnswer(200, {}, patterned(3'000))), awaitClientRead(), resetConnection()},
                  patterned(3'000), TransferBroken, 200},
       AnswerCase{"Dripped", dripped(rawAnswer(200, {}, patterned(2'000)), 150, 2ms), patterned(2'000), None, 200},
       AnswerCase{"CompressedNotDecoded", replyWith(rawAnswer(200, {"Content-Encoding: gzip"}, Gzipped)), Gzipped,

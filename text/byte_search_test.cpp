@@ -48,7 +48,9 @@ TEST(FindBytes, AgreesWithStringFindOnRandomText) {
 
 TEST(FindBytes, StaysLinearWhenEveryStartIsACandidate) {
   // Every start has the needle's first and last byte and fails only near its
-  // end; comparing in full at each would take some 10^11 byte comparisons.
+  // end; comparing in full at each would take some 10^11 byte comparisons,
+  // far more than the time limit CTest gives the tests named StaysLinear
+  // (text/CMakeLists.txt) allows.
   const std::string needle = std::string(64 << 10, 'a') + "ba";
   const std::string page(4 << 20, 'a');
   EXPECT_EQ(findBytes(page, needle, 0), std::string_view::npos);

@@ -67,7 +67,8 @@ TEST(FindText, AgreesWithThePlainCharacterWalk) {
 
 TEST(FindText, StaysLinearOnALongRunOfLeadBytes) {
   // Every byte is a candidate for this needle, and only every other one starts
-  // a character; a quadratic boundary check would not finish.
+  // a character; a quadratic boundary check would not finish within the time
+  // limit CTest gives the tests named StaysLinear (text/CMakeLists.txt).
   for (const std::string prefix : {"", "x"}) {
     const std::string page = prefix + std::string(8 << 20, '\xB0') + "\x41\x42";
     for (const std::string needle : {"\xB0\x41", "\x41\x42", "\xB0\xB0\x41"}) {

@@ -153,13 +153,12 @@ struct DripCase {
   std::string body;
 };
 
-// One byte now and then, with a second of idle time and four in all.
+// One byte now and then, each a tenth of the idle time after the last: a
+// margin a loaded machine does not use up. The drips take longer in all than
+// the idle time, so an idle limit counted from the start would cut them off.
 class Drip : public WireTest, public ::testing::WithParamInterface<DripCase> {
  protected:
-  Drip() {
-    settings.idleTimeout = 1s;
-    settings.totalTimeout = 4s;
-  }
+  Drip() { settings.idleTimeout = 1s; }
 };
 
 TEST_P(Drip, EndsWithTheDocumentedOutcome) {
@@ -175,13 +174,15 @@ Script withPrefix(Script prefix, const Script& rest) {
 }
 
 const std::string Header = rawAnswer(200, {}, "");
+const std::string DrippedBody = "abcdefghijklmnopqrst";  // 2 s at a byte every 100 ms
 
 INSTANTIATE_TEST_SUITE_P(
     Table, Drip,
     ::testing::Values(
         // Every byte comes within the idle time, so the answer is read
         // whole, also when one header line takes longer than that.
-        DripCase{"BodyByteEvery600ms", withPrefix({sendBytes(Header)}, dripped("abcd", 1, 600ms)), None, "abcd"},
+        DripCase{"BodyByteEvery100ms", withPrefix({sendBytes(Header)}, dripped(DrippedBody, 1, 100ms)), None,
+                 DrippedBody},
         DripCase{"HeaderByteEvery100ms", withPrefix(dripped("HTTP/1.0 200 OK\r\n", 1, 100ms), {sendBytes("\r\nbody")}),
                  None, "body"}),
     [](const auto& info) { return info.param.name; });

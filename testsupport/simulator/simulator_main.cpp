@@ -7,8 +7,12 @@
 #include <signal.h>
 
 #include <CLI/CLI.hpp>
+#include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cstddef>
+#include <filesystem>
+#include <fstream>
 #include <iostream>
 #include <map>
 #include <memory>
@@ -42,6 +46,11 @@ constexpr int ListenBacklog = 256;
 // A paced answer goes out in writes of this size.
 constexpr std::size_t PacedWrite = 16 * 1024;
 
+// How often a held answer looks for its release file, and the longest it is
+// held when the file never comes (a test that failed before making it).
+constexpr std::chrono::milliseconds HoldPoll{10};
+constexpr std::chrono::seconds HoldLimit{120};
+
 struct Settings {
   int port = 0;
   int delayMs = 0;
@@ -55,7 +64,46 @@ struct Settings {
   int failStatus = 503;
   std::string retryAfter;
   std::vector<std::string> tls;  // empty, or the certificate and key files (PEM)
+  // Each answer waits until this file exists: a test holds the answers for
+  // exactly as long as it needs a conversion to be on its way.
+  std::string holdUntil;
+  // Where the most answers in the making at once is written on exit.
+  std::string inFlightFile;
 };
+
+// Counts the answers in the making, from the request to the start of the
+// page, and keeps the most there were at once.
+class InFlightCount {
+ public:
+  class Scope {
+   public:
+    explicit Scope(InFlightCount& count) : count_(count) {
+      const int now = ++count_.now_;
+      int most = count_.most_.load();
+      while (now > most && !count_.most_.compare_exchange_weak(most, now)) {
+      }
+    }
+    ~Scope() { --count_.now_; }
+    Scope(const Scope&) = delete;
+    Scope& operator=(const Scope&) = delete;
+
+   private:
+    InFlightCount& count_;
+  };
+
+  int most() const { return most_.load(); }
+
+ private:
+  std::atomic<int> now_{0};
+  std::atomic<int> most_{0};
+};
+
+void holdUntilFileExists(const std::string& path) {
+  const auto deadline = std::chrono::steady_clock::now() + HoldLimit;
+  while (!std::filesystem::exists(path) && std::chrono::steady_clock::now() < deadline) {
+    std::this_thread::sleep_for(HoldPoll);
+  }
+}
 
 // Counts the requests for each link, to fail the first ones. Each link
 // counts apart, so that the answers do not depend on the order in which
@@ -107,9 +155,12 @@ struct Answering {
   const Settings& settings;
   const Filler& filler;
   FailureCounter failures;
+  InFlightCount inFlight;
 
   void answer(const httplib::Request& request, httplib::Response& response, SharePage page) {
+    const InFlightCount::Scope counted(inFlight);
     std::this_thread::sleep_for(std::chrono::milliseconds(settings.delayMs));
+    if (!settings.holdUntil.empty()) holdUntilFileExists(settings.holdUntil);
     if (failures.failsNext(request.target)) {
       page = drovane::simulator::notFoundPage();
       page.status = settings.failStatus;
@@ -173,6 +224,9 @@ int parseSettings(int argc, char** argv, Settings& settings) {
       ->excludes("--markers-first");
   app.add_option("--bytes-per-second", settings.bytesPerSecond, "send each page no faster than this; 0 for no limit")
       ->check(CLI::Range(std::size_t{0}, std::size_t{1} << 40));
+  app.add_option("--hold-until", settings.holdUntil, "hold each answer until this file exists (at most 120 s)");
+  app.add_option("--in-flight-file", settings.inFlightFile,
+                 "on exit, write to this file the most requests that were being answered at once");
   app.add_option("--tls", settings.tls, "serve HTTPS with this certificate and key (PEM files)")
       ->expected(2)
       ->type_name("CERT KEY")
@@ -218,7 +272,7 @@ int main(int argc, char** argv) {
   httplib::Server& server = *served;
   server.new_task_queue = [] { return new httplib::ThreadPool(ServerThreads); };
   server.set_keep_alive_timeout(1);
-  Answering answering{settings, filler, FailureCounter(settings.failTimes)};
+  Answering answering{settings, filler, FailureCounter(settings.failTimes), {}};
   addRoutes(server, answering);
   const int port = bindLoopback(server, settings.port);
   if (port <= 0) {
@@ -235,5 +289,6 @@ int main(int argc, char** argv) {
   const bool ended = server.listen_after_bind();
   pthread_kill(stopper.native_handle(), SIGTERM);  // wakes the stopper if the server ended by itself
   stopper.join();
+  if (!settings.inFlightFile.empty()) std::ofstream(settings.inFlightFile) << answering.inFlight.most() << "\n";
   return ended ? 0 : 1;
 }

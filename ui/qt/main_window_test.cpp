@@ -34,6 +34,8 @@ using testing::LongToShortId;
 using testing::ShortBoxId;
 using testing::ShortToLongId;
 using testing::MessageBoxAnswerer;
+using testing::handlePostedEvents;
+using testing::modalBoxOpen;
 using testing::waitUntil;
 
 constexpr int TabOrder[] = {ShortBoxId, LongBoxId, ShortToLongId, CopyLongId, LongToShortId, CopyShortId, HelpId};
@@ -63,10 +65,11 @@ class MainWindowTest : public ::testing::Test {
   QLineEdit* box(int id) const { return control<QLineEdit>(id); }
   QWidget* focused() const { return QApplication::focusWidget(); }
 
-  // Presses key at the focused control and lets the window react.
+  // Presses key at the focused control and lets the window react, also
+  // with whatever the key posted.
   void press(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
     QTest::keyClick(focused(), key, modifiers);
-    QTest::qWait(20);
+    ASSERT_TRUE(handlePostedEvents());
   }
 
   struct Screen {
@@ -206,6 +209,8 @@ TEST_F(MainWindowTest, EnterAndF1DoNothing) {
   }
   EXPECT_EQ(screen(), before);
   EXPECT_TRUE(answerer.seen().empty());
+  EXPECT_FALSE(modalBoxOpen());
+  EXPECT_FALSE(window_->conversionRunning()) << "a conversion started";
   EXPECT_TRUE(fetcher_.requests().empty());
 }
 

@@ -36,6 +36,8 @@ using testing::LongBoxId;
 using testing::ShortBoxId;
 using testing::ShortToLongId;
 using testing::MessageBoxAnswerer;
+using testing::handlePostedEvents;
+using testing::modalBoxOpen;
 using testing::waitUntil;
 
 constexpr std::chrono::seconds ProcessLimit{60};
@@ -59,9 +61,14 @@ class PaintCounter : public QObject {
 class WindowProgram : public testing::ProxyFreeTest {};
 
 // While the page is on its way the window paints, shows a busy cursor and
-// takes no other command; then the long link arrives in its box.
+// takes no other command; then the long link arrives in its box. The
+// simulator holds its answer until the test has seen all that and makes the
+// release file.
 TEST_F(WindowProgram, ConvertsAgainstTheSimulatorWhileStayingResponsive) {
-  auto simulator = testing::RunningSimulator::start(DROVANE_SIMULATOR_PATH, {"--delay-ms", "1500"});
+  QTemporaryDir directory;
+  ASSERT_TRUE(directory.isValid());
+  const QString release = directory.filePath("release");
+  auto simulator = testing::RunningSimulator::start(DROVANE_SIMULATOR_PATH, {"--hold-until", release.toStdString()});
   ASSERT_TRUE(simulator);
   const simulator::SampleShare& share = simulator::SampleShares[1];
   ModuleFetcher fetcher(besideProgram(DROVANE_CURL_FETCH_MODULE));
@@ -85,11 +92,15 @@ TEST_F(WindowProgram, ConvertsAgainstTheSimulatorWhileStayingResponsive) {
     MessageBoxAnswerer answerer;
     QTest::mouseClick(findControl<QPushButton>(window, CopyLongId), Qt::LeftButton);
     QTest::mouseClick(findControl<QPushButton>(window, HelpId), Qt::LeftButton);
-    QTest::qWait(50);
+    ASSERT_TRUE(handlePostedEvents());
     EXPECT_TRUE(answerer.seen().empty()) << "a command ran during the fetch";
+    EXPECT_FALSE(modalBoxOpen()) << "a command ran during the fetch";
   }
   EXPECT_EQ(window.windowTitle(), QStringLiteral("Drovane v1.0   ---By Ulmaro"));
-  EXPECT_TRUE(window.conversionRunning()) << "the simulator answered too early for this test";
+  EXPECT_TRUE(window.conversionRunning());
+
+  QFile releaseFile(release);
+  ASSERT_TRUE(releaseFile.open(QIODevice::WriteOnly));
 
   ASSERT_TRUE(waitUntil([&] { return !window.conversionRunning(); }, 30'000));
   EXPECT_EQ(longBox->text(), fromGbk(makeLongLink(share.id, share.key)));

@@ -4,6 +4,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QMetaObject>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
@@ -72,5 +73,18 @@ class MessageBoxAnswerer {
 inline bool waitUntil(const std::function<bool()>& done, int timeoutMs = 10'000) {
   return QTest::qWaitFor(done, timeoutMs);
 }
+
+// Runs the event loop until every event posted so far has been handled: a
+// call queued behind them marks the point. A check that something did not
+// happen is sound only after the events that could have done it.
+inline bool handlePostedEvents() {
+  bool reached = false;
+  QMetaObject::invokeMethod(QCoreApplication::instance(), [&reached] { reached = true; }, Qt::QueuedConnection);
+  return waitUntil([&reached] { return reached; });
+}
+
+// Whether a modal box is open, which a MessageBoxAnswerer may not have
+// noted yet.
+inline bool modalBoxOpen() { return QApplication::activeModalWidget() != nullptr; }
 
 }  // namespace drovane::testing
