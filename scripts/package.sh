@@ -18,9 +18,11 @@ package_version() {
 
 echo "== debian package"
 # Installed under /usr and built with all of Debian's hardening flags
-# (bindnow included).
+# (bindnow included). The share-service simulator is built beside the
+# programs, not packaged: scripts/test-packages.sh and
+# scripts/test-clean-root.sh convert against it.
 export DEB_BUILD_MAINT_OPTIONS=hardening=+all
-cmake -S . -B build-deb "${release[@]}" -DCMAKE_INSTALL_PREFIX=/usr \
+cmake -S . -B build-deb "${release[@]}" -DCMAKE_INSTALL_PREFIX=/usr -DDROVANE_BUILD_SIMULATOR=ON \
   -DCMAKE_CXX_FLAGS="$(dpkg-buildflags --get CPPFLAGS) $(dpkg-buildflags --get CXXFLAGS)" \
   -DCMAKE_EXE_LINKER_FLAGS="$(dpkg-buildflags --get LDFLAGS)" \
   -DCMAKE_MODULE_LINKER_FLAGS="$(dpkg-buildflags --get LDFLAGS)" >/dev/null

@@ -47,7 +47,7 @@ retry() {
 
 # The share-service simulator of the package build, on a free loopback port.
 urlfile="$(mktemp)"
-build-deb/testsupport/simulator/drovane-simulator --port 0 >"$urlfile" &
+build-deb/simulator/drovane-simulator --port 0 >"$urlfile" &
 cleanups+=("kill $! 2>/dev/null; rm -f '$urlfile'")
 retry 40 test -s "$urlfile" || fail "the simulator did not start"
 base="$(head -n 1 "$urlfile")"
