@@ -1,10 +1,10 @@
 // drovane.exe of the Windows build under Wine on the X display the test
-// script started (Xvfb), driven from outside by window_driver.exe
-// (testsupport/win32), with the share-service simulator on loopback answering
-// its conversions. The driver runs once in each of three locales, whose ANSI
-// code pages differ (GBK, Western European, Japanese): the window must read
-// the same in all of them. Its own GoogleTest output, shown on failure, names
-// each check that failed.
+// script started (Xvfb), driven from outside by window_driver.exe (which
+// the Windows build makes from this folder), with the share-service
+// simulator on loopback answering its conversions. The driver runs once in
+// each of three locales, whose ANSI code pages differ (GBK, Western
+// European, Japanese): the window must read the same in all of them. Its own
+// GoogleTest output, shown on failure, names each check that failed.
 #include <gtest/gtest.h>
 
 #include <algorithm>
