@@ -10,8 +10,11 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 started=$SECONDS
 
-bash scripts/install-deps.sh
-bash scripts/install-windows-deps.sh
+# scripts/test.sh has installed everything already when it runs this.
+if [ -z "${DROVANE_DEPENDENCIES_INSTALLED:-}" ]; then
+  bash scripts/install-deps.sh
+  bash scripts/install-windows-deps.sh
+fi
 
 echo "== windows build"
 cmake --preset windows >/dev/null
