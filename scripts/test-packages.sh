@@ -142,7 +142,11 @@ done <<<"$installed_files"
 if [ -n "$conffiles" ]; then wanted_state=config-files; else wanted_state=not-installed; fi
 [ "$(package_state)" = "$wanted_state" ] || fail "after apt-get remove the package is $(package_state), not $wanted_state"
 echo "ok: apt-get remove took the programs away"
-DEBIAN_FRONTEND=noninteractive apt-get purge -y -qq drovane >/dev/null
+# Without configuration files dpkg keeps no record of the package, and apt,
+# which knew it only from the file, no longer finds it to purge.
+if [ "$(package_state)" != not-installed ]; then
+  DEBIAN_FRONTEND=noninteractive apt-get purge -y -qq drovane >/dev/null
+fi
 while read -r path; do
   [ -d "$path" ] || [ ! -e "$path" ] || fail "apt-get purge left $path"
 done <<<"$installed_files"
