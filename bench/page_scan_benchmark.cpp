@@ -14,7 +14,7 @@
 #include "convert/conversions.h"
 #include "convert/page_markers.h"
 #include "net/content_length.h"
-#include "testsupport/simulator/share_pages.h"
+#include "simulator/share_pages.h"
 #include "text/text.h"
 
 namespace {

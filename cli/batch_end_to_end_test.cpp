@@ -8,10 +8,10 @@
 #include <random>
 #include <utility>
 
+#include "simulator/sample_shares.h"
+#include "testsupport/child_process.h"
 #include "testsupport/proxy_free_test.h"
 #include "testsupport/scratch_folder.h"
-#include "testsupport/simulator/child_process.h"
-#include "testsupport/simulator/sample_shares.h"
 #include "testsupport/text_lines.h"
 
 namespace drovane {

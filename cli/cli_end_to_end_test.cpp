@@ -9,10 +9,10 @@
 
 #include "convert/link_forms.h"
 #include "drovane_version.h"
+#include "simulator/sample_shares.h"
+#include "testsupport/child_process.h"
 #include "testsupport/proxy_free_test.h"
 #include "testsupport/raw_http_server.h"
-#include "testsupport/simulator/child_process.h"
-#include "testsupport/simulator/sample_shares.h"
 #include "testsupport/text_lines.h"
 
 namespace drovane {

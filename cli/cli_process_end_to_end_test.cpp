@@ -24,9 +24,9 @@
 #include <vector>
 
 #include "convert/link_forms.h"
+#include "simulator/sample_shares.h"
+#include "testsupport/child_process.h"
 #include "testsupport/proxy_free_test.h"
-#include "testsupport/simulator/child_process.h"
-#include "testsupport/simulator/sample_shares.h"
 
 extern char** environ;
 

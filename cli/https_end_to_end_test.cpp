@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "convert/link_forms.h"
+#include "simulator/sample_shares.h"
+#include "testsupport/child_process.h"
 #include "testsupport/proxy_free_test.h"
-#include "testsupport/simulator/child_process.h"
-#include "testsupport/simulator/sample_shares.h"
 #include "testsupport/test_certificates.h"
 #include "testsupport/text_lines.h"
 

@@ -14,10 +14,10 @@
 #include <future>
 
 #include "convert/link_forms.h"
+#include "simulator/sample_shares.h"
+#include "testsupport/child_process.h"
 #include "testsupport/proxy_free_test.h"
 #include "testsupport/scratch_folder.h"
-#include "testsupport/simulator/child_process.h"
-#include "testsupport/simulator/sample_shares.h"
 
 namespace drovane {
 namespace {

@@ -8,5 +8,8 @@ if [ "$(id -u)" -ne 0 ]; then
   exit 1
 fi
 export DEBIAN_FRONTEND=noninteractive
-apt-get update -qq
+# Under scripts/test.sh the lists were refreshed at its start.
+if [ -z "${DROVANE_DEPENDENCIES_INSTALLED:-}" ]; then
+  apt-get update -qq
+fi
 apt-get install -y -qq --no-install-recommends "$@" >/dev/null

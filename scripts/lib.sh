@@ -7,7 +7,7 @@
 
 # The share-service simulator a script runs: the default build's, unless the
 # script names another build's before it starts one.
-: "${simulator_program:=build/testsupport/simulator/drovane-simulator}"
+: "${simulator_program:=build/simulator/drovane-simulator}"
 simulators=()
 # The exit trap's work; a script that needs more appends commands to this.
 cleanups=()
@@ -46,8 +46,8 @@ while read -r code id key; do
   sample_ids+=("$id")
   sample_keys+=("$key")
 done < <(sed -n 's/^ *{"\([A-Za-z0-9]*\)", "\([0-9]*\)", "\([0-9]*\)"}.*/\1 \2 \3/p' \
-  testsupport/simulator/sample_shares.h)
-[ "${#sample_codes[@]}" -gt 0 ] || fail "no sample shares in testsupport/simulator/sample_shares.h"
+  simulator/sample_shares.h)
+[ "${#sample_codes[@]}" -gt 0 ] || fail "no sample shares in simulator/sample_shares.h"
 
 # The long link the sample share at index $1 converts to.
 sample_long_link() { echo "http://pan.teskora.com/share/link?shareid=${sample_ids[$1]}&uk=${sample_keys[$1]}"; }

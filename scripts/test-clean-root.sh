@@ -21,7 +21,7 @@ mirror="$(apt-get indextargets --format '$(REPO_URI) $(RELEASE) $(COMPONENT)' |
 [ -n "$mirror" ] || { echo "no apt source for $VERSION_CODENAME main" >&2; exit 1; }
 
 work="$(mktemp -d)"
-simulator_program=build-deb/testsupport/simulator/drovane-simulator
+simulator_program=build-deb/simulator/drovane-simulator
 # shellcheck source=scripts/lib.sh
 source scripts/lib.sh
 root="$(mktemp -d /var/tmp/drovane-clean-root.XXXXXX)"

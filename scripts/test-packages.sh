@@ -6,30 +6,38 @@
 #   virtual X server, converts a link typed into it (so it found its HTTP
 #   client module in its installed place); the desktop entry and the
 #   AppStream metadata pass their validators; the shell completions offer
-#   the options; apt-get then removes every file;
+#   the options; "apt-get remove" takes the programs away, keeping only
+#   configuration files, and "apt-get purge" every file;
+# - the Windows zip, unpacked: its drovane-cli.exe under Wine answers
+#   --version and converts against the simulator;
 # - the Windows installer under Wine: "/S" installs, the installed
 #   drovane-cli.exe answers --version and converts against the simulator,
 #   "uninstall.exe /S" leaves no program file, shortcut or registry entry.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-bash scripts/apt-install.sh xdotool xclip desktop-file-utils appstream bash-completion zsh fish
+bash scripts/apt-install.sh xdotool xclip desktop-file-utils appstream bash-completion zsh fish unzip
 version="$(sed -n 's/^project(Drovane VERSION \([0-9.]*\) .*/\1/p' CMakeLists.txt)"
 deb="dist/drovane_${version}_amd64.deb"
+zip="dist/drovane-${version}-win64.zip"
 setup="dist/drovane-${version}-win64-setup.exe"
-expected_long="http://pan.teskora.com/share/link?shareid=12345678&uk=3456789012"
-cleanups=()
-trap 'for c in "${cleanups[@]}"; do eval "$c" || true; done' EXIT
 
-fail() {
-  echo "FAILED: $*" >&2
-  exit 1
-}
+work="$(mktemp -d)"
+# The package build's simulator (scripts/package.sh builds it beside the
+# programs, not into the packages).
+simulator_program=build-deb/simulator/drovane-simulator
+# shellcheck source=scripts/lib.sh
+source scripts/lib.sh
 
-# The answer's text without the carriage returns that Windows programs write.
+# Runs the command (the arguments after NAME and EXPECTED): it must succeed
+# and print EXPECTED, not counting the carriage returns that Windows
+# programs write.
 expect_output() {
-  local what="$1" wanted="$2" got
-  got="$(tr -d '\r' <<<"$3")"
+  local what="$1" wanted="$2" got status=0
+  shift 2
+  got="$("$@")" || status=$?
+  got="$(tr -d '\r' <<<"$got")"
+  [ "$status" -eq 0 ] || fail "$what: exited with $status, having printed '$got'"
   [ "$got" = "$wanted" ] || fail "$what: wanted '$wanted', got '$got'"
   echo "ok: $what"
 }
@@ -45,13 +53,9 @@ retry() {
   return 1
 }
 
-# The share-service simulator of the package build, on a free loopback port.
-urlfile="$(mktemp)"
-build-deb/testsupport/simulator/drovane-simulator --port 0 >"$urlfile" &
-cleanups+=("kill $! 2>/dev/null; rm -f '$urlfile'")
-retry 40 test -s "$urlfile" || fail "the simulator did not start"
-base="$(head -n 1 "$urlfile")"
-short="$base/s/aB3dE5fG"
+start_simulator
+short="$base/s/${sample_codes[0]}"
+expected_long="$(sample_long_link 0)"
 unset http_proxy https_proxy HTTP_PROXY HTTPS_PROXY all_proxy ALL_PROXY
 
 echo "== lintian"
@@ -62,9 +66,9 @@ echo "== install on this machine"
 if dpkg -s drovane >/dev/null 2>&1; then DEBIAN_FRONTEND=noninteractive apt-get purge -y -qq drovane >/dev/null; fi
 DEBIAN_FRONTEND=noninteractive apt-get install -y -qq "./$deb" >/dev/null
 installed_files="$(dpkg -L drovane)"
-expect_output "drovane --version" "drovane $version" "$(env -u DISPLAY /usr/bin/drovane --version)"
-expect_output "drovane-cli --version" "drovane-cli $version" "$(/usr/bin/drovane-cli --version)"
-expect_output "drovane-cli s2l" "$expected_long" "$(/usr/bin/drovane-cli s2l "$short")"
+expect_output "drovane --version" "drovane $version" env -u DISPLAY /usr/bin/drovane --version
+expect_output "drovane-cli --version" "drovane-cli $version" /usr/bin/drovane-cli --version
+expect_output "drovane-cli s2l" "$expected_long" /usr/bin/drovane-cli s2l "$short"
 man -w drovane-cli >/dev/null || fail "no manual page for drovane-cli"
 man -w drovane >/dev/null || fail "no manual page for drovane"
 desktop-file-validate /usr/share/applications/drovane.desktop || fail "desktop entry"
@@ -80,22 +84,26 @@ bash_completes() {
     $(complete -p drovane-cli | sed "s/.*-F \([^ ]*\) .*/\1/") drovane-cli "${COMP_WORDS[COMP_CWORD]}" "${COMP_WORDS[COMP_CWORD-1]}"
     echo "${COMPREPLY[*]}"' _ "$@"
 }
-expect_output "bash: options" "--json --jobs" "$(bash_completes drovane-cli --j)"
-expect_output "bash: commands" "s2l l2s -" "$(bash_completes drovane-cli '')"
-expect_output "bash: no second command" "" "$(bash_completes drovane-cli s2l '')"
-expect_output "bash: a value after --retry" "" "$(bash_completes drovane-cli --retry '')"
-expect_output "fish: options" "--per-host --no-progress" \
-  "$(fish -c 'complete -C "drovane-cli --p"; complete -C "drovane-cli --no-"' | cut -f1 | tr '\n' ' ' | sed 's/ $//')"
+expect_output "bash: options" "--json --jobs" bash_completes drovane-cli --j
+expect_output "bash: commands" "s2l l2s -" bash_completes drovane-cli ''
+expect_output "bash: no second command" "" bash_completes drovane-cli s2l ''
+expect_output "bash: a value after --retry" "" bash_completes drovane-cli --retry ''
+# The options fish offers for each word typed, on one line.
+fish_completes() {
+  local word commands=()
+  for word in "$@"; do commands+=("complete -C \"drovane-cli $word\""); done
+  local IFS=';'
+  fish -c "${commands[*]}" | cut -f1 | tr '\n' ' ' | sed 's/ $//'
+}
+expect_output "fish: options" "--per-host --no-progress" fish_completes --p --no-
 zsh -n /usr/share/zsh/vendor-completions/_drovane-cli || fail "zsh completion does not parse"
 
 echo "== installed window on a virtual X server"
-for number in $(seq 90 120); do
-  [ -e "/tmp/.X$number-lock" ] || [ -e "/tmp/.X11-unix/X$number" ] || break
-done
-Xvfb ":$number" -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
+find_free_display
+Xvfb ":$display_number" -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
 cleanups+=("kill $!")
-export DISPLAY=":$number"
-retry 40 test -e "/tmp/.X11-unix/X$number" || fail "Xvfb did not start"
+export DISPLAY=":$display_number"
+retry 40 test -e "/tmp/.X11-unix/X$display_number" || fail "Xvfb did not start"
 /usr/bin/drovane &
 window=$!
 cleanups+=("kill $window 2>/dev/null")
@@ -119,17 +127,49 @@ retry 40 sh -c "! kill -0 $window 2>/dev/null" || fail "Esc did not close the wi
 wait "$window" || fail "the window ended with $?"
 
 echo "== removal"
-DEBIAN_FRONTEND=noninteractive apt-get purge -y -qq drovane >/dev/null
+# What dpkg's state of the package is: not-installed once nothing is left.
+package_state() { dpkg-query -W -f '${db:Status-Status}' drovane 2>/dev/null || echo not-installed; }
+# remove keeps only the configuration files, and with them the package's
+# record; purge takes those too.
+conffiles="$(dpkg-query -W -f '${Conffiles}\n' drovane | awk 'NF { print $1 }')"
+DEBIAN_FRONTEND=noninteractive apt-get remove -y -qq drovane >/dev/null
+for program in /usr/bin/drovane /usr/bin/drovane-cli; do
+  [ ! -e "$program" ] || fail "apt-get remove left $program"
+done
 while read -r path; do
-  [ -d "$path" ] || [ ! -e "$path" ] || fail "$path left behind"
+  [ -d "$path" ] || [ ! -e "$path" ] || grep -qxF -- "$path" <<<"$conffiles" || fail "apt-get remove left $path"
 done <<<"$installed_files"
-echo "ok: removed"
+if [ -n "$conffiles" ]; then wanted_state=config-files; else wanted_state=not-installed; fi
+[ "$(package_state)" = "$wanted_state" ] || fail "after apt-get remove the package is $(package_state), not $wanted_state"
+echo "ok: apt-get remove took the programs away"
+# Without configuration files dpkg keeps no record of the package, and apt,
+# which knew it only from the file, no longer finds it to purge.
+if [ "$(package_state)" != not-installed ]; then
+  DEBIAN_FRONTEND=noninteractive apt-get purge -y -qq drovane >/dev/null
+fi
+while read -r path; do
+  [ -d "$path" ] || [ ! -e "$path" ] || fail "apt-get purge left $path"
+done <<<"$installed_files"
+[ "$(package_state)" = not-installed ] || fail "after apt-get purge the package is $(package_state)"
+echo "ok: apt-get purge took every file away"
 
 echo "== windows installer under wine"
 wine_run=build-win64/wine-run.sh
 export WINEPREFIX="$PWD/build-win64/wineprefix"
 rm -rf "$WINEPREFIX"
 DROVANE_WINE_TIME_LIMIT=180 "$wine_run" wineboot --init
+
+# The zip, unpacked anywhere: its programs run from there.
+unzip -q "$zip" -d "$work/zip"
+unpacked="$work/zip/drovane-${version}-win64"
+for file in drovane.exe drovane-cli.exe README.md LICENSE.txt NOTICE.txt; do
+  [ -f "$unpacked/$file" ] || fail "the zip lacks $file"
+done
+expect_output "unpacked drovane-cli.exe --version" "drovane-cli $version" \
+  env DROVANE_WINE_TIME_LIMIT=120 "$wine_run" "$unpacked/drovane-cli.exe" --version
+expect_output "unpacked drovane-cli.exe s2l" "$expected_long" \
+  env DROVANE_WINE_TIME_LIMIT=120 "$wine_run" "$unpacked/drovane-cli.exe" s2l "$short"
+echo "ok: the zip's programs run where it was unpacked"
 program_dir="$WINEPREFIX/drive_c/Program Files/Drovane"
 shortcut="$WINEPREFIX/drive_c/ProgramData/Microsoft/Windows/Start Menu/Programs/Drovane.lnk"
 uninstall_key='HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\Drovane'
@@ -151,7 +191,8 @@ done
   fail "no uninstaller entry for the current user"
 ! "$wine_run" reg query "$uninstall_key" >/dev/null 2>&1 || fail "installing for the current user wrote to HKLM"
 user_cli='C:\users\'"$(id -un)"'\AppData\Local\Programs\Drovane\drovane-cli.exe'
-expect_output "drovane-cli.exe installed for the current user" "drovane-cli $version" "$("$wine_run" "$user_cli" --version)"
+expect_output "drovane-cli.exe installed for the current user" "drovane-cli $version" \
+  env DROVANE_WINE_TIME_LIMIT=120 "$wine_run" "$user_cli" --version
 DROVANE_WINE_TIME_LIMIT=120 "$wine_run" "${user_cli%drovane-cli.exe}uninstall.exe" /S /CurrentUser
 timeout 120 wineserver -w
 [ ! -e "$user_program_dir" ] || fail "uninstaller for the current user left $(ls "$user_program_dir")"
@@ -172,8 +213,10 @@ for program in drovane drovane-cli; do
 done
 "$wine_run" reg query "$uninstall_key" /v QuietUninstallString >/dev/null || fail "no uninstaller entry"
 cli='C:\Program Files\Drovane\drovane-cli.exe'
-expect_output "installed drovane-cli.exe --version" "drovane-cli $version" "$("$wine_run" "$cli" --version)"
-expect_output "installed drovane-cli.exe s2l" "$expected_long" "$("$wine_run" "$cli" s2l "$short")"
+expect_output "installed drovane-cli.exe --version" "drovane-cli $version" \
+  env DROVANE_WINE_TIME_LIMIT=120 "$wine_run" "$cli" --version
+expect_output "installed drovane-cli.exe s2l" "$expected_long" \
+  env DROVANE_WINE_TIME_LIMIT=120 "$wine_run" "$cli" s2l "$short"
 DROVANE_WINE_TIME_LIMIT=120 "$wine_run" 'C:\Program Files\Drovane\uninstall.exe' /S
 timeout 120 wineserver -w
 [ ! -e "$program_dir" ] || fail "uninstaller left $(ls "$program_dir")"

@@ -10,24 +10,29 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 started=$SECONDS
 
-bash scripts/install-deps.sh
-bash scripts/install-windows-deps.sh
+# scripts/test.sh has installed everything already when it runs this.
+if [ -z "${DROVANE_DEPENDENCIES_INSTALLED:-}" ]; then
+  bash scripts/install-deps.sh
+  bash scripts/install-windows-deps.sh
+fi
 
 echo "== windows build"
 cmake --preset windows >/dev/null
 cmake --build --preset windows
 
+work="$(mktemp -d)"
+# shellcheck source=scripts/lib.sh
+source scripts/lib.sh
+
 # An X display of our own for the window tests, on the first free number,
 # started before Wine: the prefix's desktop, and with it every console the
 # tests open, belongs to the display that was there when Wine started.
-for number in $(seq 90 120); do
-  [ -e "/tmp/.X$number-lock" ] || [ -e "/tmp/.X11-unix/X$number" ] || break
-done
-Xvfb ":$number" -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
-xvfb=$!
-trap 'kill "$xvfb" 2>/dev/null || true' EXIT
-for _ in $(seq 100); do [ -e "/tmp/.X11-unix/X$number" ] && break; sleep 0.1; done
-export DISPLAY=":$number"
+find_free_display
+Xvfb ":$display_number" -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
+cleanups+=("kill $!")
+for _ in $(seq 100); do [ -e "/tmp/.X11-unix/X$display_number" ] && break; sleep 0.1; done
+[ -e "/tmp/.X11-unix/X$display_number" ] || fail "Xvfb did not start on :$display_number"
+export DISPLAY=":$display_number"
 
 # Wine's first start makes its prefix (build-windows/wineprefix), bounded so
 # that a stuck start cannot hold the run. Wine is told to draw the window
@@ -51,18 +56,42 @@ cmake --build --preset wine-tests
 ctest --preset wine-tests
 
 # The window as it opens, centred on the 1024 x 768 screen: 481 x 177 at 96
-# DPI; at 144 DPI the screen's black around it is trimmed away.
+# DPI; at 144 DPI the screen's black around it is trimmed away. The picture
+# is taken once the window is shown and has painted: its controls drawn (at
+# least 16 colours) and two pictures half a second apart the same but for
+# the blinking caret's few pixels; all within a minute. A window that does
+# not show or settle, or that ends before it is closed, fails the run.
+# Whether the picture $2, taken after $1, shows the controls drawn and
+# differs from $1 in no more pixels than a caret has.
+painted() {
+  local colours differing
+  colours="$(identify -format '%k' "$2")"
+  differing="$(compare -metric AE "$1" "$2" null: 2>&1)" || true
+  awk -v c="$colours" -v d="$differing" 'BEGIN { exit !(c >= 16 && d + 0 <= 100) }'
+}
 screenshot() { # LOCALE DPI FILE IMPORT-OPTIONS...
   local locale=$1 dpi=$2 file=$3
   shift 3
   DROVANE_WINE_TIME_LIMIT=60 build-windows/wine-run.sh reg add 'HKCU\Control Panel\Desktop' /v LogPixels \
     /t REG_DWORD /d "$dpi" /f >/dev/null
-  DROVANE_WINE_LOCALE=$locale build-windows/wine-run.sh build-windows/ui/win32/drovane.exe &
-  local window=$!
-  sleep 8
-  import -window root "$@" +repage "$file"
+  DROVANE_WINE_LOCALE=$locale DROVANE_WINE_TIME_LIMIT=120 build-windows/wine-run.sh build-windows/ui/win32/drovane.exe &
+  local window=$! deadline=$((SECONDS + 60)) status=0
+  cleanups+=("kill $window 2>/dev/null")
+  timeout 60 xdotool search --sync --onlyvisible --name '^Drovane v1\.0' >/dev/null ||
+    fail "drovane.exe in $locale at $dpi DPI showed no window within 60 s"
+  import -window root "$@" +repage "$work/shot.png"
+  while :; do
+    sleep 0.5
+    import -window root "$@" +repage "$file"
+    painted "$work/shot.png" "$file" && break
+    [ "$SECONDS" -lt "$deadline" ] || fail "drovane.exe in $locale at $dpi DPI did not settle within 60 s"
+    cp "$file" "$work/shot.png"
+  done
+  kill -0 "$window" 2>/dev/null || fail "drovane.exe in $locale at $dpi DPI ended before it was closed"
   kill "$window"
-  wait "$window" 2>/dev/null || true
+  wait "$window" || status=$?
+  # Ended by the TERM signal it was sent, and by nothing else.
+  [ "$status" -eq 143 ] || fail "drovane.exe in $locale at $dpi DPI ended with $status when closed"
   echo "$file"
 }
 echo "== screenshots"

@@ -7,7 +7,12 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
+# Everything every step needs, once: the scripts run below skip their own
+# installs (and apt-install.sh its refresh of the package lists) when
+# DROVANE_DEPENDENCIES_INSTALLED is set.
 bash scripts/install-deps.sh
+bash scripts/install-windows-deps.sh
+export DROVANE_DEPENDENCIES_INSTALLED=1
 
 for preset in default asan; do
   echo "== $preset build"

@@ -1,10 +1,10 @@
 // drovane.exe of the Windows build under Wine on the X display the test
-// script started (Xvfb), driven from outside by window_driver.exe
-// (testsupport/win32), with the share-service simulator on loopback answering
-// its conversions. The driver runs once in each of three locales, whose ANSI
-// code pages differ (GBK, Western European, Japanese): the window must read
-// the same in all of them. Its own GoogleTest output, shown on failure, names
-// each check that failed.
+// script started (Xvfb), driven from outside by window_driver.exe (which
+// the Windows build makes from this folder), with the share-service
+// simulator on loopback answering its conversions. The driver runs once in
+// each of three locales, whose ANSI code pages differ (GBK, Western
+// European, Japanese): the window must read the same in all of them. Its own
+// GoogleTest output, shown on failure, names each check that failed.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -12,10 +12,10 @@
 #include <string>
 
 #include "convert/link_forms.h"
+#include "simulator/sample_shares.h"
+#include "testsupport/child_process.h"
 #include "testsupport/proxy_free_test.h"
 #include "testsupport/scoped_environment.h"
-#include "testsupport/simulator/child_process.h"
-#include "testsupport/simulator/sample_shares.h"
 
 namespace drovane::testing {
 namespace {
@@ -30,6 +30,17 @@ bool printed(const std::string& out, const std::string& line) {
 }
 
 using simulator::SampleShares;
+
+// Every run under Wine is bounded so that a test's runs, with the
+// simulator's start, end well inside CTest's 180 s for a Wine test
+// (CMakePresets.json): a hung window is then ended here, and the test
+// reports it with the driver's output, instead of CTest killing the test
+// and leaving Wine running. A driver run normally takes some 30 s in a
+// locale and 15 s at a DPI; a registry change a second or two.
+constexpr std::chrono::seconds LocaleRunLimit{150};
+constexpr std::chrono::seconds DpiRunLimit{100};
+constexpr std::chrono::seconds RegistryChangeLimit{30};
+constexpr std::chrono::seconds WindowlessRunLimit{120};
 
 // Wine shows the Linux file system as drive Z:.
 std::string windowsPath(std::string path) {
@@ -63,7 +74,7 @@ TEST_P(WindowInLocale, LaysOutConvertsCopiesAndClosesOnEsc) {
       DROVANE_WINE_RUN,
       {DROVANE_WINDOW_DRIVER, windowsPath(DROVANE_WINDOW_EXE), simulator->shortLinkTo(first),
        makeLongLink(first.id, first.key), simulator->longLinkTo(second), makeShortLink(second.code)},
-      "", std::chrono::seconds(240));
+      "", LocaleRunLimit);
   EXPECT_EQ(run.exitCode, 0) << run.out << run.err;
   EXPECT_NE(run.out.find("[       OK ] DrovaneWindow.EscapeEndsTheProgramWithZero"), std::string::npos)
       << "the driver did not run to its last test\n" << run.out;
@@ -78,7 +89,7 @@ void setPrefixDpi(int dpi) {
   const ProcessResult run = runProcess(
       DROVANE_WINE_RUN,
       {"reg", "add", "HKCU\\Control Panel\\Desktop", "/v", "LogPixels", "/t", "REG_DWORD", "/d", std::to_string(dpi), "/f"},
-      "", std::chrono::seconds(60));
+      "", RegistryChangeLimit);
   ASSERT_EQ(run.exitCode, 0) << run.out << run.err;
 }
 
@@ -100,7 +111,7 @@ TEST_P(WindowAtDpi, ScalesItsLayoutAndFont) {
        "--gtest_filter=DrovaneWindow.IsCentred*:DrovaneWindow.ControlsSit*:DrovaneWindow.Escape*",
        windowsPath(DROVANE_WINDOW_EXE), simulator->shortLinkTo(first), makeLongLink(first.id, first.key),
        simulator->shortLinkTo(first), makeShortLink(first.code)},
-      "", std::chrono::seconds(120));
+      "", DpiRunLimit);
   EXPECT_EQ(run.exitCode, 0) << run.out << run.err;
   EXPECT_TRUE(printed(run.out, "window DPI: " + std::to_string(GetParam())))
       << "the window did not draw at the prefix's DPI\n" << run.out;
@@ -118,7 +129,7 @@ INSTANTIATE_TEST_SUITE_P(CodePages, WindowInLocale,
 TEST_F(WindowUnderWine, ReportsAWindowThatCannotBeMadeAndExitsWithMinusOne) {
   const ProcessResult run = runProcess(
       DROVANE_WINE_RUN, {DROVANE_WINDOW_DRIVER, "--without-window", windowsPath(DROVANE_WITHOUT_WINDOW_EXE)}, "",
-      std::chrono::seconds(120));
+      WindowlessRunLimit);
   EXPECT_EQ(run.exitCode, 0) << run.out << run.err;
   EXPECT_NE(run.out.find("[       OK ] WindowlessBuild.ReportsTheFailureInABoxAndEndsWithMinusOne"), std::string::npos)
       << "the driver did not run its test\n" << run.out;

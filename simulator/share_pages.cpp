@@ -1,4 +1,4 @@
-#include "testsupport/simulator/share_pages.h"
+#include "simulator/share_pages.h"
 
 #include <algorithm>
 

@@ -12,14 +12,14 @@
 #include <string>
 #include <vector>
 
-#include "testsupport/stream_cases.h"
-#include "testsupport/wire_cases.h"
+#include "testsupport/child_process.h"
 #include "testsupport/hex.h"
 #include "testsupport/proxy_free_test.h"
 #include "testsupport/raw_http_server.h"
 #include "testsupport/refusing_port.h"
 #include "testsupport/request_text.h"
-#include "testsupport/simulator/child_process.h"
+#include "testsupport/stream_cases.h"
+#include "testsupport/wire_cases.h"
 
 namespace drovane::testing {
 namespace {

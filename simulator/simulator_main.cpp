@@ -24,7 +24,7 @@
 #include <httplib.h>
 #include <sys/socket.h>
 
-#include "testsupport/simulator/share_pages.h"
+#include "simulator/share_pages.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include <string>
 #include <string_view>
 
-#include "testsupport/simulator/sample_shares.h"
+#include "simulator/sample_shares.h"
 
 namespace drovane::simulator {
 

@@ -10,7 +10,7 @@
 #include <string_view>
 #include <vector>
 
-#include "testsupport/simulator/sample_shares.h"
+#include "simulator/sample_shares.h"
 
 namespace drovane::testing {
 

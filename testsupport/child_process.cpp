@@ -1,4 +1,4 @@
-#include "testsupport/simulator/child_process.h"
+#include "testsupport/child_process.h"
 
 #include <fcntl.h>
 #include <poll.h>
