@@ -66,6 +66,30 @@ inline std::vector<AnswerCase> answerCases() {
       AnswerCase{"NoAnswerAtAll", Script{closeConnection()}, "", TransferBroken, 0}};
 }
 
+// Answers to a fetch whose body cap is CapCaseBytes: a longer body ends at
+// the cap with exactly its first bytes; one of just the cap passes whole.
+inline constexpr std::size_t CapCaseBytes = 1'000;
+
+inline std::vector<AnswerCase> capCases() {
+  using enum FetchFailure;
+  return {AnswerCase{"LongerThanTheCap", replyWith(rawAnswer(200, {}, patterned(50'000))), patterned(CapCaseBytes),
+                     BodyCapReached, 200},
+          AnswerCase{"ExactlyTheCap", replyWith(rawAnswer(200, {withLength(patterned(CapCaseBytes))}, patterned(CapCaseBytes))),
+                     patterned(CapCaseBytes), None, 200}};
+}
+
+// Servers that fall silent for far longer than a fetch waits for data,
+// SilenceCaseIdle: the fetch ends, timed out, with what had arrived.
+inline constexpr std::chrono::milliseconds SilenceCaseIdle{1000};
+
+inline std::vector<AnswerCase> silenceCases() {
+  using namespace std::chrono_literals;
+  using enum FetchFailure;
+  return {AnswerCase{"HalfAHeader", Script{sendBytes("HTTP/1.0 200 OK\r\nServer: x"), pauseFor(20s)}, "", TimedOut, 200},
+          AnswerCase{"PartOfTheBody", Script{sendBytes(rawAnswer(200, {}, "first part")), pauseFor(20s), sendBytes("late")},
+                     "first part", TimedOut, 200}};
+}
+
 struct TargetCase {
   std::string name;
   std::string before;  // text in front of the link

@@ -60,6 +60,25 @@ class WinInetWire : public ProxyFreeTest {
     return fetches;
   }
 
+  // The cases fetched in one probe run, each from a server of its own (a
+  // server that holds one connection open serves no other meanwhile), with
+  // the outcome each case says.
+  void expectTheCasesOutcomes(const std::vector<AnswerCase>& cases, const std::vector<std::string>& options = {}) {
+    std::vector<std::unique_ptr<RawHttpServer>> servers;
+    std::vector<std::string> links;
+    for (const AnswerCase& answer : cases) {
+      servers.push_back(std::make_unique<RawHttpServer>(std::vector<Script>{answer.script}));
+      links.push_back(servers.back()->origin() + "/" + answer.name);
+    }
+    const std::vector<ProbeFetch> fetches = fetchUnderWine(links, options);
+    for (std::size_t i = 0; i < cases.size(); ++i) {
+      EXPECT_EQ(fetches[i].failure, cases[i].failure) << cases[i].name;
+      EXPECT_EQ(fetches[i].status, cases[i].status) << cases[i].name;
+      EXPECT_EQ(fetches[i].body.size(), cases[i].body.size()) << cases[i].name;
+      EXPECT_TRUE(fetches[i].body == cases[i].body) << cases[i].name;
+    }
+  }
+
  private:
   static ProbeFetch parsed(const std::string& line) {
     std::istringstream fields(line);
@@ -121,20 +140,18 @@ TEST_F(WinInetWire, SendsNothingForARefusedLink) {
   EXPECT_EQ(server.connections(), 0);
 }
 
-// Every answer of the shared table, one per connection, all in one probe
-// run; the request's path names the case.
+// Every answer of a shared table, all in one probe run; the request's path
+// names the case.
 TEST_F(WinInetWire, TreatsEveryAnswerAsTheLibcurlClientDoes) {
-  const std::vector<AnswerCase> cases = answerCases();
-  RawHttpServer server(cases.size(), [&cases](std::size_t index, const std::string&) { return cases[index].script; });
-  std::vector<std::string> links;
-  for (const AnswerCase& answer : cases) links.push_back(server.origin() + "/" + answer.name);
-  const std::vector<ProbeFetch> fetches = fetchUnderWine(links);
-  for (std::size_t i = 0; i < cases.size(); ++i) {
-    EXPECT_EQ(fetches[i].failure, cases[i].failure) << cases[i].name;
-    EXPECT_EQ(fetches[i].status, cases[i].status) << cases[i].name;
-    EXPECT_EQ(fetches[i].body.size(), cases[i].body.size()) << cases[i].name;
-    EXPECT_TRUE(fetches[i].body == cases[i].body) << cases[i].name;
-  }
+  expectTheCasesOutcomes(answerCases());
+}
+
+TEST_F(WinInetWire, EndsAtTheCapWithExactlyTheFirstBytes) {
+  expectTheCasesOutcomes(capCases(), {"--cap=" + std::to_string(CapCaseBytes)});
+}
+
+TEST_F(WinInetWire, EndsASilentTransferWithWhatArrived) {
+  expectTheCasesOutcomes(silenceCases(), {"--idle-ms=" + std::to_string(SilenceCaseIdle.count())});
 }
 
 TEST_F(WinInetWire, FollowsRedirectsToTheLastBody) {
@@ -201,25 +218,6 @@ TEST_F(WinInetWire, SendsNoCredentialsUnasked) {
   EXPECT_EQ(fetches[0].body, "ok");
   ASSERT_THAT(server.requests(), SizeIs(1));
   EXPECT_THAT(headersNamed(server.requests()[0], "Authorization"), IsEmpty());
-}
-
-TEST_F(WinInetWire, CapsTheBodyAndKeepsItsFirstBytes) {
-  RawHttpServer server({replyWith(rawAnswer(200, {}, patterned(50'000))),
-                        replyWith(rawAnswer(200, {"Content-Length: 1000"}, patterned(1'000)))});
-  const std::vector<ProbeFetch> fetches = fetchUnderWine({server.origin() + "/big", server.origin() + "/exact"},
-                                                         {"--cap=1000"});
-  EXPECT_EQ(fetches[0].failure, BodyCapReached);
-  EXPECT_TRUE(fetches[0].body == patterned(1'000));
-  EXPECT_EQ(fetches[1].failure, None);
-  EXPECT_TRUE(fetches[1].body == patterned(1'000));
-}
-
-TEST_F(WinInetWire, EndsASilentTransferWithWhatArrived) {
-  using namespace std::chrono_literals;
-  RawHttpServer server({Script{sendBytes(rawAnswer(200, {}, "first part")), pauseFor(20s), sendBytes("late")}});
-  const std::vector<ProbeFetch> fetches = fetchUnderWine({server.origin() + "/"}, {"--idle-ms=1000"});
-  EXPECT_EQ(fetches[0].failure, TimedOut);
-  EXPECT_EQ(fetches[0].body, "first part");
 }
 
 // Every page of the shared table converted as it arrives, in one probe run.

@@ -17,21 +17,51 @@ using ::testing::ElementsAre;
 using ::testing::IsEmpty;
 using namespace std::chrono_literals;
 
-class Answer : public WireTest, public ::testing::WithParamInterface<AnswerCase> {};
+class Answer : public WireTest, public ::testing::WithParamInterface<AnswerCase> {
+ protected:
+  void expectTheCasesOutcome() {
+    RawHttpServer server({GetParam().script});
+    const FetchOutcome outcome = fetch(server.origin() + "/page");
+    EXPECT_EQ(outcome.failure, GetParam().failure);
+    EXPECT_EQ(outcome.status, GetParam().status);
+    EXPECT_EQ(outcome.body.size(), GetParam().body.size());
+    EXPECT_TRUE(outcome.body == GetParam().body);
+  }
+};
 
-TEST_P(Answer, GivesTheBodyAsItCame) {
-  RawHttpServer server({GetParam().script});
-  const FetchOutcome outcome = fetch(server.origin() + "/page");
-  EXPECT_EQ(outcome.failure, GetParam().failure);
-  EXPECT_EQ(outcome.status, GetParam().status);
-  EXPECT_EQ(outcome.body.size(), GetParam().body.size());
-  EXPECT_TRUE(outcome.body == GetParam().body);
-}
+TEST_P(Answer, GivesTheBodyAsItCame) { expectTheCasesOutcome(); }
+
+class CappedAnswer : public Answer {
+ protected:
+  CappedAnswer() { settings.bodyCap = CapCaseBytes; }
+};
+
+TEST_P(CappedAnswer, EndsAtTheCapWithExactlyTheFirstBytes) { expectTheCasesOutcome(); }
+
+class SilentAnswer : public Answer {
+ protected:
+  SilentAnswer() { settings.idleTimeout = SilenceCaseIdle; }
+};
+
+TEST_P(SilentAnswer, TooLongEndsTheFetchWithWhatArrived) { expectTheCasesOutcome(); }
 
 using enum FetchFailure;
 
-INSTANTIATE_TEST_SUITE_P(Table, Answer, ::testing::ValuesIn(answerCases()),
-                         [](const auto& info) { return info.param.name; });
+const auto caseName = [](const auto& info) { return info.param.name; };
+INSTANTIATE_TEST_SUITE_P(Table, Answer, ::testing::ValuesIn(answerCases()), caseName);
+INSTANTIATE_TEST_SUITE_P(Table, CappedAnswer, ::testing::ValuesIn(capCases()), caseName);
+INSTANTIATE_TEST_SUITE_P(Table, SilentAnswer, ::testing::ValuesIn(silenceCases()), caseName);
+// Silences the WinINet client under Wine ends otherwise: a server that never
+// answers is a broken transfer there, and a body is complete at its
+// Content-Length even while the connection stays open.
+INSTANTIATE_TEST_SUITE_P(
+    LibcurlOnly, SilentAnswer,
+    ::testing::Values(AnswerCase{"NoAnswer", Script{pauseFor(20s)}, "", FetchFailure::TimedOut, 0},
+                      // The body is read until the server hangs up, whatever its length says.
+                      AnswerCase{"WholeBodyButHeldOpen",
+                                 Script{sendBytes(rawAnswer(200, {"Content-Length: 4"}, "body")), pauseFor(20s)}, "body",
+                                 FetchFailure::TimedOut, 200}),
+    caseName);
 
 std::vector<Script> redirectChain(int redirects) {
   std::vector<Script> scripts;
@@ -79,53 +109,6 @@ TEST_F(Redirect, OnlyToHttpOrHttps) {
   }
   EXPECT_EQ(elsewhere.connections(), 0);
 }
-
-class BodyCap : public WireTest {
- protected:
-  BodyCap() { settings.bodyCap = 1'000; }
-};
-
-TEST_F(BodyCap, EndsTheTransferWithExactlyTheFirstBytes) {
-  RawHttpServer server({replyWith(rawAnswer(200, {}, patterned(50'000)))});
-  const FetchOutcome outcome = fetch(server.origin() + "/");
-  EXPECT_EQ(outcome.failure, FetchFailure::BodyCapReached);
-  EXPECT_TRUE(outcome.body == patterned(1'000));
-}
-
-TEST_F(BodyCap, LetsABodyOfExactlyTheCapThrough) {
-  RawHttpServer server({replyWith(rawAnswer(200, {"Content-Length: 1000"}, patterned(1'000)))});
-  const FetchOutcome outcome = fetch(server.origin() + "/");
-  EXPECT_EQ(outcome.failure, FetchFailure::None);
-  EXPECT_TRUE(outcome.body == patterned(1'000));
-}
-
-struct SilenceCase {
-  std::string name;
-  Script script;
-  std::string body;
-};
-
-class Silence : public WireTest, public ::testing::WithParamInterface<SilenceCase> {};
-
-TEST_P(Silence, TooLongEndsTheFetchWithWhatArrived) {
-  settings.idleTimeout = 1s;
-  RawHttpServer server({GetParam().script});
-  const FetchOutcome outcome = fetch(server.origin() + "/");
-  EXPECT_EQ(outcome.failure, FetchFailure::TimedOut);
-  EXPECT_EQ(outcome.body, GetParam().body);
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Table, Silence,
-    ::testing::Values(SilenceCase{"NoAnswer", Script{pauseFor(20s)}, ""},
-                      SilenceCase{"HalfAHeader", Script{sendBytes("HTTP/1.0 200 OK\r\nServer: x"), pauseFor(20s)}, ""},
-                      // The body is read until the server hangs up, whatever its length says.
-                      SilenceCase{"WholeBodyButHeldOpen",
-                                  Script{sendBytes(rawAnswer(200, {"Content-Length: 4"}, "body")), pauseFor(20s)}, "body"},
-                      SilenceCase{"PartOfTheBody",
-                                  Script{sendBytes(rawAnswer(200, {}, "first part")), pauseFor(20s), sendBytes("late")},
-                                  "first part"}),
-    [](const auto& info) { return info.param.name; });
 
 class SlowServer : public WireTest {};
 
