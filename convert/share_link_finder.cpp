@@ -1,0 +1,112 @@
+#include "convert/share_link_finder.h"
+
+#include <optional>
+#include <unordered_set>
+
+#include "convert/page_markers.h"
+#include "net/ascii_text.h"
+#include "net/link_parts.h"
+
+namespace drovane {
+namespace {
+
+bool isDigit(char c) { return c >= '0' && c <= '9'; }
+bool isLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
+bool isCodeCharacter(char c) { return isLetter(c) || isDigit(c) || c == '-' || c == '_'; }
+bool isHostCharacter(char c) { return isLetter(c) || isDigit(c) || c == '-' || c == '.' || c == '_'; }
+bool isAddressCharacter(char c) { return isDigit(c) || (asciiLower(c) >= 'a' && asciiLower(c) <= 'f') || c == ':' || c == '.'; }
+
+// Reads a text from left to right; every step either takes what it expects
+// or leaves the position where it was and says no.
+class Reader {
+ public:
+  Reader(std::string_view text, std::size_t at) : text_(text), at_(at) {}
+
+  std::size_t at() const { return at_; }
+
+  bool take(std::string_view expected) {
+    if (text_.substr(at_, expected.size()) != expected) return false;
+    at_ += expected.size();
+    return true;
+  }
+
+  // `lowerExpected` written in lower case.
+  bool takeIgnoringCase(std::string_view lowerExpected) {
+    if (!startsWithIgnoringAsciiCase(text_.substr(at_), lowerExpected)) return false;
+    at_ += lowerExpected.size();
+    return true;
+  }
+
+  // A run of one to `longest` characters of a kind, not followed by one
+  // more of it.
+  template <typename IsKind>
+  bool takeRun(IsKind isKind, std::size_t longest) {
+    std::size_t end = at_;
+    while (end < text_.size() && isKind(text_[end]) && end - at_ <= longest) ++end;
+    if (end == at_ || end - at_ > longest) return false;
+    at_ = end;
+    return true;
+  }
+
+ private:
+  std::string_view text_;
+  std::size_t at_;
+};
+
+bool takeScheme(Reader& reader) {
+  if (!reader.takeIgnoringCase("http")) return false;
+  reader.takeIgnoringCase("s");
+  return reader.take("://");
+}
+
+// A host name, or an IPv6 literal in brackets, and a port.
+bool takeAuthority(Reader& reader) {
+  const std::size_t start = reader.at();
+  if (reader.take("[")) {
+    if (!reader.takeRun(isAddressCharacter, HostLimit) || !reader.take("]")) return false;
+  } else if (!reader.takeRun(isHostCharacter, HostLimit)) {
+    return false;
+  }
+  if (reader.take(":") && !reader.takeRun(isDigit, 5)) return false;
+  return reader.at() - start < HostLimit;
+}
+
+bool takeValue(Reader& reader) { return reader.takeRun(isDigit, LongestMarkerValue); }
+
+// The link that starts at `start`, if one does.
+std::optional<FoundLink> linkAt(std::string_view text, std::size_t start) {
+  Reader reader(text, start);
+  if (!takeScheme(reader) || !takeAuthority(reader)) return std::nullopt;
+  if (reader.take("/s/")) {
+    if (!reader.takeRun(isCodeCharacter, LongestMarkerValue)) return std::nullopt;
+    return FoundLink{std::string(text.substr(start, reader.at() - start)), start, reader.at()};
+  }
+  if (!reader.take("/share/link?shareid=") || !takeValue(reader)) return std::nullopt;
+  const std::size_t idEnd = reader.at();
+  if (!reader.take("&amp;uk=") && !reader.take("&uk=")) return std::nullopt;
+  const std::size_t keyStart = reader.at();
+  if (!takeValue(reader)) return std::nullopt;
+  std::string link(text.substr(start, idEnd - start));
+  link.append("&uk=").append(text.substr(keyStart, reader.at() - keyStart));
+  return FoundLink{std::move(link), start, reader.at()};
+}
+
+}  // namespace
+
+std::vector<FoundLink> findShareLinks(std::string_view text) {
+  std::vector<FoundLink> found;
+  std::unordered_set<std::string> seen;
+  std::size_t from = 0;
+  while (true) {
+    const std::size_t candidate = text.find_first_of("hH", from);
+    if (candidate == std::string_view::npos) return found;
+    if (std::optional<FoundLink> link = linkAt(text, candidate)) {
+      from = link->end;
+      if (seen.insert(link->link).second) found.push_back(std::move(*link));
+    } else {
+      from = candidate + 1;
+    }
+  }
+}
+
+}  // namespace drovane

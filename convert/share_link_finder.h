@@ -1,0 +1,36 @@
+// Share links found in any text: a forum post, a chat message, a page's
+// source. Both forms are found, with http or https and whatever host:
+//
+//   scheme://host[:port]/s/CODE                      CODE: ASCII letters, digits, '-', '_'
+//   scheme://host[:port]/share/link?shareid=ID&uk=KEY  ID, KEY: digits; "&amp;" stands for '&'
+//
+// A link ends where its form ends, so that what follows it (Chinese text,
+// full-width punctuation, a bracket, a quote, "<") is never taken into it.
+// The text may be GBK or UTF-8: a link is ASCII, and no byte of either
+// encoding's other characters can continue one. A value longer than any
+// real one (LongestMarkerValue), or a host too long to be one, is no link.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace drovane {
+
+// No link this finder takes is longer: the longest host, the long form's
+// path and "&amp;", and two values of the longest length.
+inline constexpr std::size_t LongestFoundLink = 512;
+
+struct FoundLink {
+  std::string link;   // as written, but with "&amp;" read as '&'
+  std::size_t start;  // the offset in the text where it begins
+  std::size_t end;    // the offset just after it
+};
+
+// Every share link in the text once, where it first stands, in the order
+// they stand (a link met again is the same text once "&amp;" is read).
+// Pure and thread-safe; linear in the text's length.
+std::vector<FoundLink> findShareLinks(std::string_view text);
+
+}  // namespace drovane
