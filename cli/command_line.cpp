@@ -160,6 +160,10 @@ struct Parser {
         ->type_name("NAME");
     app.add_flag_callback("--fetch-repeats", [this] { options.fetchRepeats = true; },
                           "fetch every line, even a link met before in the run");
+    app.add_flag("--find-links", options.findLinks,
+                 "read free text (a post, a chat, a page's source) instead of one link a line,\n"
+                 "and convert every share link found in it, each once")
+        ->excludes(csv);
     app.add_option("LINK", options.links, "links to convert; \"-\" reads standard input");
     shortToLong = app.add_subcommand("s2l", "convert short links to long")->fallthrough()->group("Commands");
     longToShort = app.add_subcommand("l2s", "convert long links to short")->fallthrough()->group("Commands");

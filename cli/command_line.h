@@ -3,8 +3,8 @@
 //   drovane-cli [OPTIONS] s2l [LINK...]    short links to long
 //   drovane-cli [OPTIONS] l2s [LINK...]    long links to short
 // with --json, -j N, --no-progress, -o FILE, --resume, --retry N, --per-host N,
-// --rate R, --csv, --column NAME, --fetch-repeats, --help and --version. No LINK, or "-", means
-// standard input.
+// --rate R, --csv, --column NAME, --fetch-repeats, --find-links, --help and --version. No LINK,
+// or "-", means standard input.
 #pragma once
 
 #include <array>
@@ -70,6 +70,7 @@ struct CliOptions {
   std::string column;  // --column; empty: the default link column
   bool progress = true;  // off with --no-progress
   bool fetchRepeats = false;  // every line fetched, even a link met before in the run
+  bool findLinks = false;     // LINKs and standard input are free text to find links in
 };
 
 // Options to run with, or the exit code to end with at once: 0 after --help

@@ -54,7 +54,8 @@ int fail(const std::string& message, int exitCode, const CliStreams& streams) {
 
 BatchInput openInput(CliOptions& options, std::istream& in) {
   if (options.csv) return BatchInput(in, options.column);
-  return BatchInput(std::move(options.links), in);
+  const auto reading = options.findLinks ? BatchInput::LinkReading::FoundInText : BatchInput::LinkReading::OneALine;
+  return BatchInput(std::move(options.links), in, reading);
 }
 
 OutputLayout layoutOf(const CliOptions& options) {

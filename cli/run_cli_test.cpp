@@ -180,6 +180,20 @@ TEST(RunCliTest, ReadsStandardInputForDashAndSkipsBlankLines) {
   EXPECT_EQ(result.out, ShortFromLong + "\n" + ShortFromLong + "\n");
 }
 
+// Links found in free text: each once, in the order they stand, converted
+// with every batch option as links one a line are.
+TEST(RunCliTest, FindLinksConvertsEveryLinkFoundInFreeText) {
+  PageTableFetcher fetcher;
+  const std::string post = "链接：" + ShortLink + "提取码：abcd\n<a href=\"" + LongLink + "\">" + ShortLink + "</a>\n";
+  const CliRun result = run({"--find-links", "--json"}, fetcher, post);
+  EXPECT_EQ(result.exitCode, ExitAllConverted);
+  const std::vector<std::string> lines = linesOf(result.out);
+  ASSERT_EQ(lines.size(), 2u);
+  EXPECT_EQ(nlohmann::json::parse(lines[0])["link"], LongFromShort);
+  EXPECT_EQ(nlohmann::json::parse(lines[1])["input"], LongLink);
+  EXPECT_EQ(run({"--find-links", "--csv"}, fetcher, post).exitCode, ExitUsageError);
+}
+
 // How a run ends and what it writes where, one row per way: results and
 // --help and --version on standard output; a usage error as one line on
 // standard error that starts like every message of the tool, says what is

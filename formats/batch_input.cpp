@@ -2,8 +2,12 @@
 
 namespace drovane {
 
-BatchInput::BatchInput(std::vector<std::string> arguments, std::istream& in) {
-  links_.emplace(std::move(arguments), in);
+BatchInput::BatchInput(std::vector<std::string> arguments, std::istream& in, LinkReading reading) {
+  if (reading == LinkReading::FoundInText) {
+    found_.emplace(std::move(arguments), in);
+  } else {
+    links_.emplace(std::move(arguments), in);
+  }
 }
 
 BatchInput::BatchInput(std::istream& in, std::string_view wantedColumn) {
@@ -12,8 +16,8 @@ BatchInput::BatchInput(std::istream& in, std::string_view wantedColumn) {
 }
 
 std::optional<BatchItem> BatchInput::next() {
-  if (links_) {
-    std::optional<InputLine> line = links_->next();
+  if (links_ || found_) {
+    std::optional<InputLine> line = links_ ? links_->next() : found_->next();
     if (!line) return std::nullopt;
     return BatchItem{std::move(*line)};
   }
@@ -30,6 +34,9 @@ const CsvRecord& BatchInput::header() const {
   return csv_ ? csv_->header() : none;
 }
 
-std::string BatchInput::error() const { return csv_ ? csv_->error() : links_->error(); }
+std::string BatchInput::error() const {
+  if (csv_) return csv_->error();
+  return links_ ? links_->error() : found_->error();
+}
 
 }  // namespace drovane

@@ -1,5 +1,6 @@
-// The inputs of one run, in order: links (see link_source.h), or the
-// records of CSV on standard input (see csv_links.h).
+// The inputs of one run, in order: links (see link_source.h), the links
+// found in free text (see found_link_source.h), or the records of CSV on
+// standard input (see csv_links.h).
 #pragma once
 
 #include <cstddef>
@@ -9,14 +10,20 @@
 #include <vector>
 
 #include "formats/csv_links.h"
+#include "formats/found_link_source.h"
 #include "formats/link_source.h"
 
 namespace drovane {
 
 class BatchInput {
  public:
+  enum class LinkReading {
+    OneALine,     // each argument a link, and standard input one a line
+    FoundInText,  // the links found in the arguments' and standard input's text
+  };
+
   // Links from the arguments and standard input.
-  BatchInput(std::vector<std::string> arguments, std::istream& in);
+  BatchInput(std::vector<std::string> arguments, std::istream& in, LinkReading reading = LinkReading::OneALine);
   // CSV from standard input, its links in the column asked for (see
   // chooseLinkColumn); reads the header. Check error() before use.
   BatchInput(std::istream& in, std::string_view wantedColumn);
@@ -35,6 +42,7 @@ class BatchInput {
 
  private:
   std::optional<LinkSource> links_;
+  std::optional<FoundLinkSource> found_;
   std::optional<CsvLinkSource> csv_;
   bool started_ = true;
 };

@@ -1,0 +1,80 @@
+#include "formats/found_link_source.h"
+
+#include <algorithm>
+#include <utility>
+
+#include "convert/share_link_finder.h"
+
+namespace drovane {
+namespace {
+
+constexpr std::string_view StandardInput = "-";
+
+}  // namespace
+
+FoundLinkSource::FoundLinkSource(std::vector<std::string> arguments, std::istream& in)
+    : arguments_(std::move(arguments)), input_(in) {
+  if (arguments_.empty()) arguments_.emplace_back(StandardInput);
+}
+
+std::optional<InputLine> FoundLinkSource::next() {
+  while (ready_.empty()) {
+    if (!findMore()) return std::nullopt;
+  }
+  InputLine line{std::move(ready_.front())};
+  ready_.pop_front();
+  return line;
+}
+
+bool FoundLinkSource::findMore() {
+  if (readingInput_) {
+    if (readInputBlock()) return true;
+    readingInput_ = false;
+  }
+  if (nextArgument_ == arguments_.size()) return false;
+  const std::string& argument = arguments_[nextArgument_++];
+  if (argument == StandardInput) {
+    readingInput_ = true;
+  } else {
+    takeLinks(argument, argument.size());
+  }
+  return true;
+}
+
+// A link that starts early enough in the window ends inside it, so only
+// those are taken; the rest of the window is searched again with the next
+// block after it. At the end of the text every link is taken.
+bool FoundLinkSource::readInputBlock() {
+  const std::size_t kept = window_.size();
+  window_.resize(kept + BlockBytes);
+  const std::size_t got = input_.read(window_.data() + kept, BlockBytes);
+  window_.resize(kept + got);
+  const bool atEnd = got == 0;
+  if (atEnd && window_.empty()) return false;
+  const std::size_t takenBefore = atEnd ? window_.size() : window_.size() - std::min(window_.size(), LongestFoundLink);
+  const std::size_t searched = std::max(takenBefore, takeLinks(window_, takenBefore));
+  window_.erase(0, atEnd ? window_.size() : searched);
+  return true;
+}
+
+std::size_t FoundLinkSource::takeLinks(std::string_view text, std::size_t takenBefore) {
+  std::size_t lastEnd = 0;
+  for (FoundLink& found : findShareLinks(text)) {
+    if (found.start >= takenBefore) break;
+    lastEnd = found.end;
+    if (remembered_.contains(found.link)) continue;
+    remember(found.link);
+    ready_.push_back(std::move(found.link));
+  }
+  return lastEnd;
+}
+
+void FoundLinkSource::remember(const std::string& link) {
+  remembered_.insert(link);
+  recent_.push_back(link);
+  if (recent_.size() <= RememberedLinks) return;
+  remembered_.erase(recent_.front());
+  recent_.pop_front();
+}
+
+}  // namespace drovane

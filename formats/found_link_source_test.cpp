@@ -1,0 +1,47 @@
+#include "formats/found_link_source.h"
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "convert/share_link_finder.h"
+
+namespace drovane {
+namespace {
+
+std::vector<std::string> linksFound(std::vector<std::string> arguments, const std::string& input) {
+  std::istringstream in(input);
+  FoundLinkSource source(std::move(arguments), in);
+  std::vector<std::string> links;
+  while (std::optional<InputLine> line = source.next()) links.push_back(line->text);
+  EXPECT_EQ(source.error(), "");
+  return links;
+}
+
+const std::string Link = "http://share.test/s/aB3dE5fG";
+
+// Standard input is searched a block at a time: a link is found whole
+// wherever a block ends, also when it ends inside the link, right before
+// or after it, or where the part kept for the next block begins.
+TEST(FoundLinkSource, FindsALinkWhereverTheBlocksEnd) {
+  constexpr std::size_t Block = FoundLinkSource::BlockBytes;
+  for (std::size_t start : {std::size_t{0}, Block - LongestFoundLink - 1, Block - LongestFoundLink, Block - Link.size(),
+                            Block - 10, Block - 1, Block, Block + 1, 2 * Block - 3, 3 * Block - LongestFoundLink}) {
+    const std::string text = std::string(start, 'x') + Link + "提取码" + std::string(Block, 'y');
+    EXPECT_EQ(linksFound({}, text), std::vector<std::string>{Link}) << start;
+  }
+}
+
+TEST(FoundLinkSource, TakesEachLinkOnceInTheOrderOfArgumentsAndInput) {
+  const std::string other = "https://share.test/share/link?shareid=1&uk=2";
+  const std::string third = "http://share.test/s/third";
+  const std::string input = "见 " + other + "\n" + std::string(3 * FoundLinkSource::BlockBytes, ' ') + Link + " " + other;
+  EXPECT_EQ(linksFound({"链接:" + Link + "。", "-", third + " " + Link}, input),
+            (std::vector<std::string>{Link, other, third}));
+  EXPECT_EQ(linksFound({}, "no link here"), std::vector<std::string>{});
+}
+
+}  // namespace
+}  // namespace drovane
