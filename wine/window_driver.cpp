@@ -1,9 +1,14 @@
 // A test program that drives drovane.exe from outside, as a user would,
 // through the messages any Windows program can send another one. Run under
 // Wine and Xvfb by window_wine_test on Linux, which starts the share-service
-// simulator, answering each request a moment late, and hands over the links:
+// simulator and hands over the links:
 //
-//   window_driver [gtest options] DROVANE_EXE SHORT_LINK LONG_OF_IT LONG_LINK SHORT_OF_IT
+//   window_driver [gtest options] DROVANE_EXE SHORT_LINK LONG_OF_IT LONG_LINK SHORT_OF_IT RELEASE_FILE
+//
+// The simulator holds every answer until RELEASE_FILE exists. The driver
+// makes it once it has looked at the window while a conversion is on its
+// way, and before any conversion whose answer it waits for, so that what it
+// sees of a fetch does not depend on how quickly it looks.
 //
 // It starts drovane.exe once, finds its window by the caption, and runs the
 // DrovaneWindow tests against it in order: the window and every control, the
@@ -54,6 +59,7 @@ using namespace std::chrono_literals;
 struct DriverArguments {
   std::string program;
   std::string shortLink, longOfIt, longLink, shortOfIt;
+  std::string releaseFile;
 };
 DriverArguments arguments;
 
@@ -65,6 +71,15 @@ bool waitFor(const std::function<bool()>& condition, std::chrono::milliseconds l
     std::this_thread::sleep_for(50ms);
   }
   return true;
+}
+
+// Lets the simulator answer, from now on: it holds every answer until the
+// release file exists. Making it again does no harm.
+void releaseAnswers() {
+  const HANDLE file = CreateFileA(arguments.releaseFile.c_str(), GENERIC_WRITE, 0, nullptr, OPEN_ALWAYS,
+                                  FILE_ATTRIBUTE_NORMAL, nullptr);
+  EXPECT_NE(file, INVALID_HANDLE_VALUE) << "cannot make " << arguments.releaseFile << ": error " << GetLastError();
+  if (file != INVALID_HANDLE_VALUE) CloseHandle(file);
 }
 
 // WM_GETTEXT, which the system carries across processes; GetWindowText
@@ -407,24 +422,47 @@ TEST_F(DrovaneWindow, TabVisitsEveryControlInOrderAndWraps) {
   }
 }
 
+// An edit box's selection as EM_GETSEL packs it: the start in the low word,
+// the end in the high one.
+constexpr DWORD packedSelection(WORD start, WORD end) { return static_cast<DWORD>(MAKELONG(start, end)); }
+
+DWORD selectionOf(HWND edit) { return static_cast<DWORD>(SendMessageW(edit, EM_GETSEL, 0, 0)); }
+
+// Posts a selection to the edit box behind what was posted to it before and
+// waits until the box shows it: by then the window's thread has handled
+// everything that was ahead of it in its queue.
+bool postedSelectionShows(HWND edit, WORD start, WORD end) {
+  PostMessageW(edit, EM_SETSEL, start, end);
+  return waitFor([&] { return selectionOf(edit) == packedSelection(start, end); }, 10s);
+}
+
 // Enter would press a default button, but there is none; F1 opens no help.
 TEST_F(DrovaneWindow, EnterAndF1DoNothing) {
   HWND first = box(EditBox::ShortLink);
   const std::string before = textOf(first);
+  ASSERT_GE(before.size(), 4u) << "too short a text to mark selections in";
+  const DWORD selection = selectionOf(first);
+  // Two selections the box does not show yet, and not the same.
+  const WORD from = selection == packedSelection(1, 2) || selection == packedSelection(1, 3) ? 2 : 1;
   for (WPARAM key : {VK_RETURN, VK_F1}) {
     PostMessageA(first, WM_KEYDOWN, key, 0);
     PostMessageA(first, WM_KEYUP, key, 0);
   }
-  std::this_thread::sleep_for(500ms);
+  // The keys are handled once the first selection shows; what they posted
+  // in turn (their WM_CHAR, F1's WM_KEYF1) is behind it, and handled once
+  // the second one shows.
+  EXPECT_TRUE(postedSelectionShows(first, from, static_cast<WORD>(from + 1))) << "the keys were not handled";
+  EXPECT_TRUE(postedSelectionShows(first, from, static_cast<WORD>(from + 2))) << "what the keys posted was not handled";
+  SendMessageW(first, EM_SETSEL, LOWORD(selection), HIWORD(selection));
   EXPECT_EQ(windowCaptioned(MessageBoxCaption), nullptr) << "a message box opened";
   EXPECT_EQ(focusOf(main_), first) << "the focus moved";
   EXPECT_EQ(textOf(first), before);
   EXPECT_EQ(textOf(main_), InitialWindowCaption);
 }
 
-// While a conversion fetches (the simulator answers late), the window keeps
-// answering messages and runs no other command; the conversion ends all the
-// same.
+// While a conversion fetches (the simulator holds its answer until the
+// release), the window keeps answering messages and runs no other command;
+// once the answer is let go, the conversion ends all the same.
 TEST_F(DrovaneWindow, RefusesCommandsWhileAConversionFetches) {
   setTextOf(box(EditBox::ShortLink), arguments.shortLink);
   SendMessageA(button(ButtonCommand::ShortToLong), BM_CLICK, 0, 0);
@@ -432,11 +470,16 @@ TEST_F(DrovaneWindow, RefusesCommandsWhileAConversionFetches) {
       << "the window does not answer while fetching";
   SendMessageA(button(ButtonCommand::CopyShortLink), BM_CLICK, 0, 0);
   EXPECT_EQ(textOf(main_), InitialWindowCaption) << "a copy ran while a conversion fetched";
+  EXPECT_NE(textOf(box(EditBox::LongLink)), arguments.longOfIt) << "converted before the answer was let go";
+  releaseAnswers();
   EXPECT_TRUE(waitFor([&] { return textOf(box(EditBox::LongLink)) == arguments.longOfIt; }))
       << "the conversion did not end: " << textOf(box(EditBox::LongLink));
 }
 
 TEST_F(DrovaneWindow, ConvertsBothWaysAndKeepsTheInput) {
+  // Answers at once: the busy window's test let them go already, unless it
+  // was left out.
+  releaseAnswers();
   const struct {
     EditBox from;
     ButtonCommand command;
@@ -569,15 +612,15 @@ int main(int argc, char** argv) {
   ::testing::InitGoogleTest(&argc, argv);
   const bool filtered = GTEST_FLAG_GET(filter) != "*";
   const std::vector<std::string> rest(argv + 1, argv + argc);
-  if (rest.size() == 5) {
-    drovane::arguments = {rest[0], rest[1], rest[2], rest[3], rest[4]};
+  if (rest.size() == 6) {
+    drovane::arguments = {rest[0], rest[1], rest[2], rest[3], rest[4], rest[5]};
     if (!filtered) GTEST_FLAG_SET(filter, "DrovaneWindow.*");
   } else if (rest.size() == 2 && rest[0] == "--without-window") {
     drovane::arguments.program = rest[1];
     GTEST_FLAG_SET(filter, "WindowlessBuild.*");
   } else {
     std::printf(
-        "usage: window_driver DROVANE_EXE SHORT_LINK LONG_OF_IT LONG_LINK SHORT_OF_IT\n"
+        "usage: window_driver DROVANE_EXE SHORT_LINK LONG_OF_IT LONG_LINK SHORT_OF_IT RELEASE_FILE\n"
         "       window_driver --without-window DROVANE_WITHOUT_WINDOW_EXE\n");
     return 100;
   }

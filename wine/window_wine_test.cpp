@@ -1,7 +1,9 @@
 // drovane.exe of the Windows build under Wine on the X display the test
 // script started (Xvfb), driven from outside by window_driver.exe (which
 // the Windows build makes from this folder), with the share-service
-// simulator on loopback answering its conversions. The driver runs once in
+// simulator on loopback answering its conversions; the simulator holds every
+// answer until the driver makes a release file, so that the driver can look
+// at the window while a conversion is on its way. The driver runs once in
 // each of three locales, whose ANSI code pages differ (GBK, Western
 // European, Japanese): the window must read the same in all of them. Its own
 // GoogleTest output, shown on failure, names each check that failed.
@@ -9,6 +11,8 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <filesystem>
+#include <optional>
 #include <string>
 
 #include "convert/link_forms.h"
@@ -16,6 +20,7 @@
 #include "testsupport/child_process.h"
 #include "testsupport/proxy_free_test.h"
 #include "testsupport/scoped_environment.h"
+#include "testsupport/scratch_folder.h"
 
 namespace drovane::testing {
 namespace {
@@ -53,6 +58,18 @@ class WindowUnderWine : public ProxyFreeTest {
   void SetUp() override {
     ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "needs an X display, e.g. Xvfb (scripts/test-windows.sh starts one)";
   }
+
+  // The simulator holds each answer until the release file, which does not
+  // exist yet, is made: the driver makes it once it has looked at the window
+  // during a conversion, or before any conversion that needs its answer at
+  // once. The driver is given the file as its last argument.
+  std::optional<RunningSimulator> startHeldSimulator() {
+    return RunningSimulator::start(DROVANE_SIMULATOR_PATH, {"--hold-until", releaseFile().string()});
+  }
+  std::filesystem::path releaseFile() const { return scratch_ / "answers-released"; }
+
+ private:
+  ScratchFolder scratch_{"window-wine"};
 };
 
 struct Locale {
@@ -65,15 +82,15 @@ class WindowInLocale : public WindowUnderWine, public ::testing::WithParamInterf
 TEST_P(WindowInLocale, LaysOutConvertsCopiesAndClosesOnEsc) {
   ScopedEnvironment environment;
   environment.set("DROVANE_WINE_LOCALE", GetParam().name);
-  // Late answers, so that the driver can check the window while it fetches.
-  std::optional<RunningSimulator> simulator = RunningSimulator::start(DROVANE_SIMULATOR_PATH, {"--delay-ms", "1500"});
+  std::optional<RunningSimulator> simulator = startHeldSimulator();
   ASSERT_TRUE(simulator) << "the simulator did not start";
   const auto& first = SampleShares[0];
   const auto& second = SampleShares[1];
   const ProcessResult run = runProcess(
       DROVANE_WINE_RUN,
       {DROVANE_WINDOW_DRIVER, windowsPath(DROVANE_WINDOW_EXE), simulator->shortLinkTo(first),
-       makeLongLink(first.id, first.key), simulator->longLinkTo(second), makeShortLink(second.code)},
+       makeLongLink(first.id, first.key), simulator->longLinkTo(second), makeShortLink(second.code),
+       windowsPath(releaseFile().string())},
       "", LocaleRunLimit);
   EXPECT_EQ(run.exitCode, 0) << run.out << run.err;
   EXPECT_NE(run.out.find("[       OK ] DrovaneWindow.EscapeEndsTheProgramWithZero"), std::string::npos)
@@ -102,7 +119,9 @@ class WindowAtDpi : public WindowUnderWine, public ::testing::WithParamInterface
 
 TEST_P(WindowAtDpi, ScalesItsLayoutAndFont) {
   ASSERT_NO_FATAL_FAILURE(setPrefixDpi(GetParam()));
-  std::optional<RunningSimulator> simulator = RunningSimulator::start(DROVANE_SIMULATOR_PATH, {});
+  // None of these driver tests converts; any that did would release the
+  // answers first.
+  std::optional<RunningSimulator> simulator = startHeldSimulator();
   ASSERT_TRUE(simulator) << "the simulator did not start";
   const auto& first = SampleShares[0];
   const ProcessResult run = runProcess(
@@ -110,7 +129,7 @@ TEST_P(WindowAtDpi, ScalesItsLayoutAndFont) {
       {DROVANE_WINDOW_DRIVER,
        "--gtest_filter=DrovaneWindow.IsCentred*:DrovaneWindow.ControlsSit*:DrovaneWindow.Escape*",
        windowsPath(DROVANE_WINDOW_EXE), simulator->shortLinkTo(first), makeLongLink(first.id, first.key),
-       simulator->shortLinkTo(first), makeShortLink(first.code)},
+       simulator->shortLinkTo(first), makeShortLink(first.code), windowsPath(releaseFile().string())},
       "", DpiRunLimit);
   EXPECT_EQ(run.exitCode, 0) << run.out << run.err;
   EXPECT_TRUE(printed(run.out, "window DPI: " + std::to_string(GetParam())))
