@@ -6,16 +6,9 @@
 #include "convert/share_link_finder.h"
 
 namespace drovane {
-namespace {
-
-constexpr std::string_view StandardInput = "-";
-
-}  // namespace
 
 FoundLinkSource::FoundLinkSource(std::vector<std::string> arguments, std::istream& in)
-    : arguments_(std::move(arguments)), input_(in) {
-  if (arguments_.empty()) arguments_.emplace_back(StandardInput);
-}
+    : arguments_(std::move(arguments)), input_(in) {}
 
 std::optional<InputLine> FoundLinkSource::next() {
   while (ready_.empty()) {
@@ -31,12 +24,12 @@ bool FoundLinkSource::findMore() {
     if (readInputBlock()) return true;
     readingInput_ = false;
   }
-  if (nextArgument_ == arguments_.size()) return false;
-  const std::string& argument = arguments_[nextArgument_++];
-  if (argument == StandardInput) {
+  const std::optional<InputArguments::Turn> turn = arguments_.next();
+  if (!turn) return false;
+  if (turn->standardInput) {
     readingInput_ = true;
   } else {
-    takeLinks(argument, argument.size());
+    takeLinks(turn->text, turn->text.size());
   }
   return true;
 }

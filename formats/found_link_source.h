@@ -16,6 +16,7 @@
 
 #include "batch/input_line.h"
 #include "formats/checked_input.h"
+#include "formats/input_arguments.h"
 
 namespace drovane {
 
@@ -42,8 +43,7 @@ class FoundLinkSource {
   std::size_t takeLinks(std::string_view text, std::size_t takenBefore);
   void remember(const std::string& link);
 
-  std::vector<std::string> arguments_;
-  std::size_t nextArgument_ = 0;
+  InputArguments arguments_;
   bool readingInput_ = false;
   CheckedInput input_;
   std::string window_;  // standard input's text not yet searched to its end

@@ -1,19 +1,11 @@
 #include "formats/link_source.h"
 
-#include <algorithm>
 #include <utility>
 
 namespace drovane {
-namespace {
-
-constexpr std::string_view StandardInput = "-";
-
-}  // namespace
 
 LinkSource::LinkSource(std::vector<std::string> arguments, std::istream& in)
-    : arguments_(std::move(arguments)), input_(in) {
-  if (arguments_.empty()) arguments_.emplace_back(StandardInput);
-}
+    : arguments_(std::move(arguments)), input_(in) {}
 
 std::optional<InputLine> LinkSource::next() {
   while (true) {
@@ -21,16 +13,13 @@ std::optional<InputLine> LinkSource::next() {
       if (std::optional<InputLine> line = input_.next()) return line;
       readingInput_ = false;
     }
-    if (nextArgument_ == arguments_.size()) return std::nullopt;
-    std::string& argument = arguments_[nextArgument_++];
-    if (argument != StandardInput) return InputLine{std::move(argument), false};
+    std::optional<InputArguments::Turn> turn = arguments_.next();
+    if (!turn) return std::nullopt;
+    if (!turn->standardInput) return InputLine{std::move(turn->text)};
     readingInput_ = true;
   }
 }
 
-std::optional<std::size_t> LinkSource::knownCount() const {
-  if (std::find(arguments_.begin(), arguments_.end(), StandardInput) != arguments_.end()) return std::nullopt;
-  return arguments_.size();
-}
+std::optional<std::size_t> LinkSource::knownCount() const { return arguments_.countWithoutStandardInput(); }
 
 }  // namespace drovane

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "formats/input_arguments.h"
 #include "formats/input_lines.h"
 
 namespace drovane {
@@ -28,8 +29,7 @@ class LinkSource {
   const std::string& error() const { return input_.error(); }
 
  private:
-  std::vector<std::string> arguments_;
-  std::size_t nextArgument_ = 0;
+  InputArguments arguments_;
   bool readingInput_ = false;
   LineReader input_;
 };
