@@ -28,7 +28,8 @@ constexpr const char* Examples =
     "  drovane-cli --per-host 2 < links.txt          at most 2 fetches at once to any one host\n"
     "  drovane-cli --rate 1 < links.txt              at most 1 fetch a second to any one host\n"
     "  drovane-cli --csv < in.csv > out.csv          CSV in, CSV out with the result columns\n"
-    "  drovane-cli --csv --column 3 < in.csv         links from the third column\n";
+    "  drovane-cli --csv --column 3 < in.csv         links from the third column\n"
+    "  drovane-cli --find-links < post.txt           every share link found in a post\n";
 
 constexpr const char* Output =
     "Standard output (or the -o file) has one line per link, in input order: the converted\n"
