@@ -10,11 +10,7 @@
 namespace drovane {
 namespace {
 
-bool isDigit(char c) { return c >= '0' && c <= '9'; }
-bool isLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
-bool isCodeCharacter(char c) { return isLetter(c) || isDigit(c) || c == '-' || c == '_'; }
-bool isHostCharacter(char c) { return isLetter(c) || isDigit(c) || c == '-' || c == '.' || c == '_'; }
-bool isAddressCharacter(char c) { return isDigit(c) || (asciiLower(c) >= 'a' && asciiLower(c) <= 'f') || c == ':' || c == '.'; }
+bool isCodeCharacter(char c) { return isAsciiLetter(c) || isAsciiDigit(c) || c == '-' || c == '_'; }
 
 // Reads a text from left to right; every step either takes what it expects
 // or leaves the position where it was and says no.
@@ -63,15 +59,15 @@ bool takeScheme(Reader& reader) {
 bool takeAuthority(Reader& reader) {
   const std::size_t start = reader.at();
   if (reader.take("[")) {
-    if (!reader.takeRun(isAddressCharacter, HostLimit) || !reader.take("]")) return false;
-  } else if (!reader.takeRun(isHostCharacter, HostLimit)) {
+    if (!reader.takeRun(isIpv6LiteralCharacter, HostLimit) || !reader.take("]")) return false;
+  } else if (!reader.takeRun(isHostNameCharacter, HostLimit)) {
     return false;
   }
-  if (reader.take(":") && !reader.takeRun(isDigit, 5)) return false;
+  if (reader.take(":") && !reader.takeRun(isAsciiDigit, 5)) return false;
   return reader.at() - start < HostLimit;
 }
 
-bool takeValue(Reader& reader) { return reader.takeRun(isDigit, LongestMarkerValue); }
+bool takeValue(Reader& reader) { return reader.takeRun(isAsciiDigit, LongestMarkerValue); }
 
 // The link that starts at `start`, if one does.
 std::optional<FoundLink> linkAt(std::string_view text, std::size_t start) {

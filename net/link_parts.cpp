@@ -10,9 +10,6 @@ namespace drovane {
 namespace {
 
 bool isControl(unsigned char c) { return c < 0x20 || c == 0x7F; }
-bool isAlpha(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
-bool isDigit(char c) { return c >= '0' && c <= '9'; }
-bool isHexDigit(char c) { return isDigit(c) || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F'); }
 
 bool hasControlByte(std::string_view text) {
   for (char c : text) {
@@ -25,10 +22,10 @@ bool hasControlByte(std::string_view text) {
 // one (a letter, then letters, digits, '+', '-' or '.').
 std::optional<std::string> leadingScheme(std::string_view text) {
   const std::size_t colon = text.find(':');
-  if (colon == std::string_view::npos || colon == 0 || !isAlpha(text.front())) return std::nullopt;
+  if (colon == std::string_view::npos || colon == 0 || !isAsciiLetter(text.front())) return std::nullopt;
   std::string scheme;
   for (char c : text.substr(0, colon)) {
-    if (!isAlpha(c) && !isDigit(c) && c != '+' && c != '-' && c != '.') return std::nullopt;
+    if (!isAsciiLetter(c) && !isAsciiDigit(c) && c != '+' && c != '-' && c != '.') return std::nullopt;
     scheme.push_back(asciiLower(c));
   }
   return scheme;
@@ -36,20 +33,14 @@ std::optional<std::string> leadingScheme(std::string_view text) {
 
 bool isValidHostName(std::string_view host) {
   if (host.empty()) return false;
-  for (char c : host) {
-    if (!isAlpha(c) && !isDigit(c) && c != '-' && c != '.' && c != '_') return false;
-  }
-  return true;
+  return std::all_of(host.begin(), host.end(), isHostNameCharacter);
 }
 
 bool isValidIpv6Literal(std::string_view host) {
   if (host.size() < 4 || host.front() != '[' || host.back() != ']') return false;
   const std::string_view inside = host.substr(1, host.size() - 2);
   if (inside.find(':') == std::string_view::npos) return false;
-  for (char c : inside) {
-    if (!isHexDigit(c) && c != ':' && c != '.') return false;
-  }
-  return true;
+  return std::all_of(inside.begin(), inside.end(), isIpv6LiteralCharacter);
 }
 
 // 1..65535, or the default when the link gives an empty port.
@@ -57,7 +48,7 @@ std::optional<std::uint16_t> parsePort(std::string_view digits, std::uint16_t fa
   if (digits.empty()) return fallback;
   unsigned value = 0;
   for (char c : digits) {
-    if (!isDigit(c)) return std::nullopt;
+    if (!isAsciiDigit(c)) return std::nullopt;
     value = value * 10 + static_cast<unsigned>(c - '0');
     if (value > 65535) return std::nullopt;
   }

@@ -29,6 +29,7 @@
 #include <string>
 #include <string_view>
 
+#include "net/ascii_text.h"
 #include "net/fetch_outcome.h"
 
 namespace drovane {
@@ -36,6 +37,13 @@ namespace drovane {
 inline constexpr std::size_t HostLimit = 256;        // a host must be shorter
 inline constexpr std::size_t CredentialLimit = 128;  // user and password each
 inline constexpr std::size_t TargetLimit = 2048;     // path + query + fragment
+
+// The bytes a host name may hold, and those inside an IPv6 literal's
+// brackets.
+constexpr bool isHostNameCharacter(char c) {
+  return isAsciiLetter(c) || isAsciiDigit(c) || c == '-' || c == '.' || c == '_';
+}
+constexpr bool isIpv6LiteralCharacter(char c) { return isAsciiHexDigit(c) || c == ':' || c == '.'; }
 
 struct LinkParts {
   std::string scheme;    // "http" or "https", lower case
