@@ -22,19 +22,9 @@
 #include "ui/button_commands.h"
 #include "ui/clipboard.h"
 #include "ui/window_services.h"
+#include "ui/window_thread.h"
 
 namespace drovane {
-
-// What a frontend gives the runner of its window's thread.
-struct WindowThread {
-  // Queues task to run later on the window's thread, and returns without
-  // running it. Called from the fetch thread, only while the runner exists;
-  // a task that is never run (the window went first) is simply destroyed.
-  std::function<void(std::function<void()> task)> post;
-  // Told true when a conversion starts and false when its result has been
-  // shown, on the window's thread; for a busy cursor. May be empty.
-  std::function<void(bool busy)> busyChanged;
-};
 
 class CommandRunner {
  public:

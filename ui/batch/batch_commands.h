@@ -1,0 +1,110 @@
+// The batch window's behaviour, the same in every frontend: the rows it
+// found, the run that converts them, the copies and the saves. A frontend
+// draws the rows and the summary and passes its user's actions on.
+//
+// Start converts the rows still waiting; Cancel stops a run, keeping every
+// row that had finished and putting the rows in flight back to waiting, so
+// that Start goes on from there; Retry failed converts the failed rows
+// again. New input (pasted text, a file) replaces the rows, and is refused
+// during a run.
+//
+// Thread safety: for the window's thread only, like the window.
+#pragma once
+
+#include <array>
+#include <chrono>
+#include <cstddef>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "env/env.h"
+#include "formats/csv_records.h"
+#include "net/page_fetcher.h"
+#include "ui/batch/batch_row.h"
+#include "ui/batch/batch_rows_input.h"
+#include "ui/batch/batch_run.h"
+#include "ui/batch/batch_settings.h"
+#include "ui/batch/batch_view.h"
+#include "ui/clipboard.h"
+#include "ui/window_thread.h"
+
+namespace drovane {
+
+struct BatchServices {
+  BatchView& view;
+  Clipboard& clipboard;
+  PageFetcher& fetcher;  // must outlive every run's threads (see BatchRun)
+  SettingsStore& settings;
+  Env& env;
+  WindowThread thread;
+};
+
+class BatchCommands {
+ public:
+  explicit BatchCommands(BatchServices services);
+  // A run still going is stopped; its fetches in flight end unheard.
+  ~BatchCommands();
+  BatchCommands(const BatchCommands&) = delete;
+  BatchCommands& operator=(const BatchCommands&) = delete;
+
+  // New input: the links found in text (GBK or UTF-8), or read from a file
+  // (see batch_rows_input.h). false, and the rows stay, during a run.
+  bool useText(std::string_view text);
+  bool useFile(const std::filesystem::path& file);
+
+  // false when there was nothing to do or a run is going already.
+  bool start();
+  bool retryFailed();
+  bool cancel();
+
+  // Each puts its text on the clipboard and says in the status line how it
+  // went; false when the clipboard did not take it.
+  bool copyResults();
+  bool copyTable();
+  // TXT or CSV by the file's ending (see batch_exports.h); false, with the
+  // reason in the status line, when it could not be written.
+  bool save(const std::filesystem::path& file);
+
+  const BatchSettings& settings() const { return settings_; }
+  // Takes new settings for the next run, each kept within its range, and
+  // stores them.
+  void changeSettings(const BatchSettings& settings);
+
+  const std::vector<BatchRow>& rows() const { return rows_; }
+  bool running() const { return run_ != nullptr; }
+  std::size_t countIn(RowState state) const { return counts_[static_cast<std::size_t>(state)]; }
+  // "找到 N 个链接", or why the input could not be read.
+  const std::string& inputText() const { return inputText_; }
+  // Done/total, failures and the time left; empty before the first run.
+  std::string progressText() const;
+  // What the last copy or save did; empty until one did something.
+  const std::string& statusText() const { return statusText_; }
+
+ private:
+  bool useRows(BatchRows rows, const std::string& source);
+  bool startRowsIn(RowState state);
+  void apply(std::vector<RowUpdate> updates);
+  void finishRun();
+  void setState(BatchRow& row, RowState state);
+  void setStatus(std::string text);
+  std::optional<std::chrono::seconds> timeLeft() const;
+
+  BatchServices services_;
+  BatchSettings settings_;
+  std::vector<BatchRow> rows_;
+  CsvRecord header_;
+  std::array<std::size_t, RowStateCount> counts_{};
+  std::string inputText_;
+  std::string statusText_;
+  std::unique_ptr<BatchRun> run_;
+  std::size_t runRows_ = 0;       // rows the current or last run set out to convert
+  std::size_t runFinished_ = 0;   // of those, finished so far
+  Env::TimePoint runStart_{};
+  bool everRan_ = false;
+};
+
+}  // namespace drovane

@@ -1,0 +1,279 @@
+// The batch window's behaviour with a fake view, clipboard and settings
+// store, against a fetcher that answers each link as the test says and a
+// clock that moves only when the test moves it. The test's thread plays the
+// window's: what a run posts waits until the test runs it.
+#include "ui/batch/batch_commands.h"
+
+#include <gtest/gtest.h>
+
+#include <condition_variable>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "testsupport/fake_window.h"
+#include "testsupport/fake_window_thread.h"
+#include "testsupport/manual_env.h"
+#include "testsupport/memory_settings_store.h"
+#include "testsupport/scratch_folder.h"
+#include "testsupport/two_way_page.h"
+#include "ui/batch/batch_texts.h"
+
+namespace drovane {
+namespace {
+
+using namespace std::chrono_literals;
+using testing::FakeClipboard;
+using testing::FakeWindowThread;
+using testing::LongLinkFromPage;
+using testing::ManualEnv;
+using testing::MemorySettingsStore;
+using testing::ScratchFolder;
+using testing::ScreenState;
+using testing::ShortLinkFromPage;
+using testing::TwoWayPage;
+
+// Answers a link by what its host says of it: "slow" hosts wait for
+// release(), "gone" hosts answer 404 and "busy" hosts 503 while the server
+// is down, and every other page converts both ways.
+class HostScriptedFetcher : public PageFetcher {
+ public:
+  FetchOutcome fetch(std::string_view url) override {
+    std::unique_lock lock(mutex_);
+    requests_.emplace_back(url);
+    changed_.notify_all();
+    if (url.find("slow") != std::string_view::npos) changed_.wait_for(lock, 30s, [this] { return released_; });
+    if (down_ && url.find("gone") != std::string_view::npos) return {"", FetchFailure::None, 404};
+    if (down_ && url.find("busy") != std::string_view::npos) return {"", FetchFailure::None, 503};
+    return {TwoWayPage, FetchFailure::None, 200};
+  }
+
+  void release() {
+    std::lock_guard lock(mutex_);
+    released_ = true;
+    changed_.notify_all();
+  }
+  void serverBack() {
+    std::lock_guard lock(mutex_);
+    down_ = false;
+  }
+  std::vector<std::string> requests() const {
+    std::lock_guard lock(mutex_);
+    return requests_;
+  }
+  bool waitForRequests(std::size_t count) const {
+    std::unique_lock lock(mutex_);
+    return changed_.wait_for(lock, 30s, [&] { return requests_.size() >= count; });
+  }
+
+ private:
+  mutable std::mutex mutex_;
+  mutable std::condition_variable changed_;
+  std::vector<std::string> requests_;
+  bool released_ = false;
+  bool down_ = true;
+};
+
+class RecordingView : public BatchView {
+ public:
+  void rowsReplaced() override { ++replaced; }
+  void rowsChanged(std::size_t first, std::size_t last) override { changed.emplace_back(first, last); }
+  void summaryChanged() override { ++summaries; }
+
+  int replaced = 0;
+  std::vector<std::pair<std::size_t, std::size_t>> changed;
+  int summaries = 0;
+};
+
+// Each link on a host of its own, so that no host's pace holds a fetch back.
+const std::string Post =
+    "\xC1\xB4\xBD\xD3\xA3\xBA http://one.example/s/AAA1 \xA1\xA2 http://slow.example/s/BBB2 "
+    "[http://three.example/share/link?shareid=5&uk=6] http://gone.example/s/DDD4\xA1\xA3";
+
+std::vector<RowState> statesOf(const BatchCommands& commands) {
+  std::vector<RowState> states;
+  for (const BatchRow& row : commands.rows()) states.push_back(row.state);
+  return states;
+}
+
+// Declared so that each part outlives what uses it: the fetcher and the env
+// outlive the run's threads, which the env joins, and the commands go first.
+class BatchCommandsTest : public ::testing::Test {
+ protected:
+  void TearDown() override {
+    commands.reset();
+    fetcher.release();
+    env.joinWorkers();
+  }
+
+  // Runs what the run posts, as the window's loop would, until done says
+  // so; false if it never did.
+  template <typename Done>
+  bool runUntil(Done done) {
+    for (int turn = 0; turn < 1000 && !done(); ++turn) {
+      if (!thread.waitForPostedTask(30s)) return false;
+      thread.runPostedTasks();
+    }
+    return done();
+  }
+
+  bool runToTheEnd() {
+    return runUntil([this] { return !commands->running(); });
+  }
+
+  ScreenState screen{{}, {}, {}, {}, "earlier clipboard"};
+  FakeClipboard clipboard{screen};
+  HostScriptedFetcher fetcher;
+  ManualEnv env;
+  FakeWindowThread thread;
+  MemorySettingsStore store;
+  RecordingView view;
+  std::unique_ptr<BatchCommands> commands = std::make_unique<BatchCommands>(
+      BatchServices{view, clipboard, fetcher, store, env, thread.windowThread()});
+};
+
+TEST_F(BatchCommandsTest, PastedTextIsListedBeforeAnythingIsFetched) {
+  ASSERT_TRUE(commands->useText(Post));
+  EXPECT_EQ(commands->rows().size(), 4u);
+  EXPECT_EQ(statesOf(*commands), std::vector<RowState>(4, RowState::Waiting));
+  EXPECT_EQ(commands->inputText(), foundLinksText(4));
+  EXPECT_EQ(commands->progressText(), "");
+  EXPECT_EQ(view.replaced, 1);
+  EXPECT_TRUE(fetcher.requests().empty());
+
+  ASSERT_TRUE(commands->useText("no links at all"));
+  EXPECT_TRUE(commands->rows().empty());
+  EXPECT_EQ(commands->inputText(), foundLinksText(0));
+  EXPECT_FALSE(commands->start());
+}
+
+TEST_F(BatchCommandsTest, StartConvertsEveryRowAndCopiesTheResultsInInputOrder) {
+  fetcher.release();
+  ASSERT_TRUE(commands->useText(Post));
+  ASSERT_TRUE(commands->start());
+  EXPECT_TRUE(commands->running());
+  EXPECT_FALSE(commands->useText("http://new.example/s/X")) << "new input during a run";
+  ASSERT_TRUE(runToTheEnd());
+
+  EXPECT_EQ(statesOf(*commands),
+            (std::vector<RowState>{RowState::Converted, RowState::Converted, RowState::Converted, RowState::Failed}));
+  const BatchRow& gone = commands->rows()[3];
+  EXPECT_EQ(gone.report.status, 404);
+  EXPECT_NE(gone.report.reason.find("404"), std::string::npos) << gone.report.reason;
+  EXPECT_EQ(commands->progressText(), progressText(4, 4, 1, std::nullopt));
+  EXPECT_FALSE(view.changed.empty());
+
+  ASSERT_TRUE(commands->copyResults());
+  EXPECT_EQ(screen.clipboard, LongLinkFromPage + "\r\n" + LongLinkFromPage + "\r\n" + ShortLinkFromPage + "\r\n");
+  EXPECT_EQ(commands->statusText(), resultsCopiedText(3));
+}
+
+TEST_F(BatchCommandsTest, RetryFailedFetchesOnlyTheFailedRowsAgain) {
+  fetcher.release();
+  ASSERT_TRUE(commands->useText(Post));
+  ASSERT_TRUE(commands->start());
+  ASSERT_TRUE(runToTheEnd());
+  ASSERT_EQ(commands->countIn(RowState::Failed), 1u);
+  EXPECT_FALSE(commands->start()) << "nothing is waiting";
+
+  fetcher.serverBack();
+  const std::size_t asked = fetcher.requests().size();
+  ASSERT_TRUE(commands->retryFailed());
+  ASSERT_TRUE(runToTheEnd());
+  EXPECT_EQ(commands->countIn(RowState::Converted), 4u);
+  const std::vector<std::string> requests = fetcher.requests();
+  EXPECT_EQ(std::vector<std::string>(requests.begin() + static_cast<long>(asked), requests.end()),
+            std::vector<std::string>{"http://gone.example/s/DDD4"});
+  EXPECT_FALSE(commands->retryFailed());
+}
+
+// Row 2 is held; row 1 finishes; row 3 finishes behind it but is handed on
+// only in order, so a cancel finds it still in flight.
+TEST_F(BatchCommandsTest, CancelKeepsFinishedRowsAndStartGoesOnWithTheRest) {
+  ASSERT_TRUE(commands->useText(Post));
+  ASSERT_TRUE(commands->start());
+  ASSERT_TRUE(runUntil([this] { return commands->rows()[0].state == RowState::Converted; }));
+  ASSERT_TRUE(commands->cancel());
+  EXPECT_FALSE(commands->running());
+  EXPECT_EQ(statesOf(*commands),
+            (std::vector<RowState>{RowState::Converted, RowState::Waiting, RowState::Waiting, RowState::Waiting}));
+  EXPECT_FALSE(commands->cancel());
+
+  fetcher.release();
+  fetcher.serverBack();
+  ASSERT_TRUE(commands->start());
+  ASSERT_TRUE(runToTheEnd());
+  EXPECT_EQ(commands->countIn(RowState::Converted), 4u);
+  const std::vector<std::string> requests = fetcher.requests();
+  EXPECT_EQ(std::count(requests.begin(), requests.end(), "http://one.example/s/AAA1"), 1) << "a finished row ran again";
+}
+
+TEST_F(BatchCommandsTest, AWindowClosedDuringARunHearsNothingMore) {
+  ASSERT_TRUE(commands->useText(Post));
+  ASSERT_TRUE(commands->start());
+  ASSERT_TRUE(fetcher.waitForRequests(2));
+  commands.reset();
+  const std::size_t heard = view.changed.size();
+  fetcher.release();
+  env.joinWorkers();
+  thread.runPostedTasks();
+  EXPECT_EQ(view.changed.size(), heard);
+  EXPECT_FALSE(batchRunsInFlight());
+}
+
+TEST_F(BatchCommandsTest, TheTimeLeftFollowsThePaceOfTheRunSoFar) {
+  ASSERT_TRUE(commands->useText(Post));
+  ASSERT_TRUE(commands->start());
+  ASSERT_TRUE(runUntil([this] { return commands->rows()[0].state == RowState::Converted; }));
+  env.advance(10s);
+  EXPECT_EQ(commands->progressText(), progressText(1, 4, 0, 30s));
+  fetcher.release();
+  ASSERT_TRUE(runToTheEnd());
+  EXPECT_EQ(commands->progressText(), progressText(4, 4, 1, std::nullopt));
+}
+
+TEST_F(BatchCommandsTest, TheRunFollowsTheStoredRetries) {
+  store.values["retries"] = "1";
+  commands = std::make_unique<BatchCommands>(BatchServices{view, clipboard, fetcher, store, env, thread.windowThread()});
+  ASSERT_TRUE(commands->useText("http://busy.example/s/E5"));
+  ASSERT_TRUE(commands->start());
+  ASSERT_TRUE(env.waitForSleepers(1)) << "no retry wait";
+  fetcher.serverBack();
+  env.advance(1h);
+  ASSERT_TRUE(runToTheEnd());
+  EXPECT_EQ(commands->rows()[0].state, RowState::Converted);
+  EXPECT_EQ(commands->rows()[0].report.attempts, 2);
+}
+
+TEST_F(BatchCommandsTest, ChangedSettingsAreKeptWithinTheirRanges) {
+  EXPECT_EQ(commands->settings(), BatchSettings());
+  commands->changeSettings({100, 2, 0.5, 3});
+  EXPECT_EQ(commands->settings(), (BatchSettings{64, 2, 0.5, 3}));
+  EXPECT_EQ(store.values["jobs"], "64");
+  EXPECT_EQ(store.values["rate"], "0.5");
+}
+
+TEST_F(BatchCommandsTest, CopiesAndSavesSayHowTheyWent) {
+  fetcher.release();
+  ASSERT_TRUE(commands->useText(Post));
+  ASSERT_TRUE(commands->start());
+  ASSERT_TRUE(runToTheEnd());
+
+  clipboard.refuseOpen = true;
+  EXPECT_FALSE(commands->copyTable());
+  EXPECT_EQ(commands->statusText(), CopyFailedText);
+  EXPECT_EQ(screen.clipboard, "earlier clipboard");
+  clipboard.refuseOpen = false;
+  EXPECT_TRUE(commands->copyTable());
+  EXPECT_EQ(commands->statusText(), TableCopiedText);
+  EXPECT_EQ(std::count(screen.clipboard.begin(), screen.clipboard.end(), '\n'), 5);
+
+  ScratchFolder folder{"batch-commands"};
+  ASSERT_TRUE(commands->save(folder.path() / "out.csv"));
+  EXPECT_EQ(commands->statusText(), savedText((folder.path() / "out.csv").string()));
+  EXPECT_FALSE(commands->save(folder.path() / "missing" / "out.txt"));
+  EXPECT_EQ(commands->statusText().rfind(saveFailedText(""), 0), 0u) << commands->statusText();
+}
+
+}  // namespace
+}  // namespace drovane

@@ -1,0 +1,100 @@
+#include "ui/batch/batch_exports.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cerrno>
+#include <cstring>
+#include <fstream>
+#include <system_error>
+
+#include "formats/csv_result.h"
+#include "ui/batch/batch_table.h"
+
+namespace drovane {
+namespace {
+
+constexpr std::string_view Crlf = "\r\n";
+
+std::string withoutBreaks(std::string field) {
+  std::replace_if(field.begin(), field.end(), [](char c) { return c == '\t' || c == '\r' || c == '\n'; }, ' ');
+  return field;
+}
+
+// A row that never ran says so, as the command line says nothing of a link
+// it never reached.
+LinkReport reportToSave(const BatchRow& row) {
+  if (row.state == RowState::Converted || row.state == RowState::Failed) return row.report;
+  return {row.item.line.text, Outcome::Failed, {}, "not converted: the run did not reach it", 0, 0};
+}
+
+std::string ending(const std::filesystem::path& file) {
+  std::string text = file.extension().string();
+  for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return text;
+}
+
+std::filesystem::path besideFile(const std::filesystem::path& file) {
+  std::filesystem::path partial = file;
+  return partial += ".partial";
+}
+
+}  // namespace
+
+std::size_t convertedCount(const std::vector<BatchRow>& rows) {
+  return static_cast<std::size_t>(
+      std::count_if(rows.begin(), rows.end(), [](const BatchRow& row) { return row.state == RowState::Converted; }));
+}
+
+std::string convertedLinksText(const std::vector<BatchRow>& rows) {
+  std::string text;
+  for (const BatchRow& row : rows) {
+    if (row.state == RowState::Converted) text.append(row.report.link).append(Crlf);
+  }
+  return text;
+}
+
+std::string tableText(const std::vector<BatchRow>& rows) {
+  std::string text;
+  auto appendLine = [&text](auto field) {
+    for (std::size_t column = 0; column < BatchColumnCount; ++column) {
+      if (column > 0) text += '\t';
+      text += withoutBreaks(field(static_cast<BatchColumn>(column)));
+    }
+    text.append(Crlf);
+  };
+  appendLine([](BatchColumn column) { return std::string(columnHeader(column)); });
+  for (const BatchRow& row : rows) appendLine([&row](BatchColumn column) { return cellText(row, column); });
+  return text;
+}
+
+std::string csvText(const CsvRecord& header, const std::vector<BatchRow>& rows) {
+  const OutputLayout layout{OutputForm::Csv, true};
+  std::string text = csvHeaderLine(header, layout);
+  for (const BatchRow& row : rows) text += csvResultRecord(reportToSave(row), row.item.payload, layout);
+  return text;
+}
+
+SaveForm saveFormOf(const std::filesystem::path& file) {
+  return ending(file) == ".csv" ? SaveForm::Csv : SaveForm::Text;
+}
+
+std::string saveWhole(const std::filesystem::path& file, std::string_view contents) {
+  const std::filesystem::path partial = besideFile(file);
+  std::ofstream out(partial, std::ios::binary | std::ios::trunc);
+  if (!out) return partial.string() + ": " + std::strerror(errno);
+  out.write(contents.data(), static_cast<std::streamsize>(contents.size()));
+  out.close();
+  std::error_code error;
+  if (!out) {
+    const std::string reason = partial.string() + ": " + std::strerror(errno);
+    std::filesystem::remove(partial, error);
+    return reason;
+  }
+  std::filesystem::rename(partial, file, error);
+  if (!error) return {};
+  std::error_code ignored;
+  std::filesystem::remove(partial, ignored);
+  return file.string() + ": " + error.message();
+}
+
+}  // namespace drovane

@@ -1,0 +1,36 @@
+// What the batch window copies and saves of its table.
+#pragma once
+
+#include <cstddef>
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "formats/csv_records.h"
+#include "ui/batch/batch_row.h"
+
+namespace drovane {
+
+// The converted links, one a line (CR LF after each), in the rows' order.
+std::string convertedLinksText(const std::vector<BatchRow>& rows);
+std::size_t convertedCount(const std::vector<BatchRow>& rows);
+
+// The table as a spreadsheet pastes it: the column headers, then a line a
+// row, fields separated by tabs, lines ended by CR LF. A tab or line break
+// inside a field becomes a space, so that no field can split a row.
+std::string tableText(const std::vector<BatchRow>& rows);
+
+// The command line's CSV output for these rows: the input's header and
+// records followed by the result columns.
+std::string csvText(const CsvRecord& header, const std::vector<BatchRow>& rows);
+
+enum class SaveForm { Text, Csv };
+// TXT (the converted links) for any name but one ending in ".csv".
+SaveForm saveFormOf(const std::filesystem::path& file);
+
+// Writes contents to file whole or not at all: into a new file beside it,
+// renamed over it once written. Empty on success, else why not.
+std::string saveWhole(const std::filesystem::path& file, std::string_view contents);
+
+}  // namespace drovane

@@ -1,0 +1,108 @@
+// What the batch window copies and saves: the converted links alone, the
+// table for a spreadsheet, the command line's CSV, and files written whole.
+#include "ui/batch/batch_exports.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+
+#include "testsupport/scratch_folder.h"
+#include "ui/batch/batch_rows_input.h"
+#include "ui/batch/batch_texts.h"
+
+namespace drovane {
+namespace {
+
+using testing::ScratchFolder;
+
+// Three rows: converted, failed with a reason holding a tab and a line
+// break, and one the run never reached.
+std::vector<BatchRow> threeRows() {
+  std::vector<BatchRow> rows =
+      rowsFoundInText("http://a.example/s/One http://b.example/share/link?shareid=2&uk=3 http://c.example/s/Three").rows;
+  rows[0].state = RowState::Converted;
+  rows[0].report = {rows[0].item.line.text, Outcome::Converted, "http://a.example/share/link?shareid=7&uk=8", "", 200, 1};
+  rows[1].state = RowState::Failed;
+  rows[1].report = {rows[1].item.line.text, Outcome::Failed, "", "HTTP 404\tNot\r\nFound", 404, 2};
+  return rows;
+}
+
+std::string fileText(const std::filesystem::path& file) {
+  std::ostringstream text;
+  text << std::ifstream(file, std::ios::binary).rdbuf();
+  return text.str();
+}
+
+TEST(BatchExports, ConvertedLinksAreTheResultsAloneInRowOrder) {
+  EXPECT_EQ(convertedLinksText(threeRows()), "http://a.example/share/link?shareid=7&uk=8\r\n");
+  EXPECT_EQ(convertedCount(threeRows()), 1u);
+  EXPECT_EQ(convertedLinksText({}), "");
+}
+
+TEST(BatchExports, TheTableIsALineARowWithNoFieldSplit) {
+  const std::string table = tableText(threeRows());
+  std::vector<std::string> lines;
+  std::istringstream in(table);
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  ASSERT_EQ(lines.size(), 4u) << table;
+  for (const std::string& line : lines) {
+    EXPECT_EQ(std::count(line.begin(), line.end(), '\t'), static_cast<long>(BatchColumnCount - 1)) << line;
+    EXPECT_EQ(line.back(), '\r');
+  }
+  EXPECT_EQ(lines[0].substr(0, columnHeader(BatchColumn::Link).size()), columnHeader(BatchColumn::Link));
+  EXPECT_EQ(lines[2], "http://b.example/share/link?shareid=2&uk=3\t" + std::string(directionName(Direction::LongToShort)) +
+                          "\t\t" + std::string(stateName(RowState::Failed)) + "\t404\t2\tHTTP 404 Not  Found\r");
+  EXPECT_EQ(lines[3], "http://c.example/s/Three\t" + std::string(directionName(Direction::ShortToLong)) + "\t\t" +
+                          std::string(stateName(RowState::Waiting)) + "\t\t\t\r");
+}
+
+TEST(BatchExports, CsvHasTheCommandLinesColumnsAndSaysWhatWasNotReached) {
+  const std::vector<BatchRow> rows = threeRows();
+  EXPECT_EQ(csvText({"link"}, rows),
+            "link,converted,outcome,reason,status,attempts\r\n"
+            "http://a.example/s/One,http://a.example/share/link?shareid=7&uk=8,converted,,200,1\r\n"
+            "http://b.example/share/link?shareid=2&uk=3,,failed,\"HTTP 404\tNot\r\nFound\",404,2\r\n"
+            "http://c.example/s/Three,,failed,not converted: the run did not reach it,,0\r\n");
+}
+
+TEST(BatchExports, TheFormFollowsTheFileNamesEnding) {
+  EXPECT_EQ(saveFormOf("out.csv"), SaveForm::Csv);
+  EXPECT_EQ(saveFormOf("OUT.Csv"), SaveForm::Csv);
+  EXPECT_EQ(saveFormOf("out.txt"), SaveForm::Text);
+  EXPECT_EQ(saveFormOf("csv"), SaveForm::Text);
+}
+
+TEST(BatchExports, SavingReplacesAFileWhole) {
+  ScratchFolder folder{"batch-save"};
+  const std::filesystem::path file = folder.path() / "results.txt";
+  std::ofstream(file) << "an older, longer text that must not show through";
+  EXPECT_EQ(saveWhole(file, "new\r\n"), "");
+  EXPECT_EQ(fileText(file), "new\r\n");
+  EXPECT_FALSE(std::filesystem::exists(folder.path() / "results.txt.partial"));
+}
+
+TEST(BatchExports, ASaveThatFailsLeavesTheOldFileAndSaysWhy) {
+  ScratchFolder folder{"batch-save"};
+  EXPECT_NE(saveWhole(folder.path() / "no-such-folder" / "results.txt", "x"), "");
+  const std::filesystem::path folderAsFile = folder.path() / "taken";
+  std::filesystem::create_directories(folderAsFile / "inside");
+  EXPECT_NE(saveWhole(folderAsFile, "x"), "");
+  EXPECT_TRUE(std::filesystem::is_directory(folderAsFile / "inside"));
+  EXPECT_FALSE(std::filesystem::exists(folder.path() / "taken.partial"));
+}
+
+TEST(BatchExports, ASaveToAFullDiskSaysSo) {
+  if (!std::filesystem::exists("/dev/full")) GTEST_SKIP() << "no /dev/full here";
+  // The file written first is a link to /dev/full, whose writes fail as a
+  // full disk's do.
+  ScratchFolder folder{"batch-save"};
+  const std::filesystem::path partial = folder.path() / "full.txt.partial";
+  std::filesystem::create_symlink("/dev/full", partial);
+  const std::string error = saveWhole(folder.path() / "full.txt", std::string(1 << 20, 'x'));
+  EXPECT_NE(error.find("No space left on device"), std::string::npos) << error;
+  EXPECT_FALSE(std::filesystem::exists(folder.path() / "full.txt"));
+}
+
+}  // namespace
+}  // namespace drovane

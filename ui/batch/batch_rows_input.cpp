@@ -1,0 +1,71 @@
+#include "ui/batch/batch_rows_input.h"
+
+#include <cctype>
+#include <cerrno>
+#include <cstring>
+#include <fstream>
+#include <optional>
+
+#include "convert/share_link_finder.h"
+#include "formats/batch_input.h"
+
+namespace drovane {
+namespace {
+
+const CsvRecord FoundLinksHeader{"link"};
+
+BatchRow rowOf(BatchItem item) {
+  if (!item.payload.has_value()) item.payload = CsvRecord{item.line.text};
+  const std::optional<Direction> direction = directionOfLink(item.line.text);
+  return {std::move(item), direction};
+}
+
+std::string tooManyRows() { return "more than " + std::to_string(MaxBatchRows) + " links"; }
+
+bool isCsvFile(const std::filesystem::path& file) {
+  std::string ending = file.extension().string();
+  for (char& c : ending) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return ending == ".csv";
+}
+
+BatchRows readAll(BatchInput& input, CsvRecord header) {
+  BatchRows read{{}, std::move(header), input.error()};
+  while (read.error.empty()) {
+    std::optional<BatchItem> item = input.next();
+    if (!item) break;
+    if (read.rows.size() == MaxBatchRows) {
+      read.error = tooManyRows();
+      break;
+    }
+    read.rows.push_back(rowOf(std::move(*item)));
+  }
+  if (read.error.empty()) read.error = input.error();
+  return read;
+}
+
+}  // namespace
+
+BatchRows rowsFoundInText(std::string_view text) {
+  BatchRows found{{}, FoundLinksHeader, {}};
+  for (FoundLink& link : findShareLinks(text)) {
+    if (found.rows.size() == MaxBatchRows) {
+      found.error = tooManyRows();
+      break;
+    }
+    found.rows.push_back(rowOf(BatchItem{InputLine{std::move(link.link)}}));
+  }
+  return found;
+}
+
+BatchRows rowsOfFile(const std::filesystem::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  if (!in) return {{}, {}, file.string() + ": " + std::strerror(errno)};
+  if (isCsvFile(file)) {
+    BatchInput input(in, "");
+    return readAll(input, input.header());
+  }
+  BatchInput input({}, in, BatchInput::LinkReading::FoundInText);
+  return readAll(input, FoundLinksHeader);
+}
+
+}  // namespace drovane

@@ -1,0 +1,38 @@
+// The rows a batch window starts from: the links found in pasted text, or
+// in a file, before anything is fetched. A text file gives the links found
+// in its text; a CSV file (by its name's ending ".csv") gives its records,
+// each with its link from the column the command line takes by default.
+#pragma once
+
+#include <cstddef>
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "formats/csv_records.h"
+#include "ui/batch/batch_row.h"
+
+namespace drovane {
+
+// A window's table holds no more rows; a longer list is for the command
+// line, which streams it.
+inline constexpr std::size_t MaxBatchRows = 1'000'000;
+
+struct BatchRows {
+  std::vector<BatchRow> rows;
+  // The columns a CSV of the results starts with: the CSV file's own
+  // header, or "link" for links found in text, whose rows carry their link
+  // as a record of one field.
+  CsvRecord header;
+  // Why the input could not be read whole (the rows read before it stay);
+  // empty when it was.
+  std::string error;
+};
+
+// The links found in text (GBK or UTF-8), each once, in the order they stand.
+BatchRows rowsFoundInText(std::string_view text);
+
+BatchRows rowsOfFile(const std::filesystem::path& file);
+
+}  // namespace drovane

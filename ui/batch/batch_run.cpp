@@ -1,0 +1,150 @@
+#include "ui/batch/batch_run.h"
+
+#include <any>
+#include <atomic>
+#include <mutex>
+#include <optional>
+#include <utility>
+
+#include "batch/link_retries.h"
+#include "batch/ordered_batch.h"
+#include "batch/repeated_links.h"
+#include "net/polite_fetcher.h"
+
+namespace drovane {
+namespace {
+
+std::atomic<int> runsInFlight{0};
+
+// Counts a run's thread from before it starts until its work, which may
+// touch the fetcher, is destroyed.
+class InFlight {
+ public:
+  InFlight() { ++runsInFlight; }
+  ~InFlight() { --runsInFlight; }
+  InFlight(const InFlight&) = delete;
+  InFlight& operator=(const InFlight&) = delete;
+};
+
+}  // namespace
+
+bool batchRunsInFlight() { return runsInFlight > 0; }
+
+// Shared by the run's threads, the tasks it posts and the BatchRun. What the
+// threads report waits in `pending` until the window's thread takes it; one
+// task at a time is posted to take it, so updates that come while the window
+// is busy go over together.
+struct BatchRun::State {
+  State(std::vector<RowWork> work, const BatchSettings& settings, PageFetcher& fetcher, WindowThread thread, Env& env,
+        Deliver deliver)
+      : work(std::move(work)),
+        polite(fetcher, {settings.perHost, settings.rate}, env),
+        retries(sleepingRetryPlan(settings.retries, env)),
+        thread(std::move(thread)),
+        deliver(std::move(deliver)) {}
+
+  const std::vector<RowWork> work;
+  std::size_t taken = 0;  // by the ordered batch's next(), one worker at a time
+  PoliteFetcher polite;
+  const RetryPlan retries;
+  RepeatedLinks repeats;
+  std::atomic<bool> stopRequested{false};
+
+  std::mutex mutex;  // guards what follows
+  const WindowThread thread;
+  const Deliver deliver;
+  bool detached = false;  // the BatchRun went, or stopped hearing
+  std::vector<RowUpdate> pending;
+  bool ended = false;
+  bool taskPosted = false;
+
+  void report(RowUpdate update);
+  void markEnded();
+  void deliverPending(const std::shared_ptr<State>& self);
+  std::optional<BatchItem> next();
+  void run(const std::shared_ptr<State>& self, int workers, Env& env);
+};
+
+void BatchRun::State::report(RowUpdate update) {
+  std::lock_guard lock(mutex);
+  if (!detached) pending.push_back(std::move(update));
+}
+
+void BatchRun::State::markEnded() {
+  std::lock_guard lock(mutex);
+  ended = true;
+}
+
+std::optional<BatchItem> BatchRun::State::next() {
+  if (taken == work.size()) return std::nullopt;
+  const RowWork& row = work[taken++];
+  BatchItem item{row.line, row.row};
+  repeats.note(item.line);
+  return item;
+}
+
+void BatchRun::State::run(const std::shared_ptr<State>& self, int workers, Env& env) {
+  const BatchSteps steps{
+      [&] {
+        std::optional<BatchItem> item = next();
+        if (item) report({std::any_cast<std::size_t>(item->payload), RowState::Fetching, {}});
+        deliverPending(self);
+        return item;
+      },
+      [&](const InputLine& line) {
+        return repeats.reportFor(line, [&] { return convertWithRetries(line, Mode::Auto, polite, retries); });
+      },
+      [&](const LinkReport& report, const std::any& payload, BatchProgress) {
+        this->report({std::any_cast<std::size_t>(payload), stateOfReport(report), report});
+        deliverPending(self);
+      },
+      [&] { return stopRequested.load(); },
+  };
+  runOrderedBatch(steps, workers, env);
+  markEnded();
+  deliverPending(self);
+}
+
+// Posts the task that hands the pending updates over, unless one is on its
+// way already. Posting under the lock keeps the BatchRun, and with it the
+// window the post reaches, from going in between.
+void BatchRun::State::deliverPending(const std::shared_ptr<State>& self) {
+  std::lock_guard lock(mutex);
+  if (detached || taskPosted || (pending.empty() && !ended)) return;
+  taskPosted = true;
+  thread.post([self] {
+    std::vector<RowUpdate> updates;
+    bool last = false;
+    {
+      std::lock_guard lock(self->mutex);
+      self->taskPosted = false;
+      if (self->detached) return;
+      updates.swap(self->pending);
+      last = self->ended;
+    }
+    self->deliver(std::move(updates), last);
+  });
+}
+
+BatchRun::BatchRun(std::vector<RowWork> work, const BatchSettings& settings, PageFetcher& fetcher,
+                   WindowThread thread, Env& env, Deliver deliver) {
+  const int workers = static_cast<int>(std::min<std::size_t>(std::max<std::size_t>(work.size(), 1),
+                                                              static_cast<std::size_t>(settings.jobs)));
+  state_ = std::make_shared<State>(std::move(work), settings, fetcher, std::move(thread), env, std::move(deliver));
+  Worker worker = env.startWorker([state = state_, workers, &env, counted = std::make_shared<InFlight>()] {
+    state->run(state, workers, env);
+  });
+  started_ = worker.started();
+  if (started_) worker.letGo();
+}
+
+BatchRun::~BatchRun() { stop(); }
+
+std::vector<RowUpdate> BatchRun::stop() {
+  state_->stopRequested = true;
+  std::lock_guard lock(state_->mutex);
+  state_->detached = true;
+  return std::move(state_->pending);
+}
+
+}  // namespace drovane

@@ -1,0 +1,74 @@
+// One run of a batch window: some of its rows converted on worker threads,
+// politely (see batch_settings.h), with retries, each repeated link fetched
+// once, by the same engine as the command line's. The window's thread hears
+// of each row as a worker takes it and as its report comes, in updates
+// gathered while the window was busy, so that a fast run costs the window
+// one repaint a turn of its loop, not one a link.
+//
+// Thread safety: everything here is for the window's thread. The run's own
+// threads reach the window only through WindowThread::post, and only while
+// the BatchRun exists.
+#pragma once
+
+#include <cstddef>
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "batch/input_line.h"
+#include "batch/link_report.h"
+#include "env/env.h"
+#include "net/page_fetcher.h"
+#include "ui/batch/batch_row.h"
+#include "ui/batch/batch_settings.h"
+#include "ui/window_thread.h"
+
+namespace drovane {
+
+struct RowWork {
+  std::size_t row;
+  InputLine line;
+};
+
+struct RowUpdate {
+  std::size_t row;
+  RowState state;     // Fetching as a worker takes it; then Converted or Failed
+  LinkReport report;  // with Converted and Failed
+};
+
+class BatchRun {
+ public:
+  // Updates in the order they happened, and whether the run has ended
+  // (every row reported, or no worker thread to be had).
+  using Deliver = std::function<void(std::vector<RowUpdate> updates, bool ended)>;
+
+  // Starts converting the rows of work. fetcher and env must outlive every
+  // run's threads, as a program's fetcher and the real env do: a run that
+  // is stopped lets its fetches in flight end on their own.
+  BatchRun(std::vector<RowWork> work, const BatchSettings& settings, PageFetcher& fetcher, WindowThread thread,
+           Env& env, Deliver deliver);
+  // Stops the run as stop() does, dropping what it has not delivered.
+  ~BatchRun();
+  BatchRun(const BatchRun&) = delete;
+  BatchRun& operator=(const BatchRun&) = delete;
+
+  // False when not even the run's own thread could be started.
+  bool started() const { return started_; }
+
+  // Takes no further row and delivers nothing more; gives the updates that
+  // came but were not delivered yet. Rows still being fetched are left to
+  // end on their own, unheard.
+  std::vector<RowUpdate> stop();
+
+ private:
+  struct State;
+
+  std::shared_ptr<State> state_;
+  bool started_ = false;
+};
+
+// Whether some run's threads still fetch, stopped or not: a program ending
+// meanwhile must not take its fetcher away under them.
+bool batchRunsInFlight();
+
+}  // namespace drovane

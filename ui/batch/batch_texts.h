@@ -1,0 +1,54 @@
+// The texts of the batch window, as GBK bytes like every text of the
+// window's commands (see ui/command_texts.h); the comments in
+// batch_texts.cpp give them in Chinese.
+#pragma once
+
+#include <chrono>
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+#include "ui/batch/batch_row.h"
+
+namespace drovane {
+
+extern const std::string_view BatchWindowCaption;
+extern const std::string_view BatchInputPrompt;
+
+// Button captions.
+extern const std::string_view OpenFileCaption;
+extern const std::string_view StartCaption;
+extern const std::string_view CancelCaption;
+extern const std::string_view RetryFailedCaption;
+extern const std::string_view CopyResultsCaption;
+extern const std::string_view CopyTableCaption;
+extern const std::string_view SaveCaption;
+
+// The politeness settings' labels.
+extern const std::string_view JobsLabel;
+extern const std::string_view PerHostLabel;
+extern const std::string_view RateLabel;
+extern const std::string_view RetriesLabel;
+
+// The table's columns, in the order BatchColumn gives.
+enum class BatchColumn { Link, Direction, Result, State, Status, Attempts, Reason };
+inline constexpr std::size_t BatchColumnCount = 7;
+std::string_view columnHeader(BatchColumn column);
+
+std::string_view stateName(RowState state);
+std::string_view directionName(const std::optional<Direction>& direction);
+
+// "找到 N 个链接", or "没有找到链接" for none.
+std::string foundLinksText(std::size_t count);
+// "已完成 DONE/TOTAL，失败 FAILED", and "，剩余约 1分05秒" when known.
+std::string progressText(std::size_t done, std::size_t total, std::size_t failed,
+                         std::optional<std::chrono::seconds> timeLeft);
+
+std::string resultsCopiedText(std::size_t count);
+extern const std::string_view TableCopiedText;
+extern const std::string_view CopyFailedText;
+std::string savedText(std::string_view file);
+std::string saveFailedText(std::string_view reason);
+std::string openFailedText(std::string_view reason);
+
+}  // namespace drovane
