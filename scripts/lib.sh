@@ -100,3 +100,19 @@ report() {
     missed=1
   fi
 }
+
+# A forum post of $2 share links to the simulator at $1, mixed with Chinese
+# text, full-width punctuation, brackets and quotes as people write them:
+# short links and long links in turn, each once.
+forum_post() {  # base count
+  local i
+  echo "【资源合集】整理了一些分享，失效请留言。"
+  for i in $(seq 1 "$2"); do
+    case $((i % 4)) in
+      0) echo "第${i}个：$1/s/Post${i}x 提取码：ab${i}" ;;
+      1) echo "链接（$1/share/link?shareid=${i}00&uk=${i}01）已更新" ;;
+      2) echo "[备用]($1/s/Post${i}y)，“$1/share/link?shareid=${i}02&amp;uk=${i}03”" ;;
+      3) echo "<a href=\"$1/s/Post${i}z\">下载</a> 谢谢！" ;;
+    esac
+  done
+}

@@ -1,3 +1,4 @@
+#include "simulator/made_up_shares.h"
 #include "simulator/share_pages.h"
 
 #include <gtest/gtest.h>
@@ -62,6 +63,37 @@ TEST(SampleSharesTest, LookupsFindOnlyExactMatches) {
   EXPECT_EQ(findShareByCode("qm2Np4Rs"), nullptr);
   EXPECT_EQ(findShareByIdAndKey(share.id, share.key), &share);
   EXPECT_EQ(findShareByIdAndKey(share.id, SampleShares[0].key), nullptr);
+}
+
+}  // namespace
+}  // namespace drovane::simulator
+
+namespace drovane::simulator {
+namespace {
+
+TEST(MadeUpSharesTest, AnyWellFormedLinkGetsTheSameShareEveryTime) {
+  const std::optional<MadeUpShare> byCode = shareForCode("Any-code_42");
+  ASSERT_TRUE(byCode);
+  EXPECT_EQ(byCode->id.size(), 8u);
+  EXPECT_EQ(byCode->key.size(), 10u);
+  EXPECT_EQ(byCode->id.find_first_not_of("0123456789"), std::string::npos);
+  EXPECT_EQ(shareForCode("Any-code_42")->key, byCode->key);
+  EXPECT_NE(shareForCode("Any-code_43")->id, byCode->id);
+
+  const std::optional<MadeUpShare> byIdAndKey = shareForIdAndKey("123", "456");
+  ASSERT_TRUE(byIdAndKey);
+  EXPECT_EQ(byIdAndKey->code.size(), 8u);
+  EXPECT_EQ(shareForIdAndKey("123", "456")->code, byIdAndKey->code);
+  EXPECT_NE(shareForIdAndKey("1234", "56")->code, byIdAndKey->code);
+}
+
+TEST(MadeUpSharesTest, MalformedValuesGetNoShare) {
+  for (const std::string_view code : {std::string_view(""), std::string_view("a/b"), std::string_view("a b")}) {
+    EXPECT_FALSE(shareForCode(code)) << code;
+  }
+  EXPECT_FALSE(shareForCode(std::string(65, 'a')));
+  EXPECT_FALSE(shareForIdAndKey("12a", "456"));
+  EXPECT_FALSE(shareForIdAndKey("123", ""));
 }
 
 }  // namespace

@@ -17,13 +17,14 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include <httplib.h>
-#include <sys/socket.h>
 
+#include "simulator/made_up_shares.h"
 #include "simulator/share_pages.h"
 
 namespace {
@@ -69,6 +70,9 @@ struct Settings {
   std::string holdUntil;
   // Where the most answers in the making at once is written on exit.
   std::string inFlightFile;
+  // Links to shares it does not know are answered with made-up shares
+  // (made_up_shares.h) instead of the not-found page.
+  bool everyShare = false;
 };
 
 // Counts the answers in the making, from the request to the start of the
@@ -171,20 +175,38 @@ struct Answering {
   }
 };
 
+// The page of a share the simulator knows, else of a made-up one when there
+// is one, else the not-found page.
+template <typename MakePage>
+drovane::simulator::SharePage sharePage(const drovane::simulator::SampleShare* known,
+                                        const std::optional<drovane::simulator::MadeUpShare>& madeUp,
+                                        MakePage makePage) {
+  if (known) return makePage(*known);
+  if (madeUp) return makePage(madeUp->view());
+  return drovane::simulator::notFoundPage();
+}
+
 void addRoutes(httplib::Server& server, Answering& answering) {
   using namespace drovane::simulator;
   const std::size_t pageBytes = answering.settings.pageBytes;
   const Filler& filler = answering.filler;
-  server.Get(R"(/s/([^/]*))", [&, pageBytes](const httplib::Request& request, httplib::Response& response) {
-    const SampleShare* share = findShareByCode(request.matches[1].str());
+  const bool everyShare = answering.settings.everyShare;
+  server.Get(R"(/s/([^/]*))", [&, pageBytes, everyShare](const httplib::Request& request, httplib::Response& response) {
+    const std::string code = request.matches[1].str();
     answering.answer(request, response,
-                     share ? shortLinkPage(*share, pageBytes, filler, markersAt(answering.settings)) : notFoundPage());
+                     sharePage(findShareByCode(code), everyShare ? shareForCode(code) : std::nullopt,
+                               [&](const SampleShare& share) {
+                                 return shortLinkPage(share, pageBytes, filler, markersAt(answering.settings));
+                               }));
   });
-  server.Get("/share/link", [&, pageBytes](const httplib::Request& request, httplib::Response& response) {
-    const SampleShare* share =
-        findShareByIdAndKey(request.get_param_value("shareid"), request.get_param_value("uk"));
+  server.Get("/share/link", [&, pageBytes, everyShare](const httplib::Request& request, httplib::Response& response) {
+    const std::string id = request.get_param_value("shareid");
+    const std::string key = request.get_param_value("uk");
     answering.answer(request, response,
-                     share ? longLinkPage(*share, pageBytes, filler, markersAt(answering.settings)) : notFoundPage());
+                     sharePage(findShareByIdAndKey(id, key), everyShare ? shareForIdAndKey(id, key) : std::nullopt,
+                               [&](const SampleShare& share) {
+                                 return longLinkPage(share, pageBytes, filler, markersAt(answering.settings));
+                               }));
   });
   // Every other path, and any request the server itself refuses, gets the
   // not-found page's body under the status already chosen.
@@ -225,6 +247,8 @@ int parseSettings(int argc, char** argv, Settings& settings) {
   app.add_option("--bytes-per-second", settings.bytesPerSecond, "send each page no faster than this; 0 for no limit")
       ->check(CLI::Range(std::size_t{0}, std::size_t{1} << 40));
   app.add_option("--hold-until", settings.holdUntil, "hold each answer until this file exists (at most 120 s)");
+  app.add_flag("--every-share", settings.everyShare,
+               "answer links to unknown shares with made-up shares instead of 404");
   app.add_option("--in-flight-file", settings.inFlightFile,
                  "on exit, write to this file the most requests that were being answered at once");
   app.add_option("--tls", settings.tls, "serve HTTPS with this certificate and key (PEM files)")

@@ -86,6 +86,15 @@ const std::string_view RateLabel = "\xC3\xBF\xD6\xF7\xBB\xFA\xC3\xBF\xC3\xEB";
 // 重试次数
 const std::string_view RetriesLabel = "\xD6\xD8\xCA\xD4\xB4\xCE\xCA\xFD";
 
+// 文本和 CSV 文件
+const std::string_view TextAndCsvFilesName = "\xCE\xC4\xB1\xBE\xBA\xCD CSV \xCE\xC4\xBC\xFE";
+// 文本文件
+const std::string_view TextFilesName = "\xCE\xC4\xB1\xBE\xCE\xC4\xBC\xFE";
+// CSV 文件
+const std::string_view CsvFilesName = "CSV \xCE\xC4\xBC\xFE";
+// 所有文件
+const std::string_view AllFilesName = "\xCB\xF9\xD3\xD0\xCE\xC4\xBC\xFE";
+
 // 已复制表格
 const std::string_view TableCopiedText = "\xD2\xD1\xB8\xB4\xD6\xC6\xB1\xED\xB8\xF1";
 // 无法写入剪贴板

@@ -30,6 +30,12 @@ extern const std::string_view PerHostLabel;
 extern const std::string_view RateLabel;
 extern const std::string_view RetriesLabel;
 
+// The kinds of file the open and save dialogs offer.
+extern const std::string_view TextAndCsvFilesName;
+extern const std::string_view TextFilesName;
+extern const std::string_view CsvFilesName;
+extern const std::string_view AllFilesName;
+
 // The table's columns, in the order BatchColumn gives.
 enum class BatchColumn { Link, Direction, Result, State, Status, Attempts, Reason };
 inline constexpr std::size_t BatchColumnCount = 7;

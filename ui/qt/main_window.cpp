@@ -8,11 +8,13 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScreen>
+#include <QShortcut>
 #include <QWindow>
 #include <limits>
 
 #include "env/real_env.h"
 #include "ui/command_texts.h"
+#include "ui/qt/batch_drop.h"
 #include "ui/qt/message_boxes.h"
 #include "ui/qt/qt_text.h"
 
@@ -91,6 +93,17 @@ QLineEdit* MainWindow::lineEdit(EditBox box) const {
     if (EditBoxes[i].box == box) return editBoxes_[i];
   }
   return nullptr;
+}
+
+// The boxes take drops of their own, so the filter watches them as well as
+// the window.
+void MainWindow::setBatchOpener(std::function<void(const BatchInputRequest&)> open) {
+  auto* shortcut = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_B), this);
+  connect(shortcut, &QShortcut::activated, this, [open] { open({}); });
+  auto* drops = new BatchDropFilter(std::move(open), this);
+  setAcceptDrops(true);
+  installEventFilter(drops);
+  for (QLineEdit* box : editBoxes_) box->installEventFilter(drops);
 }
 
 std::optional<Text> MainWindow::readBoxText(EditBox box) { return toGbk(lineEdit(box)->text()); }

@@ -2,6 +2,9 @@
 // window's keyboard rules (Tab order that wraps, Esc closes, Enter and F1 do
 // nothing), and the WindowServices that the button commands act through.
 //
+// Given a way to open the batch window, Ctrl+B opens it, and a file or a
+// text with several links dropped onto the window opens it with that input.
+//
 // Each click goes to a CommandRunner, whose results come back through a
 // queued invocation on the window's thread. While a conversion fetches, the
 // window paints and shows a busy cursor, and the runner refuses commands.
@@ -9,10 +12,12 @@
 
 #include <QWidget>
 #include <array>
+#include <functional>
 
 #include "net/page_fetcher.h"
 #include "ui/clipboard.h"
 #include "ui/command_runner.h"
+#include "ui/qt/batch_input_request.h"
 #include "ui/window_layout.h"
 #include "ui/window_services.h"
 
@@ -40,6 +45,9 @@ class MainWindow : public QWidget, public WindowServices {
 
   // True while a conversion fetches its page.
   bool conversionRunning() const { return runner_.busy(); }
+
+  // Called once: how Ctrl+B and batch drops open the batch window.
+  void setBatchOpener(std::function<void(const BatchInputRequest&)> open);
 
  protected:
   void keyPressEvent(QKeyEvent* event) override;

@@ -17,6 +17,8 @@
 
 #include "drovane_version.h"
 #include "ui/gbk_text.h"
+#include "ui/batch/batch_run.h"
+#include "ui/qt/batch_window_opener.h"
 #include "ui/qt/display_check.h"
 #include "ui/qt/main_window.h"
 #include "ui/qt/message_boxes.h"
@@ -26,16 +28,19 @@ namespace drovane {
 namespace {
 
 constexpr const char* WindowHelpText =
-    "Usage: drovane [-h | --help] [--version]\n"
+    "Usage: drovane [-h | --help] [--version] [--batch [FILE]]\n"
     "\n"
     "Opens the window that converts net-disk share links between their short\n"
     "form (http://HOST/s/CODE) and their long form\n"
     "(http://HOST/share/link?shareid=ID&uk=KEY) by fetching the page a link\n"
-    "names. For many links at once, use drovane-cli.\n"
+    "names. Ctrl+B opens the batch window, which converts every link found in\n"
+    "pasted text or a file; for scripts, use drovane-cli.\n"
     "\n"
     "Options:\n"
-    "  -h, --help  print this help and exit\n"
-    "  --version   print the version and exit\n"
+    "  -h, --help      print this help and exit\n"
+    "  --version       print the version and exit\n"
+    "  --batch [FILE]  open the batch window alone, with the links of FILE\n"
+    "                  (a text or CSV file)\n"
     "\n"
     "Environment: DISPLAY or WAYLAND_DISPLAY names the display; http_proxy and\n"
     "no_proxy choose the proxy for the page fetches.\n";
@@ -92,17 +97,22 @@ bool windowMade(MainWindow& window) {
 
 }  // namespace
 
-// The window takes no arguments from its user: anything but the developer
-// options is ignored, as a desktop launcher may pass arguments of its own.
+// The window takes no arguments from its user but --batch and its file:
+// anything else is ignored, as a desktop launcher may pass arguments of its
+// own.
 WindowProgramOptions parseWindowProgramOptions(const QStringList& arguments) {
   QCommandLineParser parser;
   const QCommandLineOption help({"h", "help"}, "Print the usage and exit.");
   const QCommandLineOption version("version", "Print the version and exit.");
   const QCommandLineOption screenshot("screenshot", "Save the painted window to <file>, then close it.", "file");
   const QCommandLineOption closeAfterPaint("close-after-first-paint", "Close the window once it has painted.");
-  parser.addOptions({help, version, screenshot, closeAfterPaint});
+  const QCommandLineOption batch("batch", "Open the batch window alone.");
+  parser.addOptions({help, version, screenshot, closeAfterPaint, batch});
   parser.parse(arguments);
-  return {parser.isSet(help), parser.isSet(version), parser.value(screenshot), parser.isSet(closeAfterPaint)};
+  const QStringList files = parser.positionalArguments();
+  const bool batchWindow = parser.isSet(batch);
+  return {parser.isSet(help), parser.isSet(version), parser.value(screenshot), parser.isSet(closeAfterPaint),
+          batchWindow, batchWindow && !files.isEmpty() ? files.first() : QString()};
 }
 
 std::optional<int> answerWithoutWindow(const WindowProgramOptions& options, const std::vector<std::string>& arguments) {
@@ -119,22 +129,30 @@ int failStartup() {
   return -1;
 }
 
+// The window shown first is the one whose closing ends the program: the
+// main window, whose batch window then goes with it; or the batch window
+// alone.
 int runWindowProgram(PageFetcher& fetcher, const WindowProgramOptions& options) {
   if (!windowSystemReady()) return failStartup();
   QtClipboard clipboard;
   MainWindow window(fetcher, clipboard);
   if (!windowMade(window)) return failStartup();
+  BatchWindowOpener batch(fetcher, clipboard);
+  window.setBatchOpener([&batch](const BatchInputRequest& request) {
+    batch.open(request).setAttribute(Qt::WA_QuitOnClose, false);
+  });
 
+  QWidget& first = options.batch ? static_cast<QWidget&>(batch.open({{}, options.batchFile})) : window;
   std::optional<AfterFirstPaint> developerRun;
   if (!options.screenshotPath.isEmpty()) {
-    developerRun.emplace(window, [&] { saveScreenshot(window, options.screenshotPath); });
+    developerRun.emplace(first, [&] { saveScreenshot(first, options.screenshotPath); });
   } else if (options.closeAfterFirstPaint) {
-    developerRun.emplace(window, [&] { pressEscape(window); });
+    developerRun.emplace(first, [&] { pressEscape(first); });
   }
 
-  window.show();
+  if (!options.batch) window.show();
   const int exitCode = QApplication::exec();
-  if (window.conversionRunning()) {
+  if (window.conversionRunning() || batchRunsInFlight()) {
     std::fflush(nullptr);
     std::_Exit(exitCode);
   }

@@ -2,7 +2,9 @@
 // closed. The user's options:
 //   -h, --help                 print the usage and exit with 0
 //   --version                  print "drovane VERSION" and exit with 0
-// Both work without a display. Options that are not the user's, but the
+//   --batch [FILE]             open the batch window alone, with the links
+//                              of FILE when one is named
+// The first two work without a display. Options that are not the user's, but the
 // developer's:
 //   --screenshot FILE          once the window has painted, save its image
 //                              to FILE and close it as Esc does
@@ -25,6 +27,8 @@ struct WindowProgramOptions {
   bool version = false;
   QString screenshotPath;
   bool closeAfterFirstPaint = false;
+  bool batch = false;
+  QString batchFile;  // with batch: the file to read links from; empty for none
 };
 
 // Reads the options out of the program's arguments (the first being the
@@ -42,10 +46,11 @@ std::optional<int> answerWithoutWindow(const WindowProgramOptions& options, cons
 // Shows the start-up failure box and gives the exit code -1.
 int failStartup();
 
-// Runs the window with fetcher and the system clipboard, and gives the exit
-// code: 0 once the window is closed, -1 when it could not be made. When it is
-// closed while a conversion fetches, the process ends here at once with 0,
-// abandoning the fetch.
+// Runs the window (or with batch, the batch window) with fetcher and the
+// system clipboard, and gives the exit code: 0 once the window is closed, -1
+// when it could not be made. Closing the main window closes the batch window
+// too. When the program ends while a conversion or a batch fetches, the
+// process ends here at once with 0, abandoning the fetches.
 int runWindowProgram(PageFetcher& fetcher, const WindowProgramOptions& options);
 
 }  // namespace drovane

@@ -211,6 +211,8 @@ TEST(WindowProgramOptions, ReadsTheOptionsAndIgnoresEverythingElse) {
     bool version;
     QString screenshot;
     bool closeAfterFirstPaint;
+    bool batch = false;
+    QString batchFile = {};
   } cases[] = {
       {{"drovane"}, false, false, "", false},
       {{"drovane", "--screenshot", "a.png"}, false, false, "a.png", false},
@@ -219,6 +221,9 @@ TEST(WindowProgramOptions, ReadsTheOptionsAndIgnoresEverythingElse) {
       {{"drovane", "--help"}, true, false, "", false},
       {{"drovane", "x", "--version"}, false, true, "", false},
       {{"--version"}, false, false, "", false},
+      {{"drovane", "--batch"}, false, false, "", false, true, ""},
+      {{"drovane", "--batch", "post.txt", "more.txt"}, false, false, "", false, true, "post.txt"},
+      {{"drovane", "links.csv", "--batch"}, false, false, "", false, true, "links.csv"},
   };
   for (const auto& c : cases) {
     const WindowProgramOptions options = parseWindowProgramOptions(c.arguments);
@@ -227,6 +232,8 @@ TEST(WindowProgramOptions, ReadsTheOptionsAndIgnoresEverythingElse) {
     EXPECT_EQ(options.version, c.version) << arguments;
     EXPECT_EQ(options.screenshotPath, c.screenshot) << arguments;
     EXPECT_EQ(options.closeAfterFirstPaint, c.closeAfterFirstPaint) << arguments;
+    EXPECT_EQ(options.batch, c.batch) << arguments;
+    EXPECT_EQ(options.batchFile, c.batchFile) << arguments;
   }
 }
 
@@ -241,7 +248,7 @@ TEST(WindowProgramProcess, AnswersWithoutADisplay) {
     std::string outStart;
     std::string err;
   } cases[] = {
-      {{"--help"}, nullptr, 0, "Usage: drovane [-h | --help] [--version]\n", ""},
+      {{"--help"}, nullptr, 0, "Usage: drovane [-h | --help] [--version] [--batch [FILE]]\n", ""},
       {{"-h", "--screenshot", "x.png"}, nullptr, 0, "Usage: drovane ", ""},
       {{"--version"}, nullptr, 0, "drovane " DROVANE_VERSION "\n", ""},
       {{}, nullptr, 1, "", "drovane: cannot connect to a display (DISPLAY is not set)\n"},
@@ -294,6 +301,25 @@ TEST(WindowProgramProcess, ScreenshotRunSavesTheWindowAndEndsWithZero) {
   EXPECT_EQ(result.exitCode, 0) << result.err;
   const QImage image(path);
   EXPECT_EQ(image.size(), clientAreaSize());
+}
+
+// --batch opens the batch window alone, with the file's links listed; its
+// closing ends the program.
+TEST(WindowProgramProcess, BatchOpensTheBatchWindowWithTheFilesLinks) {
+  QTemporaryDir directory;
+  ASSERT_TRUE(directory.isValid());
+  testing::ScopedEnvironment environment;
+  environment.set("XDG_CONFIG_HOME", directory.path().toStdString());
+  const QString links = directory.filePath("post.txt");
+  QFile file(links);
+  ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+  file.write("see http://a.example/s/Aa1 and http://b.example/share/link?shareid=1&uk=2\n");
+  file.close();
+  const QString path = directory.filePath("batch.png");
+  const testing::ProcessResult result = testing::runProcess(
+      DROVANE_WINDOW_PATH, {"--batch", links.toStdString(), "--screenshot", path.toStdString()}, "", ProcessLimit);
+  EXPECT_EQ(result.exitCode, 0) << result.err;
+  EXPECT_FALSE(QImage(path).isNull());
 }
 
 TEST(WindowProgramProcess, CloseAfterFirstPaintEndsWithZero) {

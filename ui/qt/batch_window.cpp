@@ -1,0 +1,247 @@
+#include "ui/qt/batch_window.h"
+
+#include <QDoubleSpinBox>
+#include <QFileDialog>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QIcon>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QSortFilterProxyModel>
+#include <QSpinBox>
+#include <QTableView>
+#include <QVBoxLayout>
+
+#include "ui/batch/batch_texts.h"
+#include "ui/qt/qt_text.h"
+
+namespace drovane {
+namespace {
+
+template <typename Box>
+Box* settingBox(SettingRange range, QWidget* parent) {
+  auto* box = new Box(parent);
+  box->setRange(range.lowest, range.highest);
+  return box;
+}
+
+QHBoxLayout* labelled(QHBoxLayout* row, std::string_view label, QWidget* control) {
+  auto* text = new QLabel(fromGbk(label), control->parentWidget());
+  text->setBuddy(control);
+  control->setAccessibleName(text->text());
+  row->addWidget(text);
+  row->addWidget(control);
+  return row;
+}
+
+QString fileFilter(std::initializer_list<std::pair<std::string_view, const char*>> kinds) {
+  QStringList filters;
+  for (const auto& [name, patterns] : kinds) filters << fromGbk(name) + QStringLiteral(" (%1)").arg(patterns);
+  return filters.join(QStringLiteral(";;"));
+}
+
+}  // namespace
+
+BatchWindow::BatchWindow(PageFetcher& fetcher, Clipboard& clipboard, SettingsStore& settings, Env& env)
+    : QDialog(nullptr, Qt::Window | Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint),
+      commands_({*this, clipboard, fetcher, settings, env, windowThread()}),
+      model_(commands_) {
+  setObjectName(QStringLiteral("batch_window"));
+  setWindowTitle(fromGbk(BatchWindowCaption));
+  setWindowIcon(QIcon(QStringLiteral(":/drovane/drovane.png")));
+  auto* layout = new QVBoxLayout(this);
+  layout->addWidget(new QLabel(fromGbk(BatchInputPrompt), this));
+  input_ = new QPlainTextEdit(this);
+  input_->setObjectName(QStringLiteral("batch_input"));
+  input_->setAccessibleName(fromGbk(BatchInputPrompt));
+  input_->setTabChangesFocus(true);
+  input_->setMaximumHeight(120);
+  layout->addWidget(input_);
+  layout->addWidget(createInputRow());
+  layout->addWidget(createSettingsRow());
+
+  auto* proxy = new QSortFilterProxyModel(this);
+  proxy->setSourceModel(&model_);
+  proxy->setSortRole(BatchTableModel::SortRole);
+  proxy->setDynamicSortFilter(false);
+  table_ = new QTableView(this);
+  table_->setObjectName(QStringLiteral("batch_table"));
+  table_->setModel(proxy);
+  table_->horizontalHeader()->setSortIndicator(-1, Qt::AscendingOrder);
+  table_->setSortingEnabled(true);
+  table_->setSelectionBehavior(QAbstractItemView::SelectRows);
+  table_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  table_->setWordWrap(false);
+  table_->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+  table_->verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 8);
+  table_->horizontalHeader()->setStretchLastSection(true);
+  for (const auto& [column, width] : {std::pair{BatchColumn::Link, 300}, {BatchColumn::Direction, 60},
+                                      {BatchColumn::Result, 300}, {BatchColumn::State, 60},
+                                      {BatchColumn::Status, 50}, {BatchColumn::Attempts, 50}}) {
+    table_->setColumnWidth(static_cast<int>(column), width);
+  }
+  layout->addWidget(table_, 1);
+
+  progress_ = new QProgressBar(this);
+  progress_->setObjectName(QStringLiteral("batch_progress"));
+  progress_->setRange(0, 1);
+  progress_->setValue(0);
+  progressText_ = new QLabel(this);
+  progressText_->setObjectName(QStringLiteral("batch_progress_text"));
+  auto* progressRow = new QHBoxLayout;
+  progressRow->addWidget(progress_, 1);
+  progressRow->addWidget(progressText_);
+  layout->addLayout(progressRow);
+  layout->addWidget(createButtonRow());
+  status_ = new QLabel(this);
+  status_->setObjectName(QStringLiteral("batch_status"));
+  layout->addWidget(status_);
+
+  connect(input_, &QPlainTextEdit::textChanged, this, [this] {
+    if (!showingText_) commands_.useText(input_->toPlainText().toStdString());
+  });
+  resize(1040, 620);
+  summaryChanged();
+}
+
+BatchWindow::~BatchWindow() = default;
+
+QWidget* BatchWindow::createInputRow() {
+  auto* row = new QWidget(this);
+  auto* layout = new QHBoxLayout(row);
+  layout->setContentsMargins(0, 0, 0, 0);
+  openButton_ = new QPushButton(fromGbk(OpenFileCaption), row);
+  openButton_->setObjectName(QStringLiteral("batch_open"));
+  connect(openButton_, &QPushButton::clicked, this, &BatchWindow::openFile);
+  found_ = new QLabel(row);
+  found_->setObjectName(QStringLiteral("batch_found"));
+  layout->addWidget(openButton_);
+  layout->addWidget(found_, 1);
+  return row;
+}
+
+QWidget* BatchWindow::createSettingsRow() {
+  auto* row = new QWidget(this);
+  auto* layout = new QHBoxLayout(row);
+  layout->setContentsMargins(0, 0, 0, 0);
+  jobs_ = settingBox<QSpinBox>(JobsRange, row);
+  perHost_ = settingBox<QSpinBox>(PerHostRange, row);
+  rate_ = settingBox<QDoubleSpinBox>(RateRange, row);
+  rate_->setDecimals(1);
+  rate_->setSingleStep(0.5);
+  retries_ = settingBox<QSpinBox>(RetriesRange, row);
+  jobs_->setObjectName(QStringLiteral("batch_jobs"));
+  perHost_->setObjectName(QStringLiteral("batch_per_host"));
+  rate_->setObjectName(QStringLiteral("batch_rate"));
+  retries_->setObjectName(QStringLiteral("batch_retries"));
+  labelled(layout, JobsLabel, jobs_);
+  labelled(layout, PerHostLabel, perHost_);
+  labelled(layout, RateLabel, rate_);
+  labelled(layout, RetriesLabel, retries_);
+  layout->addStretch(1);
+  const BatchSettings& settings = commands_.settings();
+  jobs_->setValue(settings.jobs);
+  perHost_->setValue(settings.perHost);
+  rate_->setValue(settings.rate);
+  retries_->setValue(settings.retries);
+  for (QSpinBox* box : {jobs_, perHost_, retries_}) {
+    connect(box, &QSpinBox::valueChanged, this, &BatchWindow::settingsEdited);
+  }
+  connect(rate_, &QDoubleSpinBox::valueChanged, this, &BatchWindow::settingsEdited);
+  return row;
+}
+
+QWidget* BatchWindow::createButtonRow() {
+  auto* row = new QWidget(this);
+  auto* layout = new QHBoxLayout(row);
+  layout->setContentsMargins(0, 0, 0, 0);
+  auto button = [&](std::string_view caption, const char* name, auto action) {
+    auto* pushButton = new QPushButton(fromGbk(caption), row);
+    pushButton->setObjectName(QString::fromLatin1(name));
+    connect(pushButton, &QPushButton::clicked, this, action);
+    layout->addWidget(pushButton);
+    return pushButton;
+  };
+  start_ = button(StartCaption, "batch_start", [this] { commands_.start(); });
+  start_->setDefault(true);
+  cancel_ = button(CancelCaption, "batch_cancel", [this] { commands_.cancel(); });
+  retryFailed_ = button(RetryFailedCaption, "batch_retry_failed", [this] { commands_.retryFailed(); });
+  layout->addStretch(1);
+  button(CopyResultsCaption, "batch_copy_results", [this] { commands_.copyResults(); });
+  button(CopyTableCaption, "batch_copy_table", [this] { commands_.copyTable(); });
+  button(SaveCaption, "batch_save", &BatchWindow::saveFile);
+  return row;
+}
+
+// Queued on this window: a task still waiting when the window goes is
+// discarded with it.
+WindowThread BatchWindow::windowThread() {
+  return {[this](std::function<void()> task) { QMetaObject::invokeMethod(this, std::move(task), Qt::QueuedConnection); },
+          {}};
+}
+
+// Input handed in from outside leaves the focus on Start, so that Enter
+// starts it.
+void BatchWindow::useText(const QString& text) {
+  if (commands_.running()) return;
+  input_->setPlainText(text);
+  start_->setFocus(Qt::OtherFocusReason);
+}
+
+void BatchWindow::useFile(const QString& file) {
+  if (!commands_.useFile(file.toStdString())) return;
+  showingText_ = true;
+  input_->clear();
+  showingText_ = false;
+  start_->setFocus(Qt::OtherFocusReason);
+}
+
+void BatchWindow::settingsEdited() {
+  commands_.changeSettings({jobs_->value(), perHost_->value(), rate_->value(), retries_->value()});
+}
+
+void BatchWindow::openFile() {
+  const QString file = QFileDialog::getOpenFileName(
+      this, fromGbk(OpenFileCaption), {},
+      fileFilter({{TextAndCsvFilesName, "*.txt *.csv"}, {AllFilesName, "*"}}));
+  if (!file.isEmpty()) useFile(file);
+}
+
+void BatchWindow::saveFile() {
+  const QString file = QFileDialog::getSaveFileName(this, fromGbk(SaveCaption), {},
+                                                    fileFilter({{TextFilesName, "*.txt"}, {CsvFilesName, "*.csv"}}));
+  if (!file.isEmpty()) commands_.save(file.toStdString());
+}
+
+void BatchWindow::rowsReplaced() { model_.reset(); }
+
+void BatchWindow::rowsChanged(std::size_t first, std::size_t last) { model_.changed(first, last); }
+
+void BatchWindow::summaryChanged() {
+  const bool running = commands_.running();
+  const std::size_t total = commands_.rows().size();
+  const std::size_t done = commands_.countIn(RowState::Converted) + commands_.countIn(RowState::Failed);
+  found_->setText(fromGbk(commands_.inputText()));
+  progress_->setRange(0, static_cast<int>(std::max<std::size_t>(total, 1)));
+  progress_->setValue(static_cast<int>(done));
+  progressText_->setText(fromGbk(commands_.progressText()));
+  status_->setText(fromGbk(commands_.statusText()));
+  input_->setReadOnly(running);
+  for (QWidget* control : std::initializer_list<QWidget*>{openButton_, jobs_, perHost_, rate_, retries_}) {
+    control->setEnabled(!running);
+  }
+  start_->setEnabled(!running && commands_.countIn(RowState::Waiting) > 0);
+  cancel_->setEnabled(running);
+  retryFailed_->setEnabled(!running && commands_.countIn(RowState::Failed) > 0);
+}
+
+// However the window goes (Esc, its close button, the program ending), a
+// run goes with it.
+void BatchWindow::done(int result) {
+  commands_.cancel();
+  QDialog::done(result);
+}
+
+}  // namespace drovane

@@ -1,0 +1,38 @@
+// The program's one batch window, made the first time it is asked for, so
+// that the main window starts without it. Its settings store is made with
+// it, for the same reason.
+#pragma once
+
+#include <memory>
+
+#include "net/page_fetcher.h"
+#include "ui/clipboard.h"
+#include "ui/qt/batch_input_request.h"
+#include "ui/qt/batch_window.h"
+#include "ui/qt/qt_settings_store.h"
+
+namespace drovane {
+
+class BatchWindowOpener {
+ public:
+  // fetcher and clipboard must outlive the opener, and fetcher every run.
+  BatchWindowOpener(PageFetcher& fetcher, Clipboard& clipboard);
+  ~BatchWindowOpener();
+  BatchWindowOpener(const BatchWindowOpener&) = delete;
+  BatchWindowOpener& operator=(const BatchWindowOpener&) = delete;
+
+  // Shows the batch window in front, with the request's input when it has
+  // one (a run going on keeps its rows).
+  BatchWindow& open(const BatchInputRequest& request);
+
+  // The window, once made.
+  BatchWindow* window() const { return window_.get(); }
+
+ private:
+  PageFetcher& fetcher_;
+  Clipboard& clipboard_;
+  std::unique_ptr<QtSettingsStore> settings_;
+  std::unique_ptr<BatchWindow> window_;
+};
+
+}  // namespace drovane

@@ -1,0 +1,241 @@
+// The batch window and its ways in under Qt's offscreen platform: pasted
+// text listed and converted into the table, cancel, the keys, a save through
+// the file dialog, kept settings, and Ctrl+B and drops on the main window.
+#include "ui/qt/batch_window.h"
+
+#include <gtest/gtest.h>
+
+#include <QClipboard>
+#include <QFileDialog>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QMimeData>
+#include <QPlainTextEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QSettings>
+#include <QSpinBox>
+#include <QTableView>
+#include <QTest>
+#include <QTimer>
+#include <QUrl>
+#include <fstream>
+
+#include "env/real_env.h"
+#include "testsupport/fake_fetcher.h"
+#include "testsupport/memory_settings_store.h"
+#include "testsupport/scratch_folder.h"
+#include "testsupport/two_way_page.h"
+#include "ui/batch/batch_texts.h"
+#include "ui/qt/main_window.h"
+#include "ui/qt/qt_clipboard.h"
+#include "ui/qt/qt_settings_store.h"
+#include "ui/qt/qt_text.h"
+#include "ui/qt/window_test_support.h"
+
+namespace drovane {
+namespace {
+
+using testing::FakeFetcher;
+using testing::handlePostedEvents;
+using testing::LongLinkFromPage;
+using testing::MemorySettingsStore;
+using testing::ScratchFolder;
+using testing::ShortLinkFromPage;
+using testing::TwoWayPage;
+using testing::waitUntil;
+
+// Three links on hosts of their own, so that no host's pace holds one back.
+const QString Post = QString::fromUtf8(
+    u8"分享 http://a.example/s/Aa1 提取码: abcd\n"
+    u8"【http://b.example/share/link?shareid=1&uk=2】 and http://c.example/s/Cc3。");
+
+class BatchWindowTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    window = std::make_unique<BatchWindow>(fetcher, clipboard, store, realEnv());
+    window->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+  }
+
+  void TearDown() override {
+    fetcher.release();
+    window.reset();
+    ASSERT_TRUE(waitUntil([] { return !batchRunsInFlight(); })) << "a run did not end";
+  }
+
+  template <typename Control = QWidget>
+  Control* control(const char* name) const {
+    return window->findChild<Control*>(QString::fromLatin1(name));
+  }
+
+  void click(const char* button) { QTest::mouseClick(control<QPushButton>(button), Qt::LeftButton); }
+
+  QString cell(int row, BatchColumn column) const {
+    const QAbstractItemModel* model = control<QTableView>("batch_table")->model();
+    return model->data(model->index(row, static_cast<int>(column))).toString();
+  }
+
+  bool runEnds() {
+    return waitUntil([this] { return !window->commands().running(); });
+  }
+
+  FakeFetcher fetcher = FakeFetcher::serving(TwoWayPage);
+  QtClipboard clipboard;
+  MemorySettingsStore store;
+  std::unique_ptr<BatchWindow> window;
+};
+
+TEST_F(BatchWindowTest, PastedLinksAreListedThenConvertedIntoTheTable) {
+  QTest::mouseClick(control("batch_input"), Qt::LeftButton);
+  control<QPlainTextEdit>("batch_input")->insertPlainText(Post);
+  EXPECT_EQ(control<QLabel>("batch_found")->text(), fromGbk(foundLinksText(3)));
+  EXPECT_EQ(control<QTableView>("batch_table")->model()->rowCount(), 3);
+  EXPECT_EQ(cell(1, BatchColumn::Link), "http://b.example/share/link?shareid=1&uk=2");
+  EXPECT_EQ(cell(0, BatchColumn::State), fromGbk(stateName(RowState::Waiting)));
+  EXPECT_TRUE(fetcher.requests().empty());
+
+  click("batch_start");
+  ASSERT_TRUE(runEnds());
+  EXPECT_EQ(cell(0, BatchColumn::Result), QString::fromStdString(LongLinkFromPage));
+  EXPECT_EQ(cell(1, BatchColumn::Result), QString::fromStdString(ShortLinkFromPage));
+  EXPECT_EQ(cell(2, BatchColumn::State), fromGbk(stateName(RowState::Converted)));
+  EXPECT_EQ(control<QProgressBar>("batch_progress")->value(), 3);
+  EXPECT_EQ(control<QLabel>("batch_progress_text")->text(), fromGbk(progressText(3, 3, 0, std::nullopt)));
+  EXPECT_FALSE(control<QPushButton>("batch_start")->isEnabled());
+
+  click("batch_copy_results");
+  EXPECT_EQ(QGuiApplication::clipboard()->text(),
+            QString::fromStdString(LongLinkFromPage + "\r\n" + ShortLinkFromPage + "\r\n" + LongLinkFromPage + "\r\n"));
+  EXPECT_EQ(control<QLabel>("batch_status")->text(), fromGbk(resultsCopiedText(3)));
+}
+
+TEST_F(BatchWindowTest, CancelStopsTheRunAndStartGoesOn) {
+  fetcher.holdAnswers();
+  window->useText(Post);
+  click("batch_start");
+  ASSERT_TRUE(fetcher.waitForRequests(3));
+  EXPECT_TRUE(control<QPlainTextEdit>("batch_input")->isReadOnly());
+  EXPECT_FALSE(control<QSpinBox>("batch_jobs")->isEnabled());
+  click("batch_cancel");
+  EXPECT_FALSE(window->commands().running());
+  EXPECT_EQ(cell(0, BatchColumn::State), fromGbk(stateName(RowState::Waiting)));
+  EXPECT_TRUE(control<QPushButton>("batch_start")->isEnabled());
+
+  fetcher.release();
+  click("batch_start");
+  ASSERT_TRUE(runEnds());
+  EXPECT_EQ(window->commands().countIn(RowState::Converted), 3u);
+}
+
+// Enter starts from anywhere but the text box; Esc closes this window, and
+// its run with it.
+TEST_F(BatchWindowTest, EnterStartsAndEscClosesAndStops) {
+  fetcher.holdAnswers();
+  window->useText(Post);
+  control("batch_table")->setFocus();
+  QTest::keyClick(control("batch_table"), Qt::Key_Return);
+  ASSERT_TRUE(window->commands().running());
+  QTest::keyClick(control("batch_table"), Qt::Key_Escape);
+  EXPECT_FALSE(window->isVisible());
+  EXPECT_FALSE(window->commands().running());
+}
+
+TEST_F(BatchWindowTest, SaveWritesTheFileTheDialogNames) {
+  ScratchFolder folder{"batch-window"};
+  const QString file = QString::fromStdString((folder.path() / "results.csv").string());
+  window->useText(Post);
+  click("batch_start");
+  ASSERT_TRUE(runEnds());
+  QTimer::singleShot(0, [&file] {
+    ASSERT_TRUE(waitUntil([] { return qobject_cast<QFileDialog*>(QApplication::activeModalWidget()) != nullptr; }));
+    auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+    dialog->selectFile(file);
+    QMetaObject::invokeMethod(dialog, "accept");
+  });
+  click("batch_save");
+  std::ifstream saved(file.toStdString());
+  std::string header;
+  std::getline(saved, header);
+  EXPECT_EQ(header, "link,converted,outcome,reason,status,attempts\r");
+  EXPECT_EQ(control<QLabel>("batch_status")->text(), fromGbk(savedText(file.toStdString())));
+}
+
+TEST_F(BatchWindowTest, EditedSettingsAreStored) {
+  auto* jobs = control<QSpinBox>("batch_jobs");
+  EXPECT_EQ(jobs->value(), 4);
+  jobs->setValue(9);
+  EXPECT_EQ(store.values["jobs"], "9");
+  EXPECT_EQ(window->commands().settings().jobs, 9);
+}
+
+TEST(QtSettingsStore, KeepsValuesBetweenRunsAndDamageFallsBack) {
+  ScratchFolder folder{"qt-settings"};
+  QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, QString::fromStdString(folder.path().string()));
+  {
+    QtSettingsStore store;
+    saveBatchSettings(store, {12, 3, 0.5, 1});
+  }
+  QtSettingsStore again;
+  EXPECT_EQ(loadBatchSettings(again), (BatchSettings{12, 3, 0.5, 1}));
+  again.write("jobs", "a dozen");
+  EXPECT_EQ(loadBatchSettings(again).jobs, BatchSettings().jobs);
+}
+
+class MainWindowBatchTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    window.setBatchOpener([this](const BatchInputRequest& request) { opened.push_back(request); });
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+  }
+
+  // Drags data over the short-link box and drops it there; whether the
+  // drop was taken.
+  bool drop(const QMimeData& data) {
+    QLineEdit* box = window.findChild<QLineEdit*>(controlObjectName(0x16010031));
+    const QPoint at = box->rect().center();
+    QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(box, &enter);
+    QDropEvent dropped(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(box, &dropped);
+    return dropped.isAccepted();
+  }
+
+  FakeFetcher fetcher = FakeFetcher::serving(TwoWayPage);
+  QtClipboard clipboard;
+  MainWindow window{fetcher, clipboard};
+  std::vector<BatchInputRequest> opened;
+};
+
+TEST_F(MainWindowBatchTest, CtrlBOpensTheBatchWindow) {
+  QTest::keyClick(&window, Qt::Key_B, Qt::ControlModifier);
+  ASSERT_EQ(opened.size(), 1u);
+  EXPECT_TRUE(opened[0].text.isEmpty());
+  EXPECT_TRUE(opened[0].file.isEmpty());
+}
+
+TEST_F(MainWindowBatchTest, FilesAndTextsWithSeveralLinksGoToTheBatchWindow) {
+  QLineEdit* box = window.findChild<QLineEdit*>(controlObjectName(0x16010031));
+  const QString before = box->text();
+
+  QMimeData several;
+  several.setText(Post);
+  EXPECT_TRUE(drop(several));
+  QMimeData file;
+  file.setUrls({QUrl::fromLocalFile(QStringLiteral("/tmp/links.csv"))});
+  EXPECT_TRUE(drop(file));
+  ASSERT_EQ(opened.size(), 2u);
+  EXPECT_EQ(opened[0].text, Post);
+  EXPECT_EQ(opened[1].file, QStringLiteral("/tmp/links.csv"));
+  EXPECT_EQ(box->text(), before);
+
+  // One link is the box's own business, as before.
+  QMimeData one;
+  one.setText(QStringLiteral("http://a.example/s/Aa1"));
+  drop(one);
+  EXPECT_EQ(opened.size(), 2u);
+}
+
+}  // namespace
+}  // namespace drovane
