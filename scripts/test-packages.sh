@@ -126,6 +126,39 @@ xdotool key Escape
 retry 40 sh -c "! kill -0 $window 2>/dev/null" || fail "Esc did not close the window"
 wait "$window" || fail "the window ended with $?"
 
+echo "== installed batch window"
+# The desktop entry's action opens it; here it is given a forum post whose
+# links all answer at once, with fast settings where the program keeps them.
+# Enter starts the run; during it the focus is on 取消, and once it has ended
+# on 复制结果, which space presses. A few seconds are far more than the run
+# takes.
+[ "$(sed -n '/^\[Desktop Action batch\]/,$ s/^Exec=//p' /usr/share/applications/drovane.desktop)" = "drovane --batch" ] ||
+  fail "the desktop entry has no batch action"
+main_base="$base"
+start_simulator --every-share
+forum_post "$base" 20 >"$work/post.txt"
+links_in_post=25
+base="$main_base"
+mkdir -p "$work/config/drovane"
+printf '[batch]\njobs=8\nperHost=8\nrate=100\nretries=0\n' >"$work/config/drovane/drovane.conf"
+XDG_CONFIG_HOME="$work/config" /usr/bin/drovane --batch "$work/post.txt" &
+window=$!
+cleanups+=("kill $window 2>/dev/null")
+wid="$(timeout 20 xdotool search --sync --name '批量转换' | head -n 1)"
+[ -n "$wid" ] || fail "the installed batch window did not open"
+xdotool windowfocus --sync "$wid"
+xdotool key Return
+sleep 3
+all_copied() {
+  xdotool key space
+  [ "$(xclip -o -selection clipboard 2>/dev/null | grep -c '^http://pan')" -eq "$links_in_post" ]
+}
+retry 80 all_copied || fail "the installed batch window did not convert the post"
+echo "ok: the installed batch window converted a forum post of $links_in_post links"
+xdotool key Escape
+retry 40 sh -c "! kill -0 $window 2>/dev/null" || fail "Esc did not close the batch window"
+wait "$window" || fail "the batch window ended with $?"
+
 echo "== removal"
 # What dpkg's state of the package is: not-installed once nothing is left.
 package_state() { dpkg-query -W -f '${db:Status-Status}' drovane 2>/dev/null || echo not-installed; }
