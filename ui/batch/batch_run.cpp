@@ -38,7 +38,7 @@ struct BatchRun::State {
   State(std::vector<RowWork> work, const BatchSettings& settings, PageFetcher& fetcher, WindowThread thread, Env& env,
         Deliver deliver)
       : work(std::move(work)),
-        polite(fetcher, {settings.perHost, settings.rate}, env),
+        polite(fetcher, politenessOf(settings), env),
         retries(sleepingRetryPlan(settings.retries, env)),
         thread(std::move(thread)),
         deliver(std::move(deliver)) {}

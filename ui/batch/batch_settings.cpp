@@ -60,6 +60,10 @@ BatchSettings withinRanges(BatchSettings settings) {
   return settings;
 }
 
+Politeness politenessOf(const BatchSettings& settings) {
+  return {settings.perHost, settings.rate > 0 ? std::optional(settings.rate) : std::nullopt};
+}
+
 void saveBatchSettings(SettingsStore& store, const BatchSettings& settings) {
   const BatchSettings kept = withinRanges(settings);
   store.write(JobsName, std::to_string(kept.jobs));

@@ -7,6 +7,8 @@
 #include <string>
 #include <string_view>
 
+#include "net/polite_fetcher.h"
+
 namespace drovane {
 
 // The defaults are what a public service should see from one user: a few
@@ -15,7 +17,7 @@ namespace drovane {
 struct BatchSettings {
   int jobs = 4;         // fetches at once
   int perHost = 2;      // fetches at once to one host
-  double rate = 1.0;    // fetch starts a second to one host
+  double rate = 1.0;    // fetch starts a second to one host; 0 for no bound
   int retries = 3;      // attempts after the first for a passing failure
 
   bool operator==(const BatchSettings&) const = default;
@@ -28,7 +30,8 @@ struct SettingRange {
 };
 inline constexpr SettingRange JobsRange{1, 64};
 inline constexpr SettingRange PerHostRange{1, 64};
-inline constexpr SettingRange RateRange{0.1, 100};
+// A rate of 0 sets no bound: for a run against one's own server.
+inline constexpr SettingRange RateRange{0, 100};
 inline constexpr SettingRange RetriesRange{0, 10};
 
 class SettingsStore {
@@ -48,5 +51,8 @@ void saveBatchSettings(SettingsStore& store, const BatchSettings& settings);
 
 // The settings with each value brought within its range.
 BatchSettings withinRanges(BatchSettings settings);
+
+// The politeness a run with these settings keeps to each host.
+Politeness politenessOf(const BatchSettings& settings);
 
 }  // namespace drovane

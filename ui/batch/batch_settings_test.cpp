@@ -51,9 +51,15 @@ INSTANTIATE_TEST_SUITE_P(Values, BatchSettingsDamage,
                                            DamagedValue{"jobs", "0"}, DamagedValue{"jobs", "65"},
                                            DamagedValue{"jobs", "99999999999999999999"},
                                            DamagedValue{"perHost", "-1"}, DamagedValue{"rate", "nan"},
-                                           DamagedValue{"rate", "inf"}, DamagedValue{"rate", "0"},
+                                           DamagedValue{"rate", "inf"}, DamagedValue{"rate", "-1"},
                                            DamagedValue{"rate", "1e3"}, DamagedValue{"retries", "11"},
                                            DamagedValue{"retries", "2.5"}));
+
+TEST(BatchSettings, ARateOfZeroSetsNoBound) {
+  EXPECT_EQ(politenessOf({4, 2, 0, 3}).rate, std::nullopt);
+  EXPECT_EQ(politenessOf({4, 2, 0.5, 3}).rate, 0.5);
+  EXPECT_EQ(politenessOf({4, 2, 0.5, 3}).perHost, 2);
+}
 
 TEST(BatchSettings, SavedSettingsLoadBackWithinTheirRanges) {
   MapStore store;
@@ -61,6 +67,8 @@ TEST(BatchSettings, SavedSettingsLoadBackWithinTheirRanges) {
   EXPECT_EQ(loadBatchSettings(store), (BatchSettings{16, 4, 0.25, 2}));
   saveBatchSettings(store, {1000, 0, 1e9, -3});
   EXPECT_EQ(loadBatchSettings(store), (BatchSettings{64, 1, 100, 0}));
+  saveBatchSettings(store, {4, 2, -1, 3});
+  EXPECT_EQ(loadBatchSettings(store).rate, 0);
 }
 
 }  // namespace

@@ -95,6 +95,9 @@ const std::string_view CsvFilesName = "CSV \xCE\xC4\xBC\xFE";
 // 所有文件
 const std::string_view AllFilesName = "\xCB\xF9\xD3\xD0\xCE\xC4\xBC\xFE";
 
+// 不限
+const std::string_view NoBoundText = "\xB2\xBB\xCF\xDE";
+
 // 已复制表格
 const std::string_view TableCopiedText = "\xD2\xD1\xB8\xB4\xD6\xC6\xB1\xED\xB8\xF1";
 // 无法写入剪贴板

@@ -29,6 +29,8 @@ extern const std::string_view JobsLabel;
 extern const std::string_view PerHostLabel;
 extern const std::string_view RateLabel;
 extern const std::string_view RetriesLabel;
+// What a rate of 0 (no bound) shows.
+extern const std::string_view NoBoundText;
 
 // The kinds of file the open and save dialogs offer.
 extern const std::string_view TextAndCsvFilesName;

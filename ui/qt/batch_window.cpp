@@ -131,6 +131,7 @@ QWidget* BatchWindow::createSettingsRow() {
   rate_ = settingBox<QDoubleSpinBox>(RateRange, row);
   rate_->setDecimals(1);
   rate_->setSingleStep(0.5);
+  rate_->setSpecialValueText(fromGbk(NoBoundText));
   retries_ = settingBox<QSpinBox>(RetriesRange, row);
   jobs_->setObjectName(QStringLiteral("batch_jobs"));
   perHost_->setObjectName(QStringLiteral("batch_per_host"));
