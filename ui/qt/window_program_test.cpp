@@ -8,6 +8,7 @@
 #include <QClipboard>
 #include <QCursor>
 #include <QFile>
+#include <QSettings>
 #include <QScreen>
 #include <QImage>
 #include <QTemporaryDir>
@@ -21,6 +22,7 @@
 #include "testsupport/child_process.h"
 #include "testsupport/proxy_free_test.h"
 #include "testsupport/raw_http_server.h"
+#include "ui/qt/batch_window.h"
 #include "ui/qt/main_window.h"
 #include "ui/qt/qt_clipboard.h"
 #include "ui/qt/qt_text.h"
@@ -155,6 +157,34 @@ TEST_F(WindowProgramInChildProcess, ClosingDuringAFetchEndsAtOnceWithZero) {
           QTest::mouseClick(findControl<QPushButton>(window, ShortToLongId), Qt::LeftButton);
           if (!window.conversionRunning()) std::_Exit(3);
           pressEscape();
+        });
+        runWindowProgram(fetcher, {});
+        std::_Exit(42);
+      },
+      ::testing::ExitedWithCode(0), "");
+}
+
+// Ctrl+B opens the batch window beside the main window. Closing the main
+// window while a batch fetch waits for an answer that does not come ends
+// the program at once with 0, the batch window with it.
+TEST_F(WindowProgramInChildProcess, ClosingTheMainWindowDuringABatchEndsAtOnceWithZero) {
+  EXPECT_EXIT(
+      {
+        QTemporaryDir settings;
+        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, settings.path());
+        testing::RawHttpServer silent({testing::Script{testing::pauseFor(std::chrono::seconds(20))}});
+        ModuleFetcher fetcher(besideProgram(DROVANE_CURL_FETCH_MODULE));
+        whenWindowActive([&](MainWindow& window) {
+          QTest::keyClick(&window, Qt::Key_B, Qt::ControlModifier);
+          BatchWindow* batch = nullptr;
+          for (QWidget* widget : QApplication::topLevelWidgets()) {
+            if (auto* found = qobject_cast<BatchWindow*>(widget)) batch = found;
+          }
+          if (batch == nullptr || !batch->isVisible()) std::_Exit(3);
+          batch->useText(QStringLiteral("http://127.0.0.1:%1/s/Silent1 http://127.0.0.1:%1/s/Silent2").arg(silent.port()));
+          QTest::mouseClick(batch->findChild<QPushButton*>(QStringLiteral("batch_start")), Qt::LeftButton);
+          if (!batch->commands().running()) std::_Exit(4);
+          window.close();
         });
         runWindowProgram(fetcher, {});
         std::_Exit(42);
