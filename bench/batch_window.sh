@@ -24,12 +24,8 @@ source scripts/lib.sh
 start_simulator --every-share
 for i in $(seq 1 "$links"); do echo "$base/s/Bench$i"; done >"$work/links"
 
-find_free_display
-Xvfb ":$display_number" -screen 0 1280x900x24 -nolisten tcp >/dev/null 2>&1 &
-cleanups+=("kill $!")
-export DISPLAY=":$display_number"
+start_virtual_display 1280x900
 export XDG_RUNTIME_DIR="${XDG_RUNTIME_DIR:-$work}"
-for _ in $(seq 100); do [ -e "/tmp/.X11-unix/X$display_number" ] && break; sleep 0.1; done
 
 echo "== $links links, $jobs at once: the batch window vs drovane-cli -j $jobs, $rounds rounds in turn"
 ratios=()

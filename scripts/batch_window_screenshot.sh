@@ -22,11 +22,8 @@ start_simulator --every-share
 mkdir -p "$work/config/drovane"
 printf '[batch]\njobs=8\nperHost=8\nrate=100\nretries=0\n' >"$work/config/drovane/drovane.conf"
 
-find_free_display
-Xvfb ":$display_number" -screen 0 1280x900x24 -nolisten tcp &
-cleanups+=("kill $!")
-export DISPLAY=":$display_number" XDG_CONFIG_HOME="$work/config"
-for _ in $(seq 100); do xdotool getmouselocation >/dev/null 2>&1 && break; sleep 0.1; done
+start_virtual_display 1280x900
+export XDG_CONFIG_HOME="$work/config"
 build/ui/qt/drovane --batch "$work/post.txt" &
 cleanups+=("kill $! 2>/dev/null")
 wid="$(timeout 20 xdotool search --sync --name '批量转换' | head -n 1)"

@@ -65,6 +65,18 @@ find_free_display() {
   fail "no free X display between :90 and :120"
 }
 
+# Starts a virtual X server on a free display (screen size $1, e.g.
+# 1024x768), stopped by the exit trap, waits until it takes connections and
+# exports DISPLAY.
+start_virtual_display() {  # size
+  find_free_display
+  Xvfb ":$display_number" -screen 0 "$1x24" -nolisten tcp >/dev/null 2>&1 &
+  cleanups+=("kill $!")
+  for _ in $(seq 100); do [ -e "/tmp/.X11-unix/X$display_number" ] && break; sleep 0.1; done
+  [ -e "/tmp/.X11-unix/X$display_number" ] || fail "Xvfb did not start on :$display_number"
+  export DISPLAY=":$display_number"
+}
+
 # Runs a command with its output in $work/out and its errors in $work/err;
 # prints "wall-seconds cpu-seconds peak-RSS-KiB". Exit code 1 (some link did
 # not convert) is a result; any other failure ends the script.

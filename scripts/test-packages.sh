@@ -99,11 +99,7 @@ expect_output "fish: options" "--per-host --no-progress" fish_completes --p --no
 zsh -n /usr/share/zsh/vendor-completions/_drovane-cli || fail "zsh completion does not parse"
 
 echo "== installed window on a virtual X server"
-find_free_display
-Xvfb ":$display_number" -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
-cleanups+=("kill $!")
-export DISPLAY=":$display_number"
-retry 40 test -e "/tmp/.X11-unix/X$display_number" || fail "Xvfb did not start"
+start_virtual_display 1024x768
 /usr/bin/drovane &
 window=$!
 cleanups+=("kill $window 2>/dev/null")
