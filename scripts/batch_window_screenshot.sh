@@ -20,7 +20,7 @@ start_simulator --every-share
 } >"$work/post.txt"
 # Fast settings for a picture, kept where the program keeps them.
 mkdir -p "$work/config/drovane"
-printf '[batch]\njobs=8\nperHost=8\nrate=100\nretries=0\n' >"$work/config/drovane/drovane.conf"
+printf '[batch]\njobs=8\nperHost=8\nrate=0\nretries=0\n' >"$work/config/drovane/drovane.conf"
 
 start_virtual_display 1280x900
 export XDG_CONFIG_HOME="$work/config"

@@ -126,8 +126,8 @@ echo "== installed batch window"
 # The desktop entry's action opens it; here it is given a forum post whose
 # links all answer at once, with fast settings where the program keeps them.
 # Enter starts the run; during it the focus is on 取消, and once it has ended
-# on 复制结果, which space presses. A few seconds are far more than the run
-# takes.
+# on 复制结果, which space presses. The run takes well under a second; ten
+# are allowed before the first press, which would cancel a run still going.
 [ "$(sed -n '/^\[Desktop Action batch\]/,$ s/^Exec=//p' /usr/share/applications/drovane.desktop)" = "drovane --batch" ] ||
   fail "the desktop entry has no batch action"
 main_base="$base"
@@ -136,7 +136,7 @@ forum_post "$base" 20 >"$work/post.txt"
 links_in_post=25
 base="$main_base"
 mkdir -p "$work/config/drovane"
-printf '[batch]\njobs=8\nperHost=8\nrate=100\nretries=0\n' >"$work/config/drovane/drovane.conf"
+printf '[batch]\njobs=8\nperHost=8\nrate=0\nretries=0\n' >"$work/config/drovane/drovane.conf"
 XDG_CONFIG_HOME="$work/config" /usr/bin/drovane --batch "$work/post.txt" &
 window=$!
 cleanups+=("kill $window 2>/dev/null")
@@ -144,7 +144,7 @@ wid="$(timeout 20 xdotool search --sync --name '批量转换' | head -n 1)"
 [ -n "$wid" ] || fail "the installed batch window did not open"
 xdotool windowfocus --sync "$wid"
 xdotool key Return
-sleep 3
+sleep 10
 all_copied() {
   xdotool key space
   [ "$(xclip -o -selection clipboard 2>/dev/null | grep -c '^http://pan')" -eq "$links_in_post" ]
