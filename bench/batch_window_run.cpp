@@ -16,6 +16,7 @@
 #include <map>
 #include <string>
 
+#include "env/background_env.h"
 #include "env/real_env.h"
 #include "net/process_fetcher.h"
 #include "ui/qt/batch_window.h"
@@ -56,7 +57,8 @@ int main(int argc, char** argv) {
   const QString file = QString::fromLocal8Bit(argv[1]);
   RunSettings settings(std::stoi(argv[2]));
   drovane::QtClipboard clipboard;
-  drovane::BatchWindow window(drovane::processFetcher(), clipboard, settings, drovane::realEnv());
+  drovane::BackgroundEnv env(drovane::realEnv());
+  drovane::BatchWindow window(drovane::processFetcher(), clipboard, settings, env);
   window.show();
 
   long idleKib = 0;

@@ -5,14 +5,14 @@
 namespace drovane {
 
 BatchWindowOpener::BatchWindowOpener(PageFetcher& fetcher, Clipboard& clipboard)
-    : fetcher_(fetcher), clipboard_(clipboard) {}
+    : fetcher_(fetcher), clipboard_(clipboard), env_(realEnv()) {}
 
 BatchWindowOpener::~BatchWindowOpener() = default;
 
 BatchWindow& BatchWindowOpener::open(const BatchInputRequest& request) {
   if (!window_) {
     settings_ = std::make_unique<QtSettingsStore>();
-    window_ = std::make_unique<BatchWindow>(fetcher_, clipboard_, *settings_, realEnv());
+    window_ = std::make_unique<BatchWindow>(fetcher_, clipboard_, *settings_, env_);
   }
   if (!request.file.isEmpty()) {
     window_->useFile(request.file);

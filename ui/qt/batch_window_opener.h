@@ -1,10 +1,12 @@
 // The program's one batch window, made the first time it is asked for, so
 // that the main window starts without it. Its settings store is made with
-// it, for the same reason.
+// it, for the same reason. Its runs' threads work below the window's
+// priority (background_env.h).
 #pragma once
 
 #include <memory>
 
+#include "env/background_env.h"
 #include "net/page_fetcher.h"
 #include "ui/clipboard.h"
 #include "ui/qt/batch_input_request.h"
@@ -15,7 +17,8 @@ namespace drovane {
 
 class BatchWindowOpener {
  public:
-  // fetcher and clipboard must outlive the opener, and fetcher every run.
+  // fetcher and clipboard must outlive the opener, and the opener and
+  // fetcher every run's threads (see BatchRun).
   BatchWindowOpener(PageFetcher& fetcher, Clipboard& clipboard);
   ~BatchWindowOpener();
   BatchWindowOpener(const BatchWindowOpener&) = delete;
@@ -31,6 +34,7 @@ class BatchWindowOpener {
  private:
   PageFetcher& fetcher_;
   Clipboard& clipboard_;
+  BackgroundEnv env_;
   std::unique_ptr<QtSettingsStore> settings_;
   std::unique_ptr<BatchWindow> window_;
 };
