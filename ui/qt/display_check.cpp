@@ -29,13 +29,20 @@ std::vector<std::string> splitPlatformList(std::string_view list) {
   return platforms;
 }
 
-std::string x11Problem() {
+std::string x11Problem(HeldDisplayConnection* held) {
   const std::string display = environmentValue("DISPLAY");
   if (display.empty()) return "DISPLAY is not set";
   xcb_connection_t* connection = xcb_connect(display.c_str(), nullptr);
-  const bool failed = xcb_connection_has_error(connection) != 0;
-  xcb_disconnect(connection);
-  return failed ? "no X server answers at DISPLAY=" + display : "";
+  if (xcb_connection_has_error(connection) != 0) {
+    xcb_disconnect(connection);
+    return "no X server answers at DISPLAY=" + display;
+  }
+  if (held) {
+    held->hold(connection);
+  } else {
+    xcb_disconnect(connection);
+  }
+  return "";
 }
 
 bool unixSocketAnswers(const std::string& path) {
@@ -62,8 +69,8 @@ std::string waylandProblem() {
   return unixSocketAnswers(path) ? "" : "no Wayland compositor answers at " + path;
 }
 
-std::string platformProblem(const std::string& platform) {
-  if (platform == "xcb") return x11Problem();
+std::string platformProblem(const std::string& platform, HeldDisplayConnection* held) {
+  if (platform == "xcb") return x11Problem(held);
   if (platform.starts_with("wayland")) return waylandProblem();
   return "";
 }
@@ -82,10 +89,20 @@ std::vector<std::string> platformsToTry(const std::vector<std::string>& argument
   return {"xcb"};
 }
 
-std::string unreachableDisplayReason(const std::vector<std::string>& platforms) {
+void HeldDisplayConnection::hold(xcb_connection_t* connection) {
+  release();
+  connection_ = connection;
+}
+
+void HeldDisplayConnection::release() {
+  if (connection_ != nullptr) xcb_disconnect(connection_);
+  connection_ = nullptr;
+}
+
+std::string unreachableDisplayReason(const std::vector<std::string>& platforms, HeldDisplayConnection* held) {
   std::string reasons;
   for (const std::string& platform : platforms) {
-    const std::string problem = platformProblem(platform);
+    const std::string problem = platformProblem(platform, held);
     if (problem.empty()) return "";
     reasons += (reasons.empty() ? "" : "; ") + problem;
   }

@@ -6,7 +6,28 @@
 #include <string>
 #include <vector>
 
+struct xcb_connection_t;
+
 namespace drovane {
+
+// The X connection the check opened, held until the program's own is open.
+// An X server that loses its last client resets itself, and a connection
+// made meanwhile waits for the reset or is refused; on a server that nothing
+// else uses (a virtual one, a kiosk's) the check's connection would be that
+// last client, a moment before Qt connects.
+class HeldDisplayConnection {
+ public:
+  HeldDisplayConnection() = default;
+  ~HeldDisplayConnection() { release(); }
+  HeldDisplayConnection(const HeldDisplayConnection&) = delete;
+  HeldDisplayConnection& operator=(const HeldDisplayConnection&) = delete;
+
+  void hold(xcb_connection_t* connection);
+  void release();
+
+ private:
+  xcb_connection_t* connection_ = nullptr;
+};
 
 // The Qt platforms that QApplication would try, in its order: the value of
 // the last "-platform NAME" argument (Qt takes "--platform" alike), else QT_QPA_PLATFORM, else wayland before xcb in
@@ -20,7 +41,9 @@ std::vector<std::string> platformsToTry(const std::vector<std::string>& argument
 // authorisation included), wayland by connecting to the compositor's socket
 // (WAYLAND_DISPLAY, "wayland-0" by default, under XDG_RUNTIME_DIR); any other
 // platform (offscreen, vnc, eglfs...) needs no display server and counts as
-// reachable.
-std::string unreachableDisplayReason(const std::vector<std::string>& platforms);
+// reachable. The X connection of a reachable display goes to held when one
+// is given, and is closed at once when not.
+std::string unreachableDisplayReason(const std::vector<std::string>& platforms,
+                                     HeldDisplayConnection* held = nullptr);
 
 }  // namespace drovane

@@ -3,12 +3,18 @@
 #include "ui/qt/display_check.h"
 
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <spawn.h>
 #include <sys/socket.h>
 #include <sys/un.h>
+#include <sys/wait.h>
 #include <unistd.h>
+#include <xcb/xcb.h>
 
 #include <QTemporaryDir>
+#include <chrono>
 #include <cstring>
+#include <thread>
 #include <filesystem>
 
 #include "testsupport/scoped_environment.h"
@@ -49,6 +55,56 @@ std::string unusedXDisplay() {
     const std::string socketPath = "/tmp/.X11-unix/X" + std::to_string(number);
     if (!std::filesystem::exists(lock) && !std::filesystem::exists(socketPath)) return ":" + std::to_string(number);
   }
+}
+
+// A virtual X server of the test's own, which no other client uses: it
+// resets itself whenever its last client goes, as such servers do.
+class OwnXServer {
+ public:
+  OwnXServer() : display_(unusedXDisplay()) {
+    std::vector<std::string> words{"Xvfb", display_, "-nolisten", "tcp"};
+    std::vector<char*> argv;
+    for (std::string& word : words) argv.push_back(word.data());
+    argv.push_back(nullptr);
+    if (posix_spawnp(&pid_, "Xvfb", nullptr, nullptr, argv.data(), environ) != 0) pid_ = -1;
+    const std::string socketPath = "/tmp/.X11-unix/X" + display_.substr(1);
+    for (int wait = 0; pid_ > 0 && wait < 200 && !std::filesystem::exists(socketPath); ++wait) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    up_ = pid_ > 0 && std::filesystem::exists(socketPath);
+  }
+  ~OwnXServer() {
+    if (pid_ <= 0) return;
+    kill(pid_, SIGTERM);
+    waitpid(pid_, nullptr, 0);
+  }
+  OwnXServer(const OwnXServer&) = delete;
+  OwnXServer& operator=(const OwnXServer&) = delete;
+
+  bool up() const { return up_; }
+  const std::string& display() const { return display_; }
+
+ private:
+  std::string display_;
+  pid_t pid_ = -1;
+  bool up_ = false;
+};
+
+// The check's connection is held until released, so the connections made
+// right after it, as Qt's is, find the server up instead of resetting.
+TEST(DisplayCheck, HoldsItsXConnectionSoTheServerDoesNotResetUnderTheNextOne) {
+  OwnXServer server;
+  if (!server.up()) GTEST_SKIP() << "no Xvfb to start";
+  testing::ScopedEnvironment environment;
+  environment.set("DISPLAY", server.display());
+  HeldDisplayConnection held;
+  ASSERT_EQ(unreachableDisplayReason({"xcb"}, &held), "");
+  for (int attempt = 0; attempt < 20; ++attempt) {
+    xcb_connection_t* next = xcb_connect(server.display().c_str(), nullptr);
+    EXPECT_EQ(xcb_connection_has_error(next), 0) << "attempt " << attempt;
+    xcb_disconnect(next);
+  }
+  held.release();
 }
 
 TEST(DisplayCheck, PlatformsFollowTheArgumentThenTheEnvironmentThenTheSession) {

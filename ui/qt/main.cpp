@@ -12,9 +12,13 @@ int main(int argc, char** argv) {
   QStringList qtArguments;
   for (const std::string& argument : arguments) qtArguments << QString::fromLocal8Bit(argument);
   const drovane::WindowProgramOptions options = drovane::parseWindowProgramOptions(qtArguments);
-  if (const std::optional<int> exitCode = drovane::answerWithoutWindow(options, arguments)) return *exitCode;
+  drovane::HeldDisplayConnection checkedDisplay;
+  if (const std::optional<int> exitCode = drovane::answerWithoutWindow(options, arguments, checkedDisplay)) {
+    return *exitCode;
+  }
 
   QApplication app(argc, argv);
+  checkedDisplay.release();
   QApplication::setApplicationName("drovane");
   QApplication::setDesktopFileName("drovane");
   // libcurl is loaded by the first conversion: the window shows without it.

@@ -115,10 +115,11 @@ WindowProgramOptions parseWindowProgramOptions(const QStringList& arguments) {
           batchWindow, batchWindow && !files.isEmpty() ? files.first() : QString()};
 }
 
-std::optional<int> answerWithoutWindow(const WindowProgramOptions& options, const std::vector<std::string>& arguments) {
+std::optional<int> answerWithoutWindow(const WindowProgramOptions& options, const std::vector<std::string>& arguments,
+                                       HeldDisplayConnection& held) {
   if (options.help) return printAndExit(WindowHelpText);
   if (options.version) return printAndExit("drovane " DROVANE_VERSION "\n");
-  const std::string reason = unreachableDisplayReason(platformsToTry(arguments));
+  const std::string reason = unreachableDisplayReason(platformsToTry(arguments), &held);
   if (reason.empty()) return std::nullopt;
   std::fprintf(stderr, "drovane: cannot connect to a display (%s)\n", reason.c_str());
   return 1;

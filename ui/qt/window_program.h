@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "net/page_fetcher.h"
+#include "ui/qt/display_check.h"
 
 namespace drovane {
 
@@ -40,8 +41,11 @@ WindowProgramOptions parseWindowProgramOptions(const QStringList& arguments);
 // or 1 with "drovane: write error" when it cannot be written), or, when no
 // display can be reached, the one line "drovane: cannot connect to a display
 // (REASON)" on standard error (exit code 1). Empty when the program goes on
-// to its window. arguments are the program's own, its name first.
-std::optional<int> answerWithoutWindow(const WindowProgramOptions& options, const std::vector<std::string>& arguments);
+// to its window. arguments are the program's own, its name first. The X
+// connection that found the display reachable is left in held, for the
+// program to release once its QApplication has connected.
+std::optional<int> answerWithoutWindow(const WindowProgramOptions& options, const std::vector<std::string>& arguments,
+                                       HeldDisplayConnection& held);
 
 // Shows the start-up failure box and gives the exit code -1.
 int failStartup();
