@@ -12,8 +12,9 @@
 namespace drovane {
 namespace {
 
-// At 96 DPI; the reason takes what is left of the row.
-constexpr std::array<int, BatchColumnCount> ColumnWidths{260, 56, 300, 60, 56, 56, 240};
+// At 96 DPI, together as wide as the table's room in the window as it
+// opens; the reason's full text is in its tip.
+constexpr std::array<int, BatchColumnCount> ColumnWidths{240, 50, 280, 56, 48, 44, 132};
 
 // As much of text as capacity holds, always ended by a zero.
 void copyInto(wchar_t* target, int capacity, const std::wstring& text) {

@@ -136,8 +136,11 @@ std::unique_ptr<BatchWindow> BatchWindow::create(HINSTANCE instance, PageFetcher
   if (batch->window_ == nullptr) return nullptr;
   batch->commands_.emplace(BatchServices{*batch, batch->clipboard_, fetcher, settings, env, batch->windowThread()});
   if (!batch->createControls(instance)) return nullptr;
+  // Centred on the primary screen, as the main window opens.
   const SIZE size = outerSizeAt(BatchClientWidth, BatchClientHeight, dpiOfWindow(batch->window_));
-  SetWindowPos(batch->window_, nullptr, 0, 0, size.cx, size.cy, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+  const Position at = centredWindowPosition(GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN), size.cx,
+                                            size.cy);
+  SetWindowPos(batch->window_, nullptr, at.left, at.top, size.cx, size.cy, SWP_NOZORDER | SWP_NOACTIVATE);
   batch->showSettings();
   batch->summaryChanged();
   return batch;

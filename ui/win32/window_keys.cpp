@@ -32,11 +32,11 @@ bool isMultiLineBox(HWND control) {
   return lstrcmpiW(name, L"Edit") == 0 && (GetWindowLongPtrW(control, GWL_STYLE) & ES_MULTILINE) != 0;
 }
 
-// Enter: the focused button, the line break, or the default button.
-bool pressEnter(HWND defaultButton) {
-  const HWND focused = GetFocus();
-  if (focused != nullptr && isMultiLineBox(focused)) return false;
-  const HWND pressed = focused != nullptr && isButton(focused) ? focused : defaultButton;
+// Enter in target, the control with the focus: the button itself, the line
+// break, or the default button.
+bool pressEnter(HWND target, HWND defaultButton) {
+  if (isMultiLineBox(target)) return false;
+  const HWND pressed = isButton(target) ? target : defaultButton;
   if (IsWindowEnabled(pressed)) PostMessageW(pressed, BM_CLICK, 0, 0);
   return true;
 }
@@ -65,7 +65,7 @@ bool opensBatchWindow(HWND window, const MSG& message) {
 
 bool handleBatchWindowKey(HWND window, HWND defaultButton, const MSG& message) {
   if (isPlainKeyDown(window, message) && message.wParam == VK_RETURN && !isDown(VK_SHIFT)) {
-    return pressEnter(defaultButton);
+    return pressEnter(message.hwnd, defaultButton);
   }
   return handleWindowKey(window, message);
 }
