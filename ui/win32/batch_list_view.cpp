@@ -37,17 +37,10 @@ bool answerCell(NMLVDISPINFOW& request, const std::vector<BatchRow>& rows) {
   return true;
 }
 
-bool answerTip(NMLVGETINFOTIPW& request, const std::vector<BatchRow>& rows) {
-  const BatchRow* row = rowAt(rows, request.iItem);
-  if (row == nullptr || row->state != RowState::Failed) return true;
-  copyInto(request.pszText, request.cchTextMax, wideFromGbk(cellText(*row, BatchColumn::Reason)));
-  return true;
-}
-
 }  // namespace
 
 void setUpBatchList(HWND list, int dpi) {
-  const DWORD extended = LVS_EX_FULLROWSELECT | LVS_EX_INFOTIP | LVS_EX_DOUBLEBUFFER | LVS_EX_GRIDLINES;
+  const DWORD extended = LVS_EX_FULLROWSELECT | LVS_EX_DOUBLEBUFFER | LVS_EX_GRIDLINES;
   SendMessageW(list, LVM_SETEXTENDEDLISTVIEWSTYLE, extended, extended);
   for (std::size_t i = 0; i < BatchColumnCount; ++i) {
     std::wstring header = wideFromGbk(columnHeader(static_cast<BatchColumn>(i)));
@@ -67,16 +60,14 @@ void sizeBatchColumns(HWND list, int dpi) {
 }
 
 bool answerBatchListRequest(NMHDR& notification, const std::vector<BatchRow>& rows) {
-  // The list's requests come with the header first in their structures.
-  NMHDR* header = &notification;
-  switch (notification.code) {
-    case LVN_GETDISPINFOW:
-      return answerCell(*reinterpret_cast<NMLVDISPINFOW*>(header), rows);
-    case LVN_GETINFOTIPW:
-      return answerTip(*reinterpret_cast<NMLVGETINFOTIPW*>(header), rows);
-    default:
-      return false;
-  }
+  // The request comes with the header first in its structure.
+  if (notification.code != LVN_GETDISPINFOW) return false;
+  return answerCell(*reinterpret_cast<NMLVDISPINFOW*>(&notification), rows);
+}
+
+std::string failureReasonOf(const std::vector<BatchRow>& rows, std::size_t row) {
+  if (row >= rows.size() || rows[row].state != RowState::Failed) return {};
+  return cellText(rows[row], BatchColumn::Reason);
 }
 
 void showNewBatchRows(HWND list, std::size_t count) {

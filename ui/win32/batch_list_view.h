@@ -1,15 +1,14 @@
 // The batch window's table as a virtual list view (LVS_REPORT |
 // LVS_OWNERDATA): the control keeps no text, only the number of rows, and
 // asks for the cells it is about to draw (LVN_GETDISPINFO), so that a
-// hundred thousand rows cost no more than the few on screen. Hovering a
-// failed row shows why it failed in full (LVN_GETINFOTIP), however narrow
-// its column.
+// hundred thousand rows cost no more than the few on screen.
 #pragma once
 
 #include <windows.h>
 #include <commctrl.h>
 
 #include <cstddef>
+#include <string>
 #include <vector>
 
 #include "ui/batch/batch_row.h"
@@ -17,15 +16,18 @@
 namespace drovane {
 
 // Gives list its columns, headed as batch_texts.h says, at widths for dpi,
-// and its full-row selection and info tips.
+// and its full-row selection.
 void setUpBatchList(HWND list, int dpi);
 
 // The column widths for dpi, after the window moved to another DPI.
 void sizeBatchColumns(HWND list, int dpi);
 
-// Answers the list's request for a cell's text or a row's tip from rows;
-// false when notification is none of those.
+// Answers the list's request for a cell's text from rows; false when
+// notification is not one.
 bool answerBatchListRequest(NMHDR& notification, const std::vector<BatchRow>& rows);
+
+// Why the row failed, in full; empty for a row that has not failed.
+std::string failureReasonOf(const std::vector<BatchRow>& rows, std::size_t row);
 
 // The rows are new: every one of them is drawn anew.
 void showNewBatchRows(HWND list, std::size_t count);

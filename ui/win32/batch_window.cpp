@@ -171,6 +171,7 @@ bool BatchWindow::createControls(HINSTANCE instance) {
   }
   const int dpi = dpiOfWindow(window_);
   setUpBatchList(control(BatchControl::Table), dpi);
+  rowTip_.attach(instance, window_, control(BatchControl::Table));
   placeControls(dpi);
   return true;
 }
@@ -304,6 +305,7 @@ void BatchWindow::onButton(BatchControl control) {
 // window goes out of sight and its run stops; its rows stay for next time.
 void BatchWindow::onClose() {
   commands_->cancel();
+  rowTip_.hide();
   ShowWindow(window_, SW_HIDE);
   if (closed_) closed_();
 }
@@ -360,7 +362,10 @@ WindowThread BatchWindow::windowThread() {
           {}};
 }
 
-void BatchWindow::rowsReplaced() { showNewBatchRows(control(BatchControl::Table), commands_->rows().size()); }
+void BatchWindow::rowsReplaced() {
+  rowTip_.hide();
+  showNewBatchRows(control(BatchControl::Table), commands_->rows().size());
+}
 
 void BatchWindow::rowsChanged(std::size_t first, std::size_t last) {
   redrawBatchRows(control(BatchControl::Table), first, last);

@@ -1,7 +1,8 @@
 // The batch window on USER32 and the common controls, W calls throughout:
 // pasted text or an opened file, the found-links text, the politeness
 // settings, the table of the links found (a virtual list view, see
-// batch_list_view.h), a progress bar and the commands' buttons. What it
+// batch_list_view.h) with a failed row's reason in a tip (batch_row_tip.h),
+// a progress bar and the commands' buttons. What it
 // does is BatchCommands'; this only draws it and passes its user's actions
 // on. Every text is GBK inside and UTF-16 where Windows takes it.
 //
@@ -27,6 +28,8 @@
 #include "net/page_fetcher.h"
 #include "ui/batch/batch_commands.h"
 #include "ui/task_queue.h"
+#include "ui/win32/batch_list_view.h"
+#include "ui/win32/batch_row_tip.h"
 #include "ui/win32/focus_keeper.h"
 #include "ui/win32/batch_window_layout.h"
 #include "ui/win32/win32_clipboard.h"
@@ -85,6 +88,7 @@ class BatchWindow : public BatchView {
   HFONT font_ = nullptr;  // made for the window's DPI; owned
   std::array<HWND, 3> arrows_{};  // of the whole-number settings, in their order
   FocusKeeper focus_;
+  BatchRowTip rowTip_{[this](std::size_t row) { return failureReasonOf(commands_->rows(), row); }};
   // The window is filling its own boxes: their changes are not the user's.
   bool filling_ = false;
   TaskQueue tasks_;
