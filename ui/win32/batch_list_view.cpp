@@ -24,13 +24,13 @@ void copyInto(wchar_t* target, int capacity, const std::wstring& text) {
   target[count] = L'\0';
 }
 
-const BatchRow* rowAt(const std::vector<BatchRow>& rows, int index) {
-  return index >= 0 && static_cast<std::size_t>(index) < rows.size() ? &rows[static_cast<std::size_t>(index)]
-                                                                      : nullptr;
+const BatchRow* rowAt(const std::vector<BatchRow>& rows, std::size_t index) {
+  return index < rows.size() ? &rows[index] : nullptr;
 }
 
-bool answerCell(NMLVDISPINFOW& request, const std::vector<BatchRow>& rows) {
-  const BatchRow* row = rowAt(rows, request.item.iItem);
+bool answerCell(NMLVDISPINFOW& request, const std::vector<BatchRow>& rows, const BatchSortOrder& order) {
+  const BatchRow* row =
+      request.item.iItem < 0 ? nullptr : rowAt(rows, order.rowAt(static_cast<std::size_t>(request.item.iItem)));
   if (row == nullptr || (request.item.mask & LVIF_TEXT) == 0) return true;
   const auto column = static_cast<BatchColumn>(std::clamp<int>(request.item.iSubItem, 0, BatchColumnCount - 1));
   copyInto(request.item.pszText, request.item.cchTextMax, wideFromGbk(cellText(*row, column)));
@@ -59,10 +59,22 @@ void sizeBatchColumns(HWND list, int dpi) {
   }
 }
 
-bool answerBatchListRequest(NMHDR& notification, const std::vector<BatchRow>& rows) {
+bool answerBatchListRequest(NMHDR& notification, const std::vector<BatchRow>& rows, const BatchSortOrder& order) {
   // The request comes with the header first in its structure.
   if (notification.code != LVN_GETDISPINFOW) return false;
-  return answerCell(*reinterpret_cast<NMLVDISPINFOW*>(&notification), rows);
+  return answerCell(*reinterpret_cast<NMLVDISPINFOW*>(&notification), rows, order);
+}
+
+void showSortArrow(HWND list, const BatchSortOrder& order) {
+  const auto header = reinterpret_cast<HWND>(SendMessageW(list, LVM_GETHEADER, 0, 0));
+  for (std::size_t i = 0; i < BatchColumnCount; ++i) {
+    HDITEMW item{};
+    item.mask = HDI_FORMAT;
+    SendMessageW(header, HDM_GETITEMW, i, reinterpret_cast<LPARAM>(&item));
+    item.fmt &= ~(HDF_SORTUP | HDF_SORTDOWN);
+    if (order.column() == static_cast<BatchColumn>(i)) item.fmt |= order.descending() ? HDF_SORTDOWN : HDF_SORTUP;
+    SendMessageW(header, HDM_SETITEMW, i, reinterpret_cast<LPARAM>(&item));
+  }
 }
 
 std::string failureReasonOf(const std::vector<BatchRow>& rows, std::size_t row) {
@@ -76,7 +88,11 @@ void showNewBatchRows(HWND list, std::size_t count) {
   InvalidateRect(list, nullptr, TRUE);
 }
 
-void redrawBatchRows(HWND list, std::size_t first, std::size_t last) {
+void redrawBatchRows(HWND list, std::size_t first, std::size_t last, const BatchSortOrder& order) {
+  if (order.column()) {
+    InvalidateRect(list, nullptr, FALSE);
+    return;
+  }
   const auto top = static_cast<std::size_t>(SendMessageW(list, LVM_GETTOPINDEX, 0, 0));
   const auto onScreen = static_cast<std::size_t>(SendMessageW(list, LVM_GETCOUNTPERPAGE, 0, 0)) + 1;
   const std::size_t from = std::max(first, top);

@@ -259,9 +259,12 @@ LRESULT BatchWindow::handle(UINT message, WPARAM wParam, LPARAM lParam) {
                   HIWORD(wParam));
       }
       return 0;
-    case WM_NOTIFY:
-      if (answerBatchListRequest(*reinterpret_cast<NMHDR*>(lParam), commands_->rows())) return 0;
+    case WM_NOTIFY: {
+      auto& notification = *reinterpret_cast<NMHDR*>(lParam);
+      if (notification.code == LVN_COLUMNCLICK) sortBy(reinterpret_cast<NMLISTVIEW*>(lParam)->iSubItem);
+      if (answerBatchListRequest(notification, commands_->rows(), order_)) return 0;
       break;
+    }
     case TasksQueuedMessage:
       tasks_.runQueued();
       return 0;
@@ -299,6 +302,16 @@ void BatchWindow::onButton(BatchControl control) {
     case BatchControl::Save: saveFile(); break;
     default: break;
   }
+}
+
+// A click on a column's header sorts the rows by it, a second the other
+// way round; the rows stay in that order until the next sort or input.
+void BatchWindow::sortBy(int column) {
+  if (column < 0 || column >= static_cast<int>(BatchColumnCount)) return;
+  rowTip_.hide();
+  order_.sortBy(static_cast<BatchColumn>(column), commands_->rows());
+  showSortArrow(control(BatchControl::Table), order_);
+  InvalidateRect(control(BatchControl::Table), nullptr, FALSE);
 }
 
 // However the user closes it (Esc, its close button, the system menu), the
@@ -364,11 +377,13 @@ WindowThread BatchWindow::windowThread() {
 
 void BatchWindow::rowsReplaced() {
   rowTip_.hide();
+  order_.clear();
+  showSortArrow(control(BatchControl::Table), order_);
   showNewBatchRows(control(BatchControl::Table), commands_->rows().size());
 }
 
 void BatchWindow::rowsChanged(std::size_t first, std::size_t last) {
-  redrawBatchRows(control(BatchControl::Table), first, last);
+  redrawBatchRows(control(BatchControl::Table), first, last, order_);
 }
 
 void BatchWindow::summaryChanged() {

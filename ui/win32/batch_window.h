@@ -1,8 +1,9 @@
 // The batch window on USER32 and the common controls, W calls throughout:
 // pasted text or an opened file, the found-links text, the politeness
 // settings, the table of the links found (a virtual list view, see
-// batch_list_view.h) with a failed row's reason in a tip (batch_row_tip.h),
-// a progress bar and the commands' buttons. What it
+// batch_list_view.h) with a failed row's reason in a tip (batch_row_tip.h)
+// and sorted by a click on a column's header, a progress bar and the
+// commands' buttons. What it
 // does is BatchCommands'; this only draws it and passes its user's actions
 // on. Every text is GBK inside and UTF-16 where Windows takes it.
 //
@@ -72,6 +73,7 @@ class BatchWindow : public BatchView {
   void placeControls(int dpi);
   void onCommand(BatchControl control, WORD code);
   void onButton(BatchControl control);
+  void sortBy(int column);
   void onClose();
   void readInput();
   void readSettings(bool showKept);
@@ -88,7 +90,8 @@ class BatchWindow : public BatchView {
   HFONT font_ = nullptr;  // made for the window's DPI; owned
   std::array<HWND, 3> arrows_{};  // of the whole-number settings, in their order
   FocusKeeper focus_;
-  BatchRowTip rowTip_{[this](std::size_t row) { return failureReasonOf(commands_->rows(), row); }};
+  BatchSortOrder order_;  // the table's, once its user sorted it
+  BatchRowTip rowTip_{[this](std::size_t row) { return failureReasonOf(commands_->rows(), order_.rowAt(row)); }};
   // The window is filling its own boxes: their changes are not the user's.
   bool filling_ = false;
   TaskQueue tasks_;
