@@ -190,6 +190,11 @@ echo "ok: apt-get purge took every file away"
 
 echo "== windows installer under wine"
 wine_run=build-win64/wine-run.sh
+# Wine names Linux files in the character set of the locale it runs in; in
+# a Chinese locale this machine lacks, that is ASCII, and the Start-menu
+# entry 批量转换.lnk could be neither made nor removed. C.UTF-8 is always
+# there.
+export DROVANE_WINE_LOCALE=C.UTF-8
 export WINEPREFIX="$PWD/build-win64/wineprefix"
 rm -rf "$WINEPREFIX"
 DROVANE_WINE_TIME_LIMIT=180 "$wine_run" wineboot --init
