@@ -36,20 +36,17 @@
 
 #include <chrono>
 #include <cstdio>
-#include <cstring>
-#include <functional>
 #include <initializer_list>
 #include <iterator>
 #include <optional>
 #include <string>
 #include <string_view>
-#include <thread>
 #include <vector>
 
 #include "ui/command_texts.h"
 #include "ui/win32/wide_text.h"
-#include "wine/driver_support.h"
 #include "ui/window_layout.h"
+#include "wine/driver_support.h"
 
 namespace drovane {
 namespace {
