@@ -39,7 +39,7 @@ cmake --build --preset package-windows
 cp "build-win64/cpack/drovane-${version}-win64.zip" dist/
 rm -rf build-win64/stage
 cmake --install build-win64 --prefix build-win64/stage --strip >/dev/null
-makensis -V2 -DSTAGE="$PWD/build-win64/stage" -DOUTFILE="$PWD/dist/drovane-${version}-win64-setup.exe" \
+makensis -V2 -INPUTCHARSET UTF8 -DSTAGE="$PWD/build-win64/stage" -DOUTFILE="$PWD/dist/drovane-${version}-win64-setup.exe" \
   build-win64/drovane.nsi
 
 ls -l "dist/drovane_${version}_amd64.deb" "dist/drovane-${version}-win64.zip" "dist/drovane-${version}-win64-setup.exe"

@@ -12,7 +12,9 @@
 #   --version and converts against the simulator;
 # - the Windows installer under Wine: "/S" installs, the installed
 #   drovane-cli.exe answers --version and converts against the simulator,
-#   "uninstall.exe /S" leaves no program file, shortcut or registry entry.
+#   both Start-menu entries are there, the batch window's opening drovane.exe
+#   with --batch; "uninstall.exe /S" leaves no program file, shortcut or
+#   registry entry.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -184,6 +186,11 @@ echo "ok: apt-get purge took every file away"
 
 echo "== windows installer under wine"
 wine_run=build-win64/wine-run.sh
+# Wine names Linux files in the character set of the locale it runs in; in
+# a Chinese locale this machine lacks, that is ASCII, and the Start-menu
+# entry 批量转换.lnk could be neither made nor removed. C.UTF-8 is always
+# there.
+export DROVANE_WINE_LOCALE=C.UTF-8
 export WINEPREFIX="$PWD/build-win64/wineprefix"
 rm -rf "$WINEPREFIX"
 DROVANE_WINE_TIME_LIMIT=180 "$wine_run" wineboot --init
@@ -201,6 +208,10 @@ expect_output "unpacked drovane-cli.exe s2l" "$expected_long" \
 echo "ok: the zip's programs run where it was unpacked"
 program_dir="$WINEPREFIX/drive_c/Program Files/Drovane"
 shortcut="$WINEPREFIX/drive_c/ProgramData/Microsoft/Windows/Start Menu/Programs/Drovane.lnk"
+batch_shortcut="${shortcut%Drovane.lnk}批量转换.lnk"
+# Whether the shortcut $1 starts drovane.exe with --batch: a .lnk holds its
+# arguments as UTF-16 text.
+opens_batch_window() { [ -f "$1" ] && strings -el "$1" | grep -qx -- '--batch'; }
 uninstall_key='HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\Drovane'
 
 # For the current user only: under the user's own programs folder, the
@@ -208,6 +219,7 @@ uninstall_key='HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\Drovane'
 user_home="$WINEPREFIX/drive_c/users/$(id -un)"
 user_program_dir="$user_home/AppData/Local/Programs/Drovane"
 user_shortcut="$user_home/AppData/Roaming/Microsoft/Windows/Start Menu/Programs/Drovane.lnk"
+user_batch_shortcut="${user_shortcut%Drovane.lnk}批量转换.lnk"
 user_uninstall_key='HKCU\Software\Microsoft\Windows\CurrentVersion\Uninstall\Drovane'
 DROVANE_WINE_TIME_LIMIT=120 "$wine_run" "$setup" /S /CurrentUser
 timeout 120 wineserver -w
@@ -215,7 +227,9 @@ for file in drovane.exe drovane-cli.exe README.md LICENSE.txt NOTICE.txt uninsta
   [ -f "$user_program_dir/$file" ] || fail "installer for the current user left out $file"
 done
 [ -f "$user_shortcut" ] || fail "no Start-menu entry for the current user"
-[ ! -e "$program_dir" ] && [ ! -e "$shortcut" ] || fail "installing for the current user wrote for the machine"
+opens_batch_window "$user_batch_shortcut" || fail "no Start-menu entry of the batch window for the current user"
+[ ! -e "$program_dir" ] && [ ! -e "$shortcut" ] && [ ! -e "$batch_shortcut" ] ||
+  fail "installing for the current user wrote for the machine"
 "$wine_run" reg query "$user_uninstall_key" /v QuietUninstallString | grep -q '/S /CurrentUser' ||
   fail "no uninstaller entry for the current user"
 ! "$wine_run" reg query "$uninstall_key" >/dev/null 2>&1 || fail "installing for the current user wrote to HKLM"
@@ -225,7 +239,8 @@ expect_output "drovane-cli.exe installed for the current user" "drovane-cli $ver
 DROVANE_WINE_TIME_LIMIT=120 "$wine_run" "${user_cli%drovane-cli.exe}uninstall.exe" /S /CurrentUser
 timeout 120 wineserver -w
 [ ! -e "$user_program_dir" ] || fail "uninstaller for the current user left $(ls "$user_program_dir")"
-[ ! -e "$user_shortcut" ] || fail "uninstaller for the current user left the Start-menu entry"
+[ ! -e "$user_shortcut" ] && [ ! -e "$user_batch_shortcut" ] ||
+  fail "uninstaller for the current user left a Start-menu entry"
 ! "$wine_run" reg query "$user_uninstall_key" >/dev/null 2>&1 || fail "uninstaller left its HKCU entry"
 echo "ok: windows installer round trip for the current user"
 
@@ -236,6 +251,7 @@ for file in drovane.exe drovane-cli.exe README.md LICENSE.txt NOTICE.txt uninsta
   [ -f "$program_dir/$file" ] || fail "installer left out $file"
 done
 [ -f "$shortcut" ] || fail "no Start-menu entry"
+opens_batch_window "$batch_shortcut" || fail "no Start-menu entry of the batch window"
 for program in drovane drovane-cli; do
   strings -el "$program_dir/$program.exe" | grep -A1 -x FileVersion | grep -qx "$version" ||
     fail "$program.exe does not carry the version $version"
@@ -249,7 +265,7 @@ expect_output "installed drovane-cli.exe s2l" "$expected_long" \
 DROVANE_WINE_TIME_LIMIT=120 "$wine_run" 'C:\Program Files\Drovane\uninstall.exe' /S
 timeout 120 wineserver -w
 [ ! -e "$program_dir" ] || fail "uninstaller left $(ls "$program_dir")"
-[ ! -e "$shortcut" ] || fail "uninstaller left the Start-menu entry"
+[ ! -e "$shortcut" ] && [ ! -e "$batch_shortcut" ] || fail "uninstaller left a Start-menu entry"
 ! "$wine_run" reg query "$uninstall_key" >/dev/null 2>&1 || fail "uninstaller left its registry entry"
 echo "ok: windows installer round trip"
 echo "== package tests passed"

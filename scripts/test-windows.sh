@@ -2,7 +2,8 @@
 # Builds the Windows programs with mingw-w64 and tests them under Wine:
 # the portable unit tests cross-built; the WinINet fetch and drovane-cli.exe
 # against loopback servers of a native build; drovane.exe on an Xvfb display,
-# driven from outside, in three locales and at three DPIs. Leaves
+# driven from outside, in three locales and at three DPIs, and its batch
+# window driven the same way against the simulator. Leaves
 # drovane.exe, drovane-cli.exe and screenshots of the window in
 # build-windows/: window-wine-LOCALE.png in each locale, window-wine.png (the
 # English one) and window-wine-144dpi.png.

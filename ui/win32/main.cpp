@@ -1,25 +1,60 @@
-// drovane.exe: the link converter's window on Windows.
+// drovane.exe: the link converter's window on Windows, or with
+// "--batch [FILE]" its batch window alone.
 #include <windows.h>
 
 #include <string>
 
 #include "net/process_fetcher.h"
+#include "ui/batch/batch_run.h"
+#include "ui/win32/batch_window_opener.h"
 #include "ui/win32/main_window.h"
 #include "ui/win32/wide_text.h"
+#include "ui/win32/window_arguments.h"
 #include "ui/window_layout.h"
 
+namespace {
+
+int failStartup() {
+  MessageBoxW(nullptr, drovane::wideFromGbk(drovane::StartupFailureText).c_str(),
+              drovane::wideFromGbk(drovane::StartupFailureCaption).c_str(), MB_OK | MB_ICONERROR);
+  return -1;
+}
+
+// Until WM_QUIT; each key message goes to the windows' keyboard rules first.
+int runMessageLoop(drovane::MainWindow& window, drovane::BatchWindowOpener& batch) {
+  MSG message{};
+  while (GetMessageW(&message, nullptr, 0, 0) > 0) {
+    if (window.handleKey(message) || batch.handleKey(message)) continue;
+    TranslateMessage(&message);
+    DispatchMessageW(&message);
+  }
+  return static_cast<int>(message.wParam);
+}
+
+}  // namespace
+
+// The window shown first is the one whose closing ends the program: the
+// main window, whose batch window then goes with it; or the batch window
+// alone.
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
   // COM for the screen readers' names of the controls (accessible_names.h).
   CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
-  const std::unique_ptr<drovane::MainWindow> window = drovane::MainWindow::create(instance, drovane::processFetcher());
-  if (!window) {
-    MessageBoxW(nullptr, drovane::wideFromGbk(drovane::StartupFailureText).c_str(),
-                drovane::wideFromGbk(drovane::StartupFailureCaption).c_str(), MB_OK | MB_ICONERROR);
-    return -1;
+  const drovane::WindowArguments arguments = drovane::windowArgumentsOfProcess();
+  drovane::PageFetcher& fetcher = drovane::processFetcher();
+  const std::unique_ptr<drovane::MainWindow> window = drovane::MainWindow::create(instance, fetcher);
+  if (!window) return failStartup();
+  drovane::BatchWindowOpener batch(instance, fetcher, [alone = arguments.batch] {
+    if (alone) PostQuitMessage(0);
+  });
+  window->setBatchOpener([&batch](const std::optional<std::filesystem::path>& file) { batch.open(file); });
+  if (!arguments.batch) {
+    window->show();
+  } else if (!batch.open(arguments.batchFile)) {
+    return failStartup();
   }
-  const int code = window->run();
+  const int code = runMessageLoop(*window, batch);
   // A page still being fetched is abandoned: the process ends now, without
   // waiting for the fetch's thread.
-  if (window->converting()) ExitProcess(static_cast<UINT>(code));
+  if (window->converting() || drovane::batchRunsInFlight()) ExitProcess(static_cast<UINT>(code));
   return code;
 }

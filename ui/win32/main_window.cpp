@@ -1,10 +1,13 @@
 #include "ui/win32/main_window.h"
 
+#include <shellapi.h>
+
 #include <string>
 
 #include "env/real_env.h"
 #include "ui/command_texts.h"
 #include "ui/win32/accessible_names.h"
+#include "ui/win32/window_class.h"
 #include "ui/win32/wide_text.h"
 #include "ui/win32/window_dpi.h"
 #include "ui/win32/window_keys.h"
@@ -14,7 +17,6 @@ namespace drovane {
 namespace {
 
 constexpr wchar_t WindowClassName[] = L"DrovaneMainWindow";
-constexpr wchar_t IconName[] = L"DEFAULT_ICON";
 // Posted when tasks wait in the window's queue; its parameters are unused.
 constexpr UINT TasksQueuedMessage = WM_APP + 1;
 
@@ -23,33 +25,6 @@ constexpr DWORD ControlStyle = WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS;
 constexpr DWORD GroupBoxStyle = ControlStyle | BS_GROUPBOX | BS_LEFT;
 constexpr DWORD EditBoxStyle = ControlStyle | WS_TABSTOP | ES_LEFT | ES_AUTOHSCROLL;
 constexpr DWORD ButtonStyle = ControlStyle | WS_TABSTOP | BS_PUSHBUTTON | BS_CENTER | BS_VCENTER | BS_MULTILINE;
-
-HICON loadIcon(HINSTANCE instance, int widthMetric, int heightMetric) {
-  return static_cast<HICON>(LoadImageW(instance, IconName, IMAGE_ICON, GetSystemMetrics(widthMetric),
-                                       GetSystemMetrics(heightMetric), LR_DEFAULTCOLOR));
-}
-
-bool registerWindowClass(HINSTANCE instance, WNDPROC procedure) {
-  WNDCLASSEXW windowClass{};
-  windowClass.cbSize = sizeof windowClass;
-  windowClass.style = CS_HREDRAW | CS_VREDRAW | CS_DBLCLKS;
-  windowClass.lpfnWndProc = procedure;
-  windowClass.hInstance = instance;
-  windowClass.hIcon = loadIcon(instance, SM_CXICON, SM_CYICON);
-  windowClass.hIconSm = loadIcon(instance, SM_CXSMICON, SM_CYSMICON);
-  windowClass.hCursor = LoadCursorW(nullptr, reinterpret_cast<LPCWSTR>(IDC_ARROW));
-  windowClass.hbrBackground = nullptr;  // WM_ERASEBKGND paints the button face
-  windowClass.lpszClassName = WindowClassName;
-  return RegisterClassExW(&windowClass) != 0 || GetLastError() == ERROR_CLASS_ALREADY_EXISTS;
-}
-
-// Made where placeControls puts it, once all are made.
-HWND createControl(HWND parent, HINSTANCE instance, const wchar_t* className, std::string_view text, DWORD style,
-                   DWORD extendedStyle, int id) {
-  const std::wstring caption = wideFromGbk(text);
-  return CreateWindowExW(extendedStyle, className, caption.c_str(), style, 0, 0, 0, 0, parent,
-                         reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), instance, nullptr);
-}
 
 // The outer size at dpi: the client area that the layout's 481 x 177 leaves
 // at 96 DPI, scaled, in the frame Windows draws at dpi. At 96 DPI exactly
@@ -90,7 +65,7 @@ const ButtonLayout* buttonWithId(int id) {
 
 std::unique_ptr<MainWindow> MainWindow::create(HINSTANCE instance, PageFetcher& fetcher) {
   std::unique_ptr<MainWindow> main(new MainWindow());
-  if (!registerWindowClass(instance, &MainWindow::procedure)) return nullptr;
+  if (!registerWindowClass(instance, WindowClassName, &MainWindow::procedure, nullptr)) return nullptr;
   main->window_ = createCentredWindow(instance, main.get());
   if (main->window_ == nullptr || !main->createControls(instance)) return nullptr;
   main->runner_.emplace(*main, main->clipboard_, fetcher, main->windowThread(), realEnv());
@@ -103,8 +78,7 @@ MainWindow::~MainWindow() {
 }
 
 bool MainWindow::createControls(HINSTANCE instance) {
-  SendMessageW(window_, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(loadIcon(instance, SM_CXICON, SM_CYICON)));
-  SendMessageW(window_, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(loadIcon(instance, SM_CXSMICON, SM_CYSMICON)));
+  setProgramIcons(window_, instance);
   // Transparent, so that the window's own background shows through inside
   // the frame, which the group box does not paint.
   const HWND groupBox = createControl(window_, instance, L"BUTTON", GroupBox.caption, GroupBoxStyle, WS_EX_TRANSPARENT,
@@ -123,6 +97,7 @@ bool MainWindow::createControls(HINSTANCE instance) {
   }
   placeControls(dpiOfWindow(window_));
   nameControlsForScreenReaders(window_);
+  DragAcceptFiles(window_, TRUE);
   // The group box frames the others and must lie beneath them, or it hides
   // them; the others keep their order, which is the tab order.
   SetWindowPos(groupBox, HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
@@ -154,16 +129,28 @@ void MainWindow::onDpiChanged(int dpi, const RECT& suggested) {
   placeControls(dpi);
 }
 
-int MainWindow::run() {
+void MainWindow::show() {
   ShowWindow(window_, SW_SHOW);
   UpdateWindow(window_);
-  MSG message{};
-  while (GetMessageW(&message, nullptr, 0, 0) > 0) {
-    if (handleWindowKey(window_, message)) continue;
-    TranslateMessage(&message);
-    DispatchMessageW(&message);
+}
+
+bool MainWindow::handleKey(const MSG& message) {
+  if (opensBatchWindow(window_, message)) {
+    if (openBatch_) openBatch_({});
+    return true;
   }
-  return static_cast<int>(message.wParam);
+  return handleWindowKey(window_, message);
+}
+
+// A file dropped anywhere on the window goes to the batch window; of
+// several, the first.
+void MainWindow::onDrop(HDROP drop) {
+  const UINT length = DragQueryFileW(drop, 0, nullptr, 0);
+  std::wstring file(static_cast<std::size_t>(length) + 1, L'\0');
+  const UINT copied = length > 0 ? DragQueryFileW(drop, 0, file.data(), length + 1) : 0;
+  DragFinish(drop);
+  file.resize(copied);
+  if (!file.empty() && openBatch_) openBatch_(std::filesystem::path(file));
 }
 
 LRESULT CALLBACK MainWindow::procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -200,7 +187,10 @@ LRESULT MainWindow::handle(UINT message, WPARAM wParam, LPARAM lParam) {
       onDpiChanged(LOWORD(wParam), *reinterpret_cast<const RECT*>(lParam));
       return 0;
     case WM_ACTIVATE:
-      onActivate(wParam);
+      focus_.onActivate(window_, wParam);
+      return 0;
+    case WM_DROPFILES:
+      onDrop(reinterpret_cast<HDROP>(wParam));
       return 0;
     case WM_COMMAND:
       // The identifiers are wider than the 16 bits WM_COMMAND has room
@@ -217,17 +207,6 @@ LRESULT MainWindow::handle(UINT message, WPARAM wParam, LPARAM lParam) {
     default:
       return DefWindowProcW(window_, message, wParam, lParam);
   }
-}
-
-// The focus returns to the control that had it when the window was last
-// active; the first time, to the first control in tab order.
-void MainWindow::onActivate(WPARAM wParam) {
-  if (LOWORD(wParam) == WA_INACTIVE) {
-    const HWND focused = GetFocus();
-    if (focused != nullptr && IsChild(window_, focused)) lastFocus_ = focused;
-    return;
-  }
-  SetFocus(lastFocus_ != nullptr ? lastFocus_ : GetNextDlgTabItem(window_, nullptr, FALSE));
 }
 
 void MainWindow::onButton(int id) {

@@ -8,18 +8,23 @@
 // area, so that their clicks reach the window's procedure; the group box is
 // drawn beneath them. Each click goes to a CommandRunner, which fetches off
 // this thread; its results come back as tasks in a queue of the window's,
-// woken by a posted message that carries nothing.
+// woken by a posted message that carries nothing. Ctrl+B, and a file
+// dropped on the window, open the batch window (batch_window.h).
 #pragma once
 
 #include <windows.h>
+#include <shellapi.h>
 
 #include <array>
+#include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 
 #include "net/page_fetcher.h"
 #include "ui/command_runner.h"
 #include "ui/task_queue.h"
+#include "ui/win32/focus_keeper.h"
 #include "ui/win32/win32_clipboard.h"
 #include "ui/window_services.h"
 
@@ -35,9 +40,18 @@ class MainWindow : public WindowServices {
   MainWindow& operator=(const MainWindow&) = delete;
 
   // Shows the window, which activates it and puts the focus in the
-  // short-link box, and runs the message loop until the window is closed.
-  // Gives the quit code, 0.
-  int run();
+  // short-link box. Closing it quits the thread's message loop with 0.
+  void show();
+
+  // The window's keys (window_keys.h), for the message loop: true when
+  // message was one and has been handled; it must then not be dispatched.
+  bool handleKey(const MSG& message);
+
+  // What Ctrl+B and a file dropped on the window ask for: the batch window,
+  // with the file's links when there is one.
+  void setBatchOpener(std::function<void(const std::optional<std::filesystem::path>& file)> open) {
+    openBatch_ = std::move(open);
+  }
 
   // True while a conversion fetches on its own thread.
   bool converting() const { return runner_ && runner_->busy(); }
@@ -55,14 +69,15 @@ class MainWindow : public WindowServices {
   bool createControls(HINSTANCE instance);
   void placeControls(int dpi);
   void onDpiChanged(int dpi, const RECT& suggested);
-  void onActivate(WPARAM wParam);
+  void onDrop(HDROP drop);
   void onButton(int id);
   WindowThread windowThread();
 
   Win32Clipboard clipboard_;
   HWND window_ = nullptr;
   std::array<HWND, 2> boxes_{};  // by EditBox
-  HWND lastFocus_ = nullptr;
+  FocusKeeper focus_;
+  std::function<void(const std::optional<std::filesystem::path>&)> openBatch_;
   HFONT font_ = nullptr;  // made for the window's DPI; owned
   TaskQueue tasks_;
   // Made once the window exists; goes before the queue it posts to.

@@ -16,11 +16,35 @@ void moveFocus(HWND window, bool backwards) {
   if (next != nullptr) SetFocus(next);
 }
 
+bool isPlainKeyDown(HWND window, const MSG& message) {
+  return message.message == WM_KEYDOWN && belongsTo(window, message.hwnd) && !isDown(VK_CONTROL) && !isDown(VK_MENU);
+}
+
+bool isButton(HWND control) {
+  wchar_t name[16] = {};
+  GetClassNameW(control, name, 16);
+  return lstrcmpiW(name, L"Button") == 0;
+}
+
+bool isMultiLineBox(HWND control) {
+  wchar_t name[16] = {};
+  GetClassNameW(control, name, 16);
+  return lstrcmpiW(name, L"Edit") == 0 && (GetWindowLongPtrW(control, GWL_STYLE) & ES_MULTILINE) != 0;
+}
+
+// Enter in target, the control with the focus: the button itself, the line
+// break, or the default button.
+bool pressEnter(HWND target, HWND defaultButton) {
+  if (isMultiLineBox(target)) return false;
+  const HWND pressed = isButton(target) ? target : defaultButton;
+  if (IsWindowEnabled(pressed)) PostMessageW(pressed, BM_CLICK, 0, 0);
+  return true;
+}
+
 }  // namespace
 
 bool handleWindowKey(HWND window, const MSG& message) {
-  if (message.message != WM_KEYDOWN || !belongsTo(window, message.hwnd)) return false;
-  if (isDown(VK_CONTROL) || isDown(VK_MENU)) return false;
+  if (!isPlainKeyDown(window, message)) return false;
   switch (message.wParam) {
     case VK_TAB:
       moveFocus(window, isDown(VK_SHIFT));
@@ -32,6 +56,18 @@ bool handleWindowKey(HWND window, const MSG& message) {
     default:
       return false;
   }
+}
+
+bool opensBatchWindow(HWND window, const MSG& message) {
+  return message.message == WM_KEYDOWN && message.wParam == 'B' && belongsTo(window, message.hwnd) &&
+         isDown(VK_CONTROL) && !isDown(VK_MENU) && !isDown(VK_SHIFT);
+}
+
+bool handleBatchWindowKey(HWND window, HWND defaultButton, const MSG& message) {
+  if (isPlainKeyDown(window, message) && message.wParam == VK_RETURN && !isDown(VK_SHIFT)) {
+    return pressEnter(message.hwnd, defaultButton);
+  }
+  return handleWindowKey(window, message);
 }
 
 }  // namespace drovane

@@ -1,0 +1,102 @@
+// The batch window on USER32 and the common controls, W calls throughout:
+// pasted text or an opened file, the found-links text, the politeness
+// settings, the table of the links found (a virtual list view, see
+// batch_list_view.h) with a failed row's reason in a tip (batch_row_tip.h)
+// and sorted by a click on a column's header, a progress bar and the
+// commands' buttons. What it
+// does is BatchCommands'; this only draws it and passes its user's actions
+// on. Every text is GBK inside and UTF-16 where Windows takes it.
+//
+// The run's worker threads reach this thread as the main window's
+// conversions do: a task in the window's queue, woken by a posted message
+// that carries nothing.
+//
+// Keys (handleKey, before a message is dispatched): Tab and Shift+Tab move
+// through the controls in reading order, out of the text box too; Enter
+// starts, but breaks the line in the text box and presses a focused
+// button; Esc closes this window alone. Closing it stops a run.
+#pragma once
+
+#include <windows.h>
+
+#include <array>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <optional>
+
+#include "env/env.h"
+#include "net/page_fetcher.h"
+#include "ui/batch/batch_commands.h"
+#include "ui/task_queue.h"
+#include "ui/win32/batch_list_view.h"
+#include "ui/win32/batch_row_tip.h"
+#include "ui/win32/focus_keeper.h"
+#include "ui/win32/batch_window_layout.h"
+#include "ui/win32/win32_clipboard.h"
+
+namespace drovane {
+
+class BatchWindow : public BatchView {
+ public:
+  // The window with all its controls, not yet shown; nullptr when it or a
+  // control cannot be made. closed is told when the user closed it (the
+  // window is then hidden, its run stopped, its rows kept). fetcher,
+  // settings and env must outlive the window, fetcher and env also every
+  // run's threads (see BatchRun).
+  static std::unique_ptr<BatchWindow> create(HINSTANCE instance, PageFetcher& fetcher, SettingsStore& settings,
+                                             Env& env, std::function<void()> closed);
+  ~BatchWindow() override;
+  BatchWindow(const BatchWindow&) = delete;
+  BatchWindow& operator=(const BatchWindow&) = delete;
+
+  // Shows the window in front, activated.
+  void show();
+  // The links of file, as if the user had opened it, with the focus on
+  // Start; ignored during a run.
+  void useFile(const std::filesystem::path& file);
+
+  // True when message was one of the window's keys and has been handled; it
+  // must then not be dispatched.
+  bool handleKey(const MSG& message);
+
+  void rowsReplaced() override;
+  void rowsChanged(std::size_t first, std::size_t last) override;
+  void summaryChanged() override;
+
+ private:
+  explicit BatchWindow(std::function<void()> closed) : closed_(std::move(closed)) {}
+
+  static LRESULT CALLBACK procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+  LRESULT handle(UINT message, WPARAM wParam, LPARAM lParam);
+  bool createControls(HINSTANCE instance);
+  void placeControls(int dpi);
+  void onCommand(BatchControl control, WORD code);
+  void onButton(BatchControl control);
+  void sortBy(int column);
+  void onClose();
+  void readInput();
+  void readSettings(bool showKept);
+  void showSettings();
+  void openFile();
+  void saveFile();
+  WindowThread windowThread();
+  HWND control(BatchControl which) const { return controls_[static_cast<std::size_t>(which)]; }
+
+  std::function<void()> closed_;
+  Win32Clipboard clipboard_;
+  HWND window_ = nullptr;
+  std::array<HWND, BatchControlCount> controls_{};
+  HFONT font_ = nullptr;  // made for the window's DPI; owned
+  std::array<HWND, 3> arrows_{};  // of the whole-number settings, in their order
+  FocusKeeper focus_;
+  BatchSortOrder order_;  // the table's, once its user sorted it
+  BatchRowTip rowTip_{[this](std::size_t row) { return failureReasonOf(commands_->rows(), order_.rowAt(row)); }};
+  // The window is filling its own boxes: their changes are not the user's.
+  bool filling_ = false;
+  TaskQueue tasks_;
+  // Made once the window exists; goes before the queue its runs post to.
+  std::optional<BatchCommands> commands_;
+};
+
+}  // namespace drovane

@@ -1,0 +1,25 @@
+#include "ui/win32/batch_window_opener.h"
+
+#include "env/real_env.h"
+
+namespace drovane {
+
+BatchWindowOpener::BatchWindowOpener(HINSTANCE instance, PageFetcher& fetcher, std::function<void()> closed)
+    : instance_(instance), fetcher_(fetcher), closed_(std::move(closed)) {}
+
+BatchWindowOpener::~BatchWindowOpener() = default;
+
+bool BatchWindowOpener::open(const std::optional<std::filesystem::path>& file) {
+  if (!window_) {
+    if (!settings_) settings_ = std::make_unique<RegistrySettingsStore>();
+    window_ = BatchWindow::create(instance_, fetcher_, *settings_, realEnv(), closed_);
+    if (!window_) return false;
+  }
+  window_->show();
+  if (file) window_->useFile(*file);
+  return true;
+}
+
+bool BatchWindowOpener::handleKey(const MSG& message) { return window_ && window_->handleKey(message); }
+
+}  // namespace drovane

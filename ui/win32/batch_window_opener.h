@@ -1,0 +1,44 @@
+// The program's one batch window, made the first time it is asked for, so
+// that the main window starts without it; its settings store is made with
+// it, for the same reason.
+#pragma once
+
+#include <windows.h>
+
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <optional>
+
+#include "net/page_fetcher.h"
+#include "ui/win32/batch_window.h"
+#include "ui/win32/registry_settings_store.h"
+
+namespace drovane {
+
+class BatchWindowOpener {
+ public:
+  // fetcher must outlive every run (see BatchRun); closed is told each time
+  // the user closes the window.
+  BatchWindowOpener(HINSTANCE instance, PageFetcher& fetcher, std::function<void()> closed);
+  ~BatchWindowOpener();
+  BatchWindowOpener(const BatchWindowOpener&) = delete;
+  BatchWindowOpener& operator=(const BatchWindowOpener&) = delete;
+
+  // Shows the batch window in front, with the links of file when one is
+  // given (a run going on keeps its rows). false when the window cannot be
+  // made.
+  bool open(const std::optional<std::filesystem::path>& file);
+
+  // The batch window's keys, once it is made (see BatchWindow::handleKey).
+  bool handleKey(const MSG& message);
+
+ private:
+  HINSTANCE instance_;
+  PageFetcher& fetcher_;
+  std::function<void()> closed_;
+  std::unique_ptr<RegistrySettingsStore> settings_;  // outlives the window, which writes to it
+  std::unique_ptr<BatchWindow> window_;
+};
+
+}  // namespace drovane
