@@ -21,11 +21,13 @@ BatchCommands::~BatchCommands() = default;
 
 bool BatchCommands::useText(std::string_view text) { return useRows(rowsFoundInText(text), {}); }
 
-bool BatchCommands::useFile(const std::filesystem::path& file) { return useRows(rowsOfFile(file), file.string()); }
+bool BatchCommands::useFile(const std::filesystem::path& file, std::string_view shownName) {
+  return useRows(rowsOfFile(file), shownName);
+}
 
 // The rows read before an input failed are kept, and the failure is said
 // where the count of links would be.
-bool BatchCommands::useRows(BatchRows input, const std::string& source) {
+bool BatchCommands::useRows(BatchRows input, std::string_view source) {
   if (running()) return false;
   rows_ = std::move(input.rows);
   header_ = std::move(input.header);
@@ -34,7 +36,7 @@ bool BatchCommands::useRows(BatchRows input, const std::string& source) {
   everRan_ = false;
   inputText_ = foundLinksText(rows_.size());
   if (!input.error.empty()) {
-    inputText_ = openFailedText(source.empty() ? input.error : source + ": " + input.error);
+    inputText_ = openFailedText(source.empty() ? input.error : std::string(source) + ": " + input.error);
   }
   statusText_.clear();
   services_.view.rowsReplaced();
@@ -122,11 +124,11 @@ bool BatchCommands::copyTable() {
   return copied;
 }
 
-bool BatchCommands::save(const std::filesystem::path& file) {
+bool BatchCommands::save(const std::filesystem::path& file, std::string_view shownName) {
   const std::string contents =
       saveFormOf(file) == SaveForm::Csv ? csvText(header_, rows_) : convertedLinksText(rows_);
   const std::string error = saveWhole(file, contents);
-  setStatus(error.empty() ? savedText(file.string()) : saveFailedText(error));
+  setStatus(error.empty() ? savedText(shownName) : saveFailedText(std::string(shownName) + ": " + error));
   return error.empty();
 }
 

@@ -53,8 +53,11 @@ class BatchCommands {
 
   // New input: the links found in text (GBK or UTF-8), or read from a file
   // (see batch_rows_input.h). false, and the rows stay, during a run.
+  // shownName is how the window names the file in its texts: GBK, as
+  // they are, which the path's own encoding (UTF-8 on Linux, UTF-16 on
+  // Windows) is not.
   bool useText(std::string_view text);
-  bool useFile(const std::filesystem::path& file);
+  bool useFile(const std::filesystem::path& file, std::string_view shownName);
 
   // false when there was nothing to do or a run is going already.
   bool start();
@@ -66,8 +69,9 @@ class BatchCommands {
   bool copyResults();
   bool copyTable();
   // TXT or CSV by the file's ending (see batch_exports.h); false, with the
-  // reason in the status line, when it could not be written.
-  bool save(const std::filesystem::path& file);
+  // reason in the status line, when it could not be written. shownName as
+  // for useFile.
+  bool save(const std::filesystem::path& file, std::string_view shownName);
 
   const BatchSettings& settings() const { return settings_; }
   // Takes new settings for the next run, each kept within its range, and
@@ -85,7 +89,7 @@ class BatchCommands {
   const std::string& statusText() const { return statusText_; }
 
  private:
-  bool useRows(BatchRows rows, const std::string& source);
+  bool useRows(BatchRows rows, std::string_view source);
   bool startRowsIn(RowState state);
   void apply(std::vector<RowUpdate> updates);
   void finishRun();

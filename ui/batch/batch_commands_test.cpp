@@ -147,6 +147,15 @@ TEST_F(BatchCommandsTest, PastedTextIsListedBeforeAnythingIsFetched) {
   EXPECT_FALSE(commands->start());
 }
 
+// A file that cannot be read says so by the name the window gave it, where
+// the count of links would be.
+TEST_F(BatchCommandsTest, AFileThatCannotBeReadIsNamedAsTheWindowNamesIt) {
+  ScratchFolder folder{"batch-commands"};
+  ASSERT_TRUE(commands->useFile(folder.path() / "missing.txt", "\xCF\xC2\xD4\xD8.txt"));
+  EXPECT_TRUE(commands->rows().empty());
+  EXPECT_EQ(commands->inputText(), openFailedText("\xCF\xC2\xD4\xD8.txt: No such file or directory"));
+}
+
 TEST_F(BatchCommandsTest, StartConvertsEveryRowAndCopiesTheResultsInInputOrder) {
   fetcher.release();
   ASSERT_TRUE(commands->useText(Post));
@@ -269,10 +278,10 @@ TEST_F(BatchCommandsTest, CopiesAndSavesSayHowTheyWent) {
   EXPECT_EQ(std::count(screen.clipboard.begin(), screen.clipboard.end(), '\n'), 5);
 
   ScratchFolder folder{"batch-commands"};
-  ASSERT_TRUE(commands->save(folder.path() / "out.csv"));
-  EXPECT_EQ(commands->statusText(), savedText((folder.path() / "out.csv").string()));
-  EXPECT_FALSE(commands->save(folder.path() / "missing" / "out.txt"));
-  EXPECT_EQ(commands->statusText().rfind(saveFailedText(""), 0), 0u) << commands->statusText();
+  ASSERT_TRUE(commands->save(folder.path() / "out.csv", "out.csv"));
+  EXPECT_EQ(commands->statusText(), savedText("out.csv"));
+  EXPECT_FALSE(commands->save(folder.path() / "missing" / "out.txt", "\xCF\xC2\xD4\xD8/out.txt"));
+  EXPECT_EQ(commands->statusText(), saveFailedText("\xCF\xC2\xD4\xD8/out.txt: No such file or directory"));
 }
 
 }  // namespace

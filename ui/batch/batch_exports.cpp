@@ -1,7 +1,6 @@
 #include "ui/batch/batch_exports.h"
 
 #include <algorithm>
-#include <cctype>
 #include <cerrno>
 #include <cstring>
 #include <fstream>
@@ -9,6 +8,7 @@
 
 #include "formats/csv_result.h"
 #include "ui/batch/batch_table.h"
+#include "ui/batch/file_names.h"
 
 namespace drovane {
 namespace {
@@ -25,12 +25,6 @@ std::string withoutBreaks(std::string field) {
 LinkReport reportToSave(const BatchRow& row) {
   if (row.state == RowState::Converted || row.state == RowState::Failed) return row.report;
   return {row.item.line.text, Outcome::Failed, {}, "not converted: the run did not reach it", 0, 0};
-}
-
-std::string ending(const std::filesystem::path& file) {
-  std::string text = file.extension().string();
-  for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return text;
 }
 
 std::filesystem::path besideFile(const std::filesystem::path& file) {
@@ -75,18 +69,18 @@ std::string csvText(const CsvRecord& header, const std::vector<BatchRow>& rows) 
 }
 
 SaveForm saveFormOf(const std::filesystem::path& file) {
-  return ending(file) == ".csv" ? SaveForm::Csv : SaveForm::Text;
+  return isCsvFileName(file) ? SaveForm::Csv : SaveForm::Text;
 }
 
 std::string saveWhole(const std::filesystem::path& file, std::string_view contents) {
   const std::filesystem::path partial = besideFile(file);
   std::ofstream out(partial, std::ios::binary | std::ios::trunc);
-  if (!out) return partial.string() + ": " + std::strerror(errno);
+  if (!out) return std::strerror(errno);
   out.write(contents.data(), static_cast<std::streamsize>(contents.size()));
   out.close();
   std::error_code error;
   if (!out) {
-    const std::string reason = partial.string() + ": " + std::strerror(errno);
+    const std::string reason = std::strerror(errno);
     std::filesystem::remove(partial, error);
     return reason;
   }
@@ -94,7 +88,7 @@ std::string saveWhole(const std::filesystem::path& file, std::string_view conten
   if (!error) return {};
   std::error_code ignored;
   std::filesystem::remove(partial, ignored);
-  return file.string() + ": " + error.message();
+  return error.message();
 }
 
 }  // namespace drovane

@@ -30,7 +30,8 @@ enum class SaveForm { Text, Csv };
 SaveForm saveFormOf(const std::filesystem::path& file);
 
 // Writes contents to file whole or not at all: into a new file beside it,
-// renamed over it once written. Empty on success, else why not.
+// renamed over it once written. Empty on success, else why not (the
+// system's words, without the file's name).
 std::string saveWhole(const std::filesystem::path& file, std::string_view contents);
 
 }  // namespace drovane

@@ -1,6 +1,5 @@
 #include "ui/batch/batch_rows_input.h"
 
-#include <cctype>
 #include <cerrno>
 #include <cstring>
 #include <fstream>
@@ -8,6 +7,7 @@
 
 #include "convert/share_link_finder.h"
 #include "formats/batch_input.h"
+#include "ui/batch/file_names.h"
 
 namespace drovane {
 namespace {
@@ -21,12 +21,6 @@ BatchRow rowOf(BatchItem item) {
 }
 
 std::string tooManyRows() { return "more than " + std::to_string(MaxBatchRows) + " links"; }
-
-bool isCsvFile(const std::filesystem::path& file) {
-  std::string ending = file.extension().string();
-  for (char& c : ending) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return ending == ".csv";
-}
 
 BatchRows readAll(BatchInput& input, CsvRecord header) {
   BatchRows read{{}, std::move(header), input.error()};
@@ -59,8 +53,8 @@ BatchRows rowsFoundInText(std::string_view text) {
 
 BatchRows rowsOfFile(const std::filesystem::path& file) {
   std::ifstream in(file, std::ios::binary);
-  if (!in) return {{}, {}, file.string() + ": " + std::strerror(errno)};
-  if (isCsvFile(file)) {
+  if (!in) return {{}, {}, std::strerror(errno)};
+  if (isCsvFileName(file)) {
     BatchInput input(in, "");
     return readAll(input, input.header());
   }

@@ -25,8 +25,8 @@ struct BatchRows {
   // header, or "link" for links found in text, whose rows carry their link
   // as a record of one field.
   CsvRecord header;
-  // Why the input could not be read whole (the rows read before it stay);
-  // empty when it was.
+  // Why the input could not be read whole (the rows read before it stay),
+  // without the file's name; empty when it was.
   std::string error;
 };
 

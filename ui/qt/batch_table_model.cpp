@@ -18,24 +18,14 @@ int BatchTableModel::columnCount(const QModelIndex& parent) const {
 
 QVariant BatchTableModel::data(const QModelIndex& index, int role) const {
   if (!index.isValid() || static_cast<std::size_t>(index.row()) >= commands_.rows().size()) return {};
-  const BatchRow& row = commands_.rows()[static_cast<std::size_t>(index.row())];
+  const BatchRow& row = commands_.rows()[order_.rowAt(static_cast<std::size_t>(index.row()))];
   const auto column = static_cast<BatchColumn>(index.column());
   switch (role) {
     case Qt::DisplayRole: return fromGbk(cellText(row, column));
     case Qt::ToolTipRole:
       if (column == BatchColumn::State || column == BatchColumn::Reason) return fromGbk(cellText(row, BatchColumn::Reason));
       return fromGbk(cellText(row, column));
-    case SortRole: return sortKey(row, column);
     default: return {};
-  }
-}
-
-QVariant BatchTableModel::sortKey(const BatchRow& row, BatchColumn column) const {
-  switch (column) {
-    case BatchColumn::State: return static_cast<int>(row.state);
-    case BatchColumn::Status: return static_cast<qlonglong>(row.report.status);
-    case BatchColumn::Attempts: return row.report.attempts;
-    default: return fromGbk(cellText(row, column));
   }
 }
 
@@ -47,11 +37,24 @@ QVariant BatchTableModel::headerData(int section, Qt::Orientation orientation, i
 
 void BatchTableModel::reset() {
   beginResetModel();
+  order_.clear();
   endResetModel();
 }
 
+// Sorted, the changed rows stand anywhere: the whole table is told, and the
+// view repaints what it shows of it.
 void BatchTableModel::changed(std::size_t first, std::size_t last) {
+  if (order_.column()) {
+    first = 0;
+    last = commands_.rows().size() - 1;
+  }
   emit dataChanged(index(static_cast<int>(first), 0), index(static_cast<int>(last), columnCount() - 1));
+}
+
+void BatchTableModel::sortBy(int column) {
+  emit layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
+  order_.sortBy(static_cast<BatchColumn>(column), commands_.rows());
+  emit layoutChanged({}, QAbstractItemModel::VerticalSortHint);
 }
 
 }  // namespace drovane

@@ -1,12 +1,13 @@
 // The batch window's rows as a Qt table: the cells that batch_table.h
-// writes, the full reason of a failed row as the tooltip of its state and
-// reason, and an order for each column that sorts states by their course
-// and numbers as numbers.
+// writes, in the order batch_sort_order.h keeps once the user sorted by a
+// column, and the full reason of a failed row as the tooltip of its state
+// and reason.
 #pragma once
 
 #include <QAbstractTableModel>
 
 #include "ui/batch/batch_commands.h"
+#include "ui/batch/batch_sort_order.h"
 #include "ui/batch/batch_texts.h"
 
 namespace drovane {
@@ -15,9 +16,6 @@ class BatchTableModel : public QAbstractTableModel {
   Q_OBJECT
 
  public:
-  // The role a proxy sorts by.
-  static constexpr int SortRole = Qt::UserRole + 1;
-
   explicit BatchTableModel(const BatchCommands& commands, QObject* parent = nullptr);
 
   int rowCount(const QModelIndex& parent = QModelIndex()) const override;
@@ -25,14 +23,19 @@ class BatchTableModel : public QAbstractTableModel {
   QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
   QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
 
-  // The commands replaced their rows, or changed rows first to last.
+  // The commands replaced their rows (back to input order), or changed rows
+  // first to last.
   void reset();
   void changed(std::size_t first, std::size_t last);
 
- private:
-  QVariant sortKey(const BatchRow& row, BatchColumn column) const;
+  // Sorts by the column, ascending, or the other way round when it is the
+  // column sorted last.
+  void sortBy(int column);
+  const BatchSortOrder& order() const { return order_; }
 
+ private:
   const BatchCommands& commands_;
+  BatchSortOrder order_;
 };
 
 }  // namespace drovane

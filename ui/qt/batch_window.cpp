@@ -9,7 +9,6 @@
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
-#include <QSortFilterProxyModel>
 #include <QSpinBox>
 #include <QTableView>
 #include <QVBoxLayout>
@@ -62,15 +61,16 @@ BatchWindow::BatchWindow(PageFetcher& fetcher, Clipboard& clipboard, SettingsSto
   layout->addWidget(createInputRow());
   layout->addWidget(createSettingsRow());
 
-  auto* proxy = new QSortFilterProxyModel(this);
-  proxy->setSourceModel(&model_);
-  proxy->setSortRole(BatchTableModel::SortRole);
-  proxy->setDynamicSortFilter(false);
   table_ = new QTableView(this);
   table_->setObjectName(QStringLiteral("batch_table"));
-  table_->setModel(proxy);
-  table_->horizontalHeader()->setSortIndicator(-1, Qt::AscendingOrder);
-  table_->setSortingEnabled(true);
+  table_->setModel(&model_);
+  QHeaderView* header = table_->horizontalHeader();
+  header->setSectionsClickable(true);
+  connect(header, &QHeaderView::sectionClicked, this, [this, header](int column) {
+    model_.sortBy(column);
+    header->setSortIndicatorShown(true);
+    header->setSortIndicator(column, model_.order().descending() ? Qt::DescendingOrder : Qt::AscendingOrder);
+  });
   table_->setSelectionBehavior(QAbstractItemView::SelectRows);
   table_->setEditTriggers(QAbstractItemView::NoEditTriggers);
   table_->setWordWrap(false);
@@ -192,7 +192,7 @@ void BatchWindow::useText(const QString& text) {
 }
 
 void BatchWindow::useFile(const QString& file) {
-  if (!commands_.useFile(file.toStdString())) return;
+  if (!commands_.useFile(file.toStdString(), toGbk(file))) return;
   showingText_ = true;
   input_->clear();
   showingText_ = false;
@@ -213,10 +213,13 @@ void BatchWindow::openFile() {
 void BatchWindow::saveFile() {
   const QString file = QFileDialog::getSaveFileName(this, fromGbk(SaveCaption), {},
                                                     fileFilter({{TextFilesName, "*.txt"}, {CsvFilesName, "*.csv"}}));
-  if (!file.isEmpty()) commands_.save(file.toStdString());
+  if (!file.isEmpty()) commands_.save(file.toStdString(), toGbk(file));
 }
 
-void BatchWindow::rowsReplaced() { model_.reset(); }
+void BatchWindow::rowsReplaced() {
+  model_.reset();
+  table_->horizontalHeader()->setSortIndicatorShown(false);
+}
 
 void BatchWindow::rowsChanged(std::size_t first, std::size_t last) { model_.changed(first, last); }
 

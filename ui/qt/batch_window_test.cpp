@@ -7,6 +7,7 @@
 
 #include <QClipboard>
 #include <QFileDialog>
+#include <QHeaderView>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QMimeData>
@@ -159,6 +160,23 @@ TEST_F(BatchWindowTest, SaveWritesTheFileTheDialogNames) {
   std::getline(saved, header);
   EXPECT_EQ(header, "link,converted,outcome,reason,status,attempts\r");
   EXPECT_EQ(control<QLabel>("batch_status")->text(), fromGbk(savedText(file.toStdString())));
+}
+
+// A click on a column's header sorts by it, a second the other way round;
+// new input is shown in its own order again.
+TEST_F(BatchWindowTest, HeaderClicksSortTheTable) {
+  window->useText(QStringLiteral("http://c.example/s/C http://a.example/s/A http://b.example/s/B"));
+  auto* header = control<QTableView>("batch_table")->horizontalHeader();
+  const int link = static_cast<int>(BatchColumn::Link);
+  QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, QPoint(header->sectionViewportPosition(link) + 5, 5));
+  EXPECT_EQ(cell(0, BatchColumn::Link), "http://a.example/s/A");
+  EXPECT_EQ(cell(2, BatchColumn::Link), "http://c.example/s/C");
+  QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, QPoint(header->sectionViewportPosition(link) + 5, 5));
+  EXPECT_EQ(cell(0, BatchColumn::Link), "http://c.example/s/C");
+  EXPECT_EQ(header->sortIndicatorOrder(), Qt::DescendingOrder);
+
+  window->useText(QStringLiteral("http://z.example/s/Z http://y.example/s/Y"));
+  EXPECT_EQ(cell(0, BatchColumn::Link), "http://z.example/s/Z");
 }
 
 TEST_F(BatchWindowTest, EditedSettingsAreStored) {

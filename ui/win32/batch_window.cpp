@@ -18,6 +18,10 @@ namespace drovane {
 namespace {
 
 constexpr wchar_t WindowClassName[] = L"DrovaneBatchWindow";
+
+// A file's name in the window's texts; one that GBK cannot hold shows as
+// "?", as the window shows no character it cannot hold.
+Text shownName(const std::filesystem::path& file) { return gbkFromWide(file.native()).value_or(Text("?")); }
 // Posted when tasks wait in the window's queue; its parameters are unused.
 constexpr UINT TasksQueuedMessage = WM_APP + 1;
 // The most text the box takes, pasted or typed: a long forum thread's worth.
@@ -209,7 +213,7 @@ void BatchWindow::show() {
 // Input handed in from outside leaves the focus on Start, so that Enter
 // starts it.
 void BatchWindow::useFile(const std::filesystem::path& file) {
-  if (!commands_->useFile(file)) return;
+  if (!commands_->useFile(file, shownName(file))) return;
   filling_ = true;
   SetWindowTextW(control(BatchControl::Input), L"");
   filling_ = false;
@@ -362,7 +366,7 @@ void BatchWindow::openFile() {
 }
 
 void BatchWindow::saveFile() {
-  if (const auto file = askFileToSave(window_)) commands_->save(*file);
+  if (const auto file = askFileToSave(window_)) commands_->save(*file, shownName(*file));
 }
 
 // The handle is taken now, on the window's thread: once the window is
