@@ -5,14 +5,14 @@
 namespace drovane {
 
 BatchWindowOpener::BatchWindowOpener(HINSTANCE instance, PageFetcher& fetcher, std::function<void()> closed)
-    : instance_(instance), fetcher_(fetcher), closed_(std::move(closed)) {}
+    : instance_(instance), fetcher_(fetcher), env_(realEnv()), closed_(std::move(closed)) {}
 
 BatchWindowOpener::~BatchWindowOpener() = default;
 
 bool BatchWindowOpener::open(const std::optional<std::filesystem::path>& file) {
   if (!window_) {
     if (!settings_) settings_ = std::make_unique<RegistrySettingsStore>();
-    window_ = BatchWindow::create(instance_, fetcher_, *settings_, realEnv(), closed_);
+    window_ = BatchWindow::create(instance_, fetcher_, *settings_, env_, closed_);
     if (!window_) return false;
   }
   window_->show();

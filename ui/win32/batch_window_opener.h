@@ -1,6 +1,7 @@
 // The program's one batch window, made the first time it is asked for, so
 // that the main window starts without it; its settings store is made with
-// it, for the same reason.
+// it, for the same reason. Its runs' threads work below the window's
+// priority (background_env.h).
 #pragma once
 
 #include <windows.h>
@@ -10,6 +11,7 @@
 #include <memory>
 #include <optional>
 
+#include "env/background_env.h"
 #include "net/page_fetcher.h"
 #include "ui/win32/batch_window.h"
 #include "ui/win32/registry_settings_store.h"
@@ -18,7 +20,8 @@ namespace drovane {
 
 class BatchWindowOpener {
  public:
-  // fetcher must outlive every run (see BatchRun); closed is told each time
+  // fetcher, and the opener, must outlive every run's threads (see
+  // BatchRun); closed is told each time
   // the user closes the window.
   BatchWindowOpener(HINSTANCE instance, PageFetcher& fetcher, std::function<void()> closed);
   ~BatchWindowOpener();
@@ -36,6 +39,7 @@ class BatchWindowOpener {
  private:
   HINSTANCE instance_;
   PageFetcher& fetcher_;
+  BackgroundEnv env_;
   std::function<void()> closed_;
   std::unique_ptr<RegistrySettingsStore> settings_;  // outlives the window, which writes to it
   std::unique_ptr<BatchWindow> window_;
