@@ -128,3 +128,19 @@ forum_post() {  # base count
     esac
   done
 }
+
+# Starts the Qt batch window of program $1 on the links of file $2, with
+# settings for a run against a local server (8 at once, no bound per host,
+# no rate bound, no retries) kept where the program keeps them, and presses
+# Enter in it to start the run: $window is its process, $wid its X window.
+start_fast_batch_window() {  # program file
+  mkdir -p "$work/config/drovane"
+  printf '[batch]\njobs=8\nperHost=8\nrate=0\nretries=0\n' >"$work/config/drovane/drovane.conf"
+  XDG_CONFIG_HOME="$work/config" "$1" --batch "$2" &
+  window=$!
+  cleanups+=("kill $window 2>/dev/null")
+  wid="$(timeout 20 xdotool search --sync --name '批量转换' | head -n 1)"
+  [ -n "$wid" ] || fail "the batch window of $1 did not open"
+  xdotool windowfocus --sync "$wid"
+  xdotool key Return
+}

@@ -126,10 +126,10 @@ wait "$window" || fail "the window ended with $?"
 
 echo "== installed batch window"
 # The desktop entry's action opens it; here it is given a forum post whose
-# links all answer at once, with fast settings where the program keeps them.
-# Enter starts the run; during it the focus is on 取消, and once it has ended
-# on 复制结果, which space presses. The run takes well under a second; ten
-# are allowed before the first press, which would cancel a run still going.
+# links all answer at once, with fast settings. Enter starts the run; during
+# it the focus is on 取消, and once it has ended on 复制结果, which space
+# presses. The run takes well under a second; ten are allowed before the
+# first press, which would cancel a run still going.
 [ "$(sed -n '/^\[Desktop Action batch\]/,$ s/^Exec=//p' /usr/share/applications/drovane.desktop)" = "drovane --batch" ] ||
   fail "the desktop entry has no batch action"
 main_base="$base"
@@ -137,15 +137,7 @@ start_simulator --every-share
 forum_post "$base" 20 >"$work/post.txt"
 links_in_post=25
 base="$main_base"
-mkdir -p "$work/config/drovane"
-printf '[batch]\njobs=8\nperHost=8\nrate=0\nretries=0\n' >"$work/config/drovane/drovane.conf"
-XDG_CONFIG_HOME="$work/config" /usr/bin/drovane --batch "$work/post.txt" &
-window=$!
-cleanups+=("kill $window 2>/dev/null")
-wid="$(timeout 20 xdotool search --sync --name '批量转换' | head -n 1)"
-[ -n "$wid" ] || fail "the installed batch window did not open"
-xdotool windowfocus --sync "$wid"
-xdotool key Return
+start_fast_batch_window /usr/bin/drovane "$work/post.txt"
 sleep 10
 all_copied() {
   xdotool key space
