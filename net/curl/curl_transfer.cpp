@@ -146,8 +146,8 @@ void setAnswerHandling(EasyOptions& options, const LinkParts& link, const FetchS
   // default takes six times the system calls and callbacks on a large page.
   // A TLS read gives at most one record, 16 KiB, whatever the buffer, so
   // HTTPS keeps the default: the larger buffer saved no call there and held
-  // 84 KiB more for each connection open at once, most of the memory a
-  // batch of many HTTPS links grew by. A handle that still holds its
+  // 84 KiB more for each connection open at once, a third of what the peak
+  // memory of a long HTTPS batch grew by. A handle that still holds its
   // receive buffer from an earlier transfer (libcurl keeps it after some
   // failures, such as a redirect it refused to follow) refuses a new size
   // and reads in its default size instead.
