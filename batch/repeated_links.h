@@ -23,9 +23,11 @@ namespace drovane {
 
 class RepeatedLinks {
  public:
-  // Some 260 bytes each with a link and its result of about 60 bytes; lines
-  // that repeat a link mostly come close together.
-  static constexpr std::size_t DefaultRemembered = 6000;
+  // Some 260 bytes each with a link and its result of about 60 bytes, so that
+  // the links a long batch remembers beyond those of a short one stay within
+  // the 2 MiB it may grow by; lines that repeat a link mostly come close
+  // together.
+  static constexpr std::size_t DefaultRemembered = 4096;
   // Longer lines are no share links anyway: they are always converted.
   static constexpr std::size_t LongestRemembered = 2048;
 
