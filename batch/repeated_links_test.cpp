@@ -83,5 +83,28 @@ TEST(RepeatedLinks, ARepeatConvertedFirstWaitsForItsFirstOccurrence) {
   EXPECT_FALSE(original.repeat);
 }
 
+// With one link remembered, a link forgotten between its line's note and its
+// conversion is remembered anew by a later line: both lines are first
+// occurrences, each converted, and a repeat after them gets the result of
+// the one converted first.
+TEST(RepeatedLinks, ALinkForgottenBeforeItConvertsIsConvertedByEachFirstLine) {
+  RepeatedLinks repeats(1);
+  std::vector<InputLine> lines{line("a"), line("b"), line("a"), line("a")};
+  for (InputLine& input : lines) repeats.note(input);
+  int conversions = 0;
+  std::vector<LinkReport> reports;
+  for (const InputLine& input : lines) {
+    reports.push_back(repeats.reportFor(input, [&] {
+      ++conversions;
+      return LinkReport{input.text, Outcome::Converted, "converted " + std::to_string(conversions), {}, 200, 1};
+    }));
+  }
+  EXPECT_EQ(conversions, 3);
+  EXPECT_FALSE(reports[0].repeat);
+  EXPECT_FALSE(reports[2].repeat);
+  EXPECT_TRUE(reports[3].repeat);
+  EXPECT_EQ(reports[3].link, reports[0].link);
+}
+
 }  // namespace
 }  // namespace drovane

@@ -9,6 +9,7 @@
 #include "formats/checked_output.h"
 #include "cli/closed_standard_streams.h"
 #include "cli/command_line.h"
+#include "cli/heap_padding.h"
 #include "formats/output_file.h"
 #include "cli/run_cli.h"
 #include "cli/terminal.h"
@@ -66,6 +67,7 @@ class SignalControl : public drovane::RunControl {
 
 int main(int argc, char** argv) {
   drovane::holdClosedStandardStreams();
+  drovane::padHeaps();
   std::ios::sync_with_stdio(false);
   StandardOutputBuffer outBuffer(STDOUT_FILENO);
   StandardOutputBuffer errBuffer(STDERR_FILENO);

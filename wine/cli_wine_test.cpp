@@ -1,6 +1,7 @@
 // drovane-cli.exe of the Windows build, run under Wine, converting against
 // the share-service simulator that runs here on loopback: the same links and
-// exit codes as the Linux program. Windows ends its lines with CR LF.
+// exit codes as the Linux program, over HTTP and over HTTPS. Windows ends its
+// lines with CR LF.
 #include <gtest/gtest.h>
 
 #include <sstream>
@@ -11,6 +12,7 @@
 #include "simulator/sample_shares.h"
 #include "testsupport/child_process.h"
 #include "testsupport/proxy_free_test.h"
+#include "testsupport/test_certificates.h"
 
 namespace drovane::testing {
 namespace {
@@ -47,6 +49,31 @@ TEST_F(CliUnderWine, ConvertsEverySampleShareBothWays) {
   EXPECT_EQ(run.exitCode, 1) << run.err;  // the unknown share failed
   EXPECT_EQ(windowsLinesOf(run.out), expected);
   EXPECT_NE(run.err.find("unknown0"), std::string::npos) << run.err;
+}
+
+// With the test authority trusted in the Wine prefix only (the current
+// user's Root store, where a user would import it), drovane-cli.exe
+// converts over HTTPS against the simulator's TLS server. The link names the
+// server localhost: Wine's WinINet (8.0) checks a certificate's DNS names
+// but not its IP addresses, and rejects the same server named 127.0.0.1 as
+// one whose certificate names another host.
+TEST_F(CliUnderWine, ConvertsOverHttpsWithTheAuthorityTrustedInItsPrefix) {
+  const TlsIdentity identity = trustedServer();
+  std::optional<RunningSimulator> simulator =
+      RunningSimulator::start(DROVANE_SIMULATOR_PATH, {"--tls", identity.certificateFile, identity.keyFile});
+  ASSERT_TRUE(simulator) << "the simulator did not start";
+  const ProcessResult trusted = runProcess(
+      DROVANE_WINE_RUN, {DROVANE_TRUST_AUTHORITY_EXE, "Z:" + testAuthorityFile()}, "", std::chrono::seconds(60));
+  ASSERT_EQ(trusted.exitCode, 0) << trusted.err;
+
+  const SampleShare& share = SampleShares[0];
+  std::string link = simulator->shortLinkTo(share);
+  const std::string numericHost = "https://127.0.0.1:";
+  ASSERT_TRUE(link.starts_with(numericHost)) << link;
+  link.replace(0, numericHost.size(), "https://localhost:");
+  const ProcessResult run = runProcess(DROVANE_WINE_RUN, {DROVANE_CLI_EXE, "s2l", link}, "", std::chrono::seconds(120));
+  EXPECT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_EQ(windowsLinesOf(run.out), std::vector<std::string>{makeLongLink(share.id, share.key)});
 }
 
 }  // namespace

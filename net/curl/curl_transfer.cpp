@@ -136,17 +136,22 @@ void setRequest(EasyOptions& options, const LinkParts& link, const std::string& 
   }
 }
 
-void setAnswerHandling(EasyOptions& options, const FetchSettings& settings, TransferState& state) {
+void setAnswerHandling(EasyOptions& options, const LinkParts& link, const FetchSettings& settings,
+                       TransferState& state) {
   options.set(CURLOPT_FOLLOWLOCATION, 1L);
   options.set(CURLOPT_MAXREDIRS, settings.maxRedirects);
   options.set(CURLOPT_REDIR_PROTOCOLS_STR, WebProtocols);
   options.set(CURLOPT_HTTP_CONTENT_DECODING, 0L);
-  // Reads of up to the largest chunk: libcurl's 16 KiB default takes six
-  // times the system calls and callbacks on a large page. A handle that
-  // still holds its receive buffer from an earlier transfer (libcurl keeps
-  // it after some failures, such as a redirect it refused to follow)
-  // refuses a new size and reads in its default size instead.
-  options.setIfPossible(CURLOPT_BUFFERSIZE, static_cast<long>(LargestChunk));
+  // Plain HTTP reads up to the largest chunk at a time: libcurl's 16 KiB
+  // default takes six times the system calls and callbacks on a large page.
+  // A TLS read gives at most one record, 16 KiB, whatever the buffer, so
+  // HTTPS keeps the default: the larger buffer saved no call there and held
+  // 84 KiB more for each connection open at once, a third of what the peak
+  // memory of a long HTTPS batch grew by. A handle that still holds its
+  // receive buffer from an earlier transfer (libcurl keeps it after some
+  // failures, such as a redirect it refused to follow) refuses a new size
+  // and reads in its default size instead.
+  if (link.scheme == "http") options.setIfPossible(CURLOPT_BUFFERSIZE, static_cast<long>(LargestChunk));
   // Read to the end of the connection: Content-Length is only a hint.
   options.set(CURLOPT_IGNORE_CONTENT_LENGTH, 1L);
   options.set(CURLOPT_WRITEFUNCTION, &receiveBody);
@@ -255,7 +260,7 @@ FetchOutcome runTransfer(const TransferHandle& handle, const LinkParts& link, co
   const HeaderList headers = headersLeftOut();
   EasyOptions options(handle.easy);
   setRequest(options, link, url, headers);
-  setAnswerHandling(options, settings, state);
+  setAnswerHandling(options, link, settings, state);
   setLimits(options, settings, state);
   options.set(CURLOPT_ERRORBUFFER, errorText.data());
   if (!headers || !options.allTook()) return FetchOutcome{{}, FetchFailure::ClientUnavailable, 0};
