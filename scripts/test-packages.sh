@@ -134,8 +134,8 @@ echo "== installed batch window"
   fail "the desktop entry has no batch action"
 main_base="$base"
 start_simulator --every-share
-forum_post "$base" 20 >"$work/post.txt"
-links_in_post=25
+forum_post "$base" 40 >"$work/post.txt"
+links_in_post=50
 base="$main_base"
 start_fast_batch_window /usr/bin/drovane "$work/post.txt"
 sleep 10

@@ -24,7 +24,7 @@ namespace {
 // Well inside CTest's 180 s for a Wine test (CMakePresets.json): a hung
 // window is ended here, and the test reports it with the driver's output.
 constexpr std::chrono::seconds DriverRunLimit{150};
-constexpr int LinksInPost = 24;
+constexpr int LinksInPost = 50;
 
 std::string windowsPath(std::string path) {
   std::replace(path.begin(), path.end(), '/', '\\');
