@@ -22,6 +22,12 @@ work="$(mktemp -d)"
 source scripts/lib.sh
 
 start_simulator --every-share
+# The window's fetch threads run below normal priority (env/background_env.h)
+# so that its own thread gets the processor first; a server on the same two
+# cores at normal priority would then take it from them too, which a real
+# server, elsewhere, never does. The simulator runs below normal priority as
+# well, for drovane-cli's rounds and the window's alike.
+for task in "/proc/${simulators[-1]}/task/"*; do renice -n 10 -p "${task##*/}" >/dev/null; done
 for i in $(seq 1 "$links"); do echo "$base/s/Bench$i"; done >"$work/links"
 
 start_virtual_display 1280x900

@@ -19,6 +19,8 @@
 namespace drovane {
 namespace {
 
+constexpr std::chrono::milliseconds RefreshInterval{50};
+
 template <typename Box>
 Box* settingBox(SettingRange range, QWidget* parent) {
   auto* box = new Box(parent);
@@ -99,6 +101,9 @@ BatchWindow::BatchWindow(PageFetcher& fetcher, Clipboard& clipboard, SettingsSto
   status_->setObjectName(QStringLiteral("batch_status"));
   layout->addWidget(status_);
 
+  refreshTimer_.setSingleShot(true);
+  refreshTimer_.setInterval(RefreshInterval);
+  connect(&refreshTimer_, &QTimer::timeout, this, &BatchWindow::refresh);
   connect(input_, &QPlainTextEdit::textChanged, this, [this] {
     if (!showingText_) commands_.useText(input_->toPlainText().toStdString());
   });
@@ -217,14 +222,40 @@ void BatchWindow::saveFile() {
 }
 
 void BatchWindow::rowsReplaced() {
+  rowsToRefresh_.reset();
   model_.reset();
   table_->horizontalHeader()->setSortIndicatorShown(false);
 }
 
-void BatchWindow::rowsChanged(std::size_t first, std::size_t last) { model_.changed(first, last); }
+void BatchWindow::rowsChanged(std::size_t first, std::size_t last) {
+  rowsToRefresh_ = rowsToRefresh_ ? std::pair(std::min(first, rowsToRefresh_->first), std::max(last, rowsToRefresh_->second))
+                                  : std::pair(first, last);
+  if (!commands_.running()) {
+    refresh();
+  } else if (!refreshTimer_.isActive()) {
+    refreshTimer_.start();
+  }
+}
 
+// A run starting or ending is shown at once, with every change before it.
 void BatchWindow::summaryChanged() {
+  if (commands_.running() != shownRunning_ || !commands_.running()) {
+    refresh();
+  } else if (!refreshTimer_.isActive()) {
+    refreshTimer_.start();
+  }
+}
+
+void BatchWindow::refresh() {
+  refreshTimer_.stop();
+  if (rowsToRefresh_) model_.changed(rowsToRefresh_->first, rowsToRefresh_->second);
+  rowsToRefresh_.reset();
+  showSummary();
+}
+
+void BatchWindow::showSummary() {
   const bool running = commands_.running();
+  shownRunning_ = running;
   const std::size_t total = commands_.rows().size();
   const std::size_t done = commands_.countIn(RowState::Converted) + commands_.countIn(RowState::Failed);
   found_->setText(fromGbk(commands_.inputText()));
