@@ -51,6 +51,8 @@ BatchRows rowsFoundInText(std::string_view text) {
   return found;
 }
 
+bool isBatchText(std::string_view text) { return findShareLinks(text).size() > 1; }
+
 BatchRows rowsOfFile(const std::filesystem::path& file) {
   std::ifstream in(file, std::ios::binary);
   if (!in) return {{}, {}, std::strerror(errno)};

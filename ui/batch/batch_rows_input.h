@@ -33,6 +33,11 @@ struct BatchRows {
 // The links found in text (GBK or UTF-8), each once, in the order they stand.
 BatchRows rowsFoundInText(std::string_view text);
 
+// Whether text handed to the main window (dropped on it) is for the batch
+// window: it holds more than one share link. One link is the main window's
+// own business.
+bool isBatchText(std::string_view text);
+
 BatchRows rowsOfFile(const std::filesystem::path& file);
 
 }  // namespace drovane

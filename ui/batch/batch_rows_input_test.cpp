@@ -44,6 +44,13 @@ TEST(BatchRowsInput, PastedTextListsEachLinkOnceWaitingWithItsDirection) {
   EXPECT_EQ(csvRecordOf(read.rows[2].item.payload), (CsvRecord{"http://other.example/s/Zz9"}));
 }
 
+TEST(BatchRowsInput, TextIsForTheBatchWindowWhenItHoldsSeveralLinks) {
+  EXPECT_TRUE(isBatchText(ForumPost));
+  EXPECT_FALSE(isBatchText("http://pan.example/s/1aB-c_D"));
+  EXPECT_FALSE(isBatchText("http://pan.example/s/1aB-c_D and again http://pan.example/s/1aB-c_D"));
+  EXPECT_FALSE(isBatchText(""));
+}
+
 TEST(BatchRowsInput, TextWithoutLinksGivesNoRows) {
   EXPECT_TRUE(rowsFoundInText("nothing here: http://pan.example/s/ or /share/link?shareid=1").rows.empty());
 }

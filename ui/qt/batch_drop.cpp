@@ -4,7 +4,7 @@
 #include <QMimeData>
 #include <QUrl>
 
-#include "convert/share_link_finder.h"
+#include "ui/batch/batch_rows_input.h"
 
 namespace drovane {
 
@@ -14,7 +14,7 @@ std::optional<BatchInputRequest> batchInputOfDrop(const QMimeData& data) {
   }
   if (!data.hasText()) return std::nullopt;
   const QString text = data.text();
-  if (findShareLinks(text.toStdString()).size() < 2) return std::nullopt;
+  if (!isBatchText(text.toStdString())) return std::nullopt;
   return BatchInputRequest{text, {}};
 }
 
