@@ -220,6 +220,12 @@ void BatchWindow::useFile(const std::filesystem::path& file) {
   SetFocus(control(BatchControl::Start));
 }
 
+void BatchWindow::useText(std::string_view text) {
+  if (commands_->running()) return;
+  SetWindowTextW(control(BatchControl::Input), wideFromUtf8(text).c_str());
+  SetFocus(control(BatchControl::Start));
+}
+
 bool BatchWindow::handleKey(const MSG& message) {
   return handleBatchWindowKey(window_, control(BatchControl::Start), message);
 }
@@ -331,12 +337,7 @@ void BatchWindow::onClose() {
 // ASCII either way, and a character GBK lacks must not fail the whole text
 // as it fails a single link in the main window.
 void BatchWindow::readInput() {
-  const std::wstring text = wideTextOf(control(BatchControl::Input), LongestInput);
-  const int size = WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), nullptr, 0, nullptr,
-                                       nullptr);
-  std::string utf8(static_cast<std::size_t>(std::max(size, 0)), '\0');
-  WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), utf8.data(), size, nullptr, nullptr);
-  commands_->useText(utf8);
+  commands_->useText(utf8FromWide(wideTextOf(control(BatchControl::Input), LongestInput)));
 }
 
 // Takes what the boxes hold, each number that is not whole yet staying as

@@ -55,6 +55,9 @@ class BatchWindow : public BatchView {
   // The links of file, as if the user had opened it, with the focus on
   // Start; ignored during a run.
   void useFile(const std::filesystem::path& file);
+  // The links of text (UTF-8) shown in the input box as if pasted, with the
+  // focus on Start; ignored during a run.
+  void useText(std::string_view text);
 
   // True when message was one of the window's keys and has been handled; it
   // must then not be dispatched.

@@ -9,14 +9,18 @@ BatchWindowOpener::BatchWindowOpener(HINSTANCE instance, PageFetcher& fetcher, s
 
 BatchWindowOpener::~BatchWindowOpener() = default;
 
-bool BatchWindowOpener::open(const std::optional<std::filesystem::path>& file) {
+bool BatchWindowOpener::open(const BatchInput& input) {
   if (!window_) {
     if (!settings_) settings_ = std::make_unique<RegistrySettingsStore>();
     window_ = BatchWindow::create(instance_, fetcher_, *settings_, env_, closed_);
     if (!window_) return false;
   }
   window_->show();
-  if (file) window_->useFile(*file);
+  if (input.file) {
+    window_->useFile(*input.file);
+  } else if (!input.text.empty()) {
+    window_->useText(input.text);
+  }
   return true;
 }
 

@@ -37,8 +37,9 @@ int runMessageLoop(drovane::MainWindow& window, drovane::BatchWindowOpener& batc
 // main window, whose batch window then goes with it; or the batch window
 // alone.
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
-  // COM for the screen readers' names of the controls (accessible_names.h).
-  CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
+  // OLE (and with it COM) for the screen readers' names of the controls
+  // (accessible_names.h) and for the drops onto the main window.
+  OleInitialize(nullptr);
   const drovane::WindowArguments arguments = drovane::windowArgumentsOfProcess();
   drovane::PageFetcher& fetcher = drovane::processFetcher();
   const std::unique_ptr<drovane::MainWindow> window = drovane::MainWindow::create(instance, fetcher);
@@ -46,10 +47,10 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
   drovane::BatchWindowOpener batch(instance, fetcher, [alone = arguments.batch] {
     if (alone) PostQuitMessage(0);
   });
-  window->setBatchOpener([&batch](const std::optional<std::filesystem::path>& file) { batch.open(file); });
+  window->setBatchOpener([&batch](const drovane::BatchInput& input) { batch.open(input); });
   if (!arguments.batch) {
     window->show();
-  } else if (!batch.open(arguments.batchFile)) {
+  } else if (!batch.open({arguments.batchFile, {}})) {
     return failStartup();
   }
   const int code = runMessageLoop(*window, batch);

@@ -1,6 +1,5 @@
 #include "ui/win32/main_window.h"
 
-#include <shellapi.h>
 
 #include <string>
 
@@ -97,7 +96,7 @@ bool MainWindow::createControls(HINSTANCE instance) {
   }
   placeControls(dpiOfWindow(window_));
   nameControlsForScreenReaders(window_);
-  DragAcceptFiles(window_, TRUE);
+  acceptBatchDrops();
   // The group box frames the others and must lie beneath them, or it hides
   // them; the others keep their order, which is the tab order.
   SetWindowPos(groupBox, HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
@@ -142,15 +141,12 @@ bool MainWindow::handleKey(const MSG& message) {
   return handleWindowKey(window_, message);
 }
 
-// A file dropped anywhere on the window goes to the batch window; of
-// several, the first.
-void MainWindow::onDrop(HDROP drop) {
-  const UINT length = DragQueryFileW(drop, 0, nullptr, 0);
-  std::wstring file(static_cast<std::size_t>(length) + 1, L'\0');
-  const UINT copied = length > 0 ? DragQueryFileW(drop, 0, file.data(), length + 1) : 0;
-  DragFinish(drop);
-  file.resize(copied);
-  if (!file.empty() && openBatch_) openBatch_(std::filesystem::path(file));
+// Without OLE (it failed to start) the window simply takes no drops.
+void MainWindow::acceptBatchDrops() {
+  dropTarget_ = new BatchDropTarget([this](const BatchInput& input) {
+    if (openBatch_) openBatch_(input);
+  });
+  RegisterDragDrop(window_, dropTarget_);
 }
 
 LRESULT CALLBACK MainWindow::procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -189,9 +185,6 @@ LRESULT MainWindow::handle(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_ACTIVATE:
       focus_.onActivate(window_, wParam);
       return 0;
-    case WM_DROPFILES:
-      onDrop(reinterpret_cast<HDROP>(wParam));
-      return 0;
     case WM_COMMAND:
       // The identifiers are wider than the 16 bits WM_COMMAND has room
       // for; the control's own handle tells which one it is.
@@ -201,6 +194,11 @@ LRESULT MainWindow::handle(UINT message, WPARAM wParam, LPARAM lParam) {
       tasks_.runQueued();
       return 0;
     case WM_DESTROY:
+      if (dropTarget_ != nullptr) {
+        RevokeDragDrop(window_);
+        dropTarget_->Release();
+        dropTarget_ = nullptr;
+      }
       window_ = nullptr;
       PostQuitMessage(0);
       return 0;

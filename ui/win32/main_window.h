@@ -8,12 +8,12 @@
 // area, so that their clicks reach the window's procedure; the group box is
 // drawn beneath them. Each click goes to a CommandRunner, which fetches off
 // this thread; its results come back as tasks in a queue of the window's,
-// woken by a posted message that carries nothing. Ctrl+B, and a file
-// dropped on the window, open the batch window (batch_window.h).
+// woken by a posted message that carries nothing. Ctrl+B, and a file or a
+// text with several links dropped on the window (batch_drop.h), open the
+// batch window (batch_window.h).
 #pragma once
 
 #include <windows.h>
-#include <shellapi.h>
 
 #include <array>
 #include <filesystem>
@@ -24,6 +24,7 @@
 #include "net/page_fetcher.h"
 #include "ui/command_runner.h"
 #include "ui/task_queue.h"
+#include "ui/win32/batch_drop.h"
 #include "ui/win32/focus_keeper.h"
 #include "ui/win32/win32_clipboard.h"
 #include "ui/window_services.h"
@@ -47,11 +48,9 @@ class MainWindow : public WindowServices {
   // message was one and has been handled; it must then not be dispatched.
   bool handleKey(const MSG& message);
 
-  // What Ctrl+B and a file dropped on the window ask for: the batch window,
-  // with the file's links when there is one.
-  void setBatchOpener(std::function<void(const std::optional<std::filesystem::path>& file)> open) {
-    openBatch_ = std::move(open);
-  }
+  // What Ctrl+B and a batch drop on the window ask for: the batch window,
+  // with the dropped file's or text's links.
+  void setBatchOpener(std::function<void(const BatchInput& input)> open) { openBatch_ = std::move(open); }
 
   // True while a conversion fetches on its own thread.
   bool converting() const { return runner_ && runner_->busy(); }
@@ -69,7 +68,7 @@ class MainWindow : public WindowServices {
   bool createControls(HINSTANCE instance);
   void placeControls(int dpi);
   void onDpiChanged(int dpi, const RECT& suggested);
-  void onDrop(HDROP drop);
+  void acceptBatchDrops();
   void onButton(int id);
   WindowThread windowThread();
 
@@ -77,7 +76,8 @@ class MainWindow : public WindowServices {
   HWND window_ = nullptr;
   std::array<HWND, 2> boxes_{};  // by EditBox
   FocusKeeper focus_;
-  std::function<void(const std::optional<std::filesystem::path>&)> openBatch_;
+  std::function<void(const BatchInput&)> openBatch_;
+  BatchDropTarget* dropTarget_ = nullptr;  // registered from creation to WM_DESTROY
   HFONT font_ = nullptr;  // made for the window's DPI; owned
   TaskQueue tasks_;
   // Made once the window exists; goes before the queue it posts to.

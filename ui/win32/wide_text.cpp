@@ -41,4 +41,24 @@ std::optional<Text> gbkFromWide(std::wstring_view wide) {
   return gbk;
 }
 
+std::string utf8FromWide(std::wstring_view wide) {
+  if (wide.empty() || !fitsInt(wide.size())) return {};
+  const int size = static_cast<int>(wide.size());
+  const int utf8Size = WideCharToMultiByte(CP_UTF8, 0, wide.data(), size, nullptr, 0, nullptr, nullptr);
+  if (utf8Size <= 0) return {};
+  std::string utf8(static_cast<std::size_t>(utf8Size), '\0');
+  WideCharToMultiByte(CP_UTF8, 0, wide.data(), size, utf8.data(), utf8Size, nullptr, nullptr);
+  return utf8;
+}
+
+std::wstring wideFromUtf8(std::string_view utf8) {
+  if (utf8.empty() || !fitsInt(utf8.size())) return {};
+  const int size = static_cast<int>(utf8.size());
+  const int wideSize = MultiByteToWideChar(CP_UTF8, 0, utf8.data(), size, nullptr, 0);
+  if (wideSize <= 0) return {};
+  std::wstring wide(static_cast<std::size_t>(wideSize), L'\0');
+  MultiByteToWideChar(CP_UTF8, 0, utf8.data(), size, wide.data(), wideSize);
+  return wide;
+}
+
 }  // namespace drovane

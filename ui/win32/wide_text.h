@@ -20,4 +20,10 @@ std::wstring wideFromGbk(std::string_view gbk);
 // lone surrogate). No character is ever replaced by a look-alike.
 std::optional<Text> gbkFromWide(std::wstring_view wide);
 
+// UTF-16 as UTF-8 and back, for texts that are not the window's own but
+// are searched for links (pasted or dropped text, where a character GBK
+// lacks must not fail the whole text). A lone surrogate becomes U+FFFD.
+std::string utf8FromWide(std::wstring_view wide);
+std::wstring wideFromUtf8(std::string_view utf8);
+
 }  // namespace drovane
