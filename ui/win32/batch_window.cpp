@@ -22,6 +22,7 @@ constexpr wchar_t WindowClassName[] = L"DrovaneBatchWindow";
 // A file's name in the window's texts; one that GBK cannot hold shows as
 // "?", as the window shows no character it cannot hold.
 Text shownName(const std::filesystem::path& file) { return gbkFromWide(file.native()).value_or(Text("?")); }
+
 // Posted when tasks wait in the window's queue; its parameters are unused.
 constexpr UINT TasksQueuedMessage = WM_APP + 1;
 // The most text the box takes, pasted or typed: a long forum thread's worth.

@@ -12,17 +12,20 @@ constexpr UINT GbkCodePage = 936;
 // The conversion calls count in int; longer texts than that are refused.
 bool fitsInt(std::size_t size) { return size <= static_cast<std::size_t>(INT_MAX); }
 
-}  // namespace
-
-std::wstring wideFromGbk(std::string_view gbk) {
-  if (gbk.empty() || !fitsInt(gbk.size())) return {};
-  const int size = static_cast<int>(gbk.size());
-  const int wideSize = MultiByteToWideChar(GbkCodePage, 0, gbk.data(), size, nullptr, 0);
+// bytes in the code page as UTF-16; empty when they cannot be read at all.
+std::wstring wideFrom(UINT codePage, std::string_view bytes) {
+  if (bytes.empty() || !fitsInt(bytes.size())) return {};
+  const int size = static_cast<int>(bytes.size());
+  const int wideSize = MultiByteToWideChar(codePage, 0, bytes.data(), size, nullptr, 0);
   if (wideSize <= 0) return {};
   std::wstring wide(static_cast<std::size_t>(wideSize), L'\0');
-  MultiByteToWideChar(GbkCodePage, 0, gbk.data(), size, wide.data(), wideSize);
+  MultiByteToWideChar(codePage, 0, bytes.data(), size, wide.data(), wideSize);
   return wide;
 }
+
+}  // namespace
+
+std::wstring wideFromGbk(std::string_view gbk) { return wideFrom(GbkCodePage, gbk); }
 
 // WC_NO_BEST_FIT_CHARS keeps Windows from writing "A" for "À"; whatever has
 // no exact GBK form then takes the default character, which usedDefault
@@ -51,14 +54,6 @@ std::string utf8FromWide(std::wstring_view wide) {
   return utf8;
 }
 
-std::wstring wideFromUtf8(std::string_view utf8) {
-  if (utf8.empty() || !fitsInt(utf8.size())) return {};
-  const int size = static_cast<int>(utf8.size());
-  const int wideSize = MultiByteToWideChar(CP_UTF8, 0, utf8.data(), size, nullptr, 0);
-  if (wideSize <= 0) return {};
-  std::wstring wide(static_cast<std::size_t>(wideSize), L'\0');
-  MultiByteToWideChar(CP_UTF8, 0, utf8.data(), size, wide.data(), wideSize);
-  return wide;
-}
+std::wstring wideFromUtf8(std::string_view utf8) { return wideFrom(CP_UTF8, utf8); }
 
 }  // namespace drovane
