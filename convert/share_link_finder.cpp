@@ -4,7 +4,7 @@
 #include <unordered_set>
 
 #include "convert/page_markers.h"
-#include "net/ascii_text.h"
+#include "text/ascii_text.h"
 #include "net/link_parts.h"
 
 namespace drovane {
