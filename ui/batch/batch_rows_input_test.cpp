@@ -64,8 +64,8 @@ std::string numberedLink(std::size_t number) {
 // far from the first.
 std::string postNamingEachLinkTwice(std::size_t links) {
   std::string post;
-  for (std::size_t i = 0; i < links; ++i) post += "\xC1\xB4\xBD\xD3\xA3\xBA" + numberedLink(i) + "\n";
-  for (std::size_t i = links; i-- > 0;) post += "(" + numberedLink(i) + ")\xA1\xA2";
+  for (std::size_t i = 0; i < links; ++i) post.append("\xC1\xB4\xBD\xD3\xA3\xBA").append(numberedLink(i)).append("\n");
+  for (std::size_t i = links; i-- > 0;) post.append("(").append(numberedLink(i)).append(")\xA1\xA2");
   return post;
 }
 
