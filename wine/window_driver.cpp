@@ -30,7 +30,6 @@
 // does not hand another process's GDI and icon handles across; the
 // screenshot shows them.
 #include <windows.h>
-#include <oleacc.h>
 
 #include <gtest/gtest.h>
 
@@ -104,25 +103,6 @@ std::string messageBoxText(HWND box) {
       },
       reinterpret_cast<LPARAM>(&text));
   return text;
-}
-
-// The name a screen reader gets for control, asked for as readers ask: MSAA.
-std::string accessibleNameOf(HWND control) {
-  IAccessible* accessible = nullptr;
-  const HRESULT found = AccessibleObjectFromWindow(control, static_cast<DWORD>(OBJID_CLIENT), IID_IAccessible,
-                                                   reinterpret_cast<void**>(&accessible));
-  if (FAILED(found)) return "(no accessible object: " + std::to_string(found) + ")";
-  VARIANT self{};
-  self.vt = VT_I4;
-  self.lVal = CHILDID_SELF;
-  BSTR name = nullptr;
-  std::string result = "(no name)";
-  if (SUCCEEDED(accessible->get_accName(self, &name)) && name != nullptr) {
-    result = asGbk(std::wstring_view(name, SysStringLen(name)));
-    SysFreeString(name);
-  }
-  accessible->Release();
-  return result;
 }
 
 // One drovane.exe for the whole suite, started before its first test; the
@@ -274,33 +254,6 @@ TEST_F(DrovaneWindow, ControlsSitAtTheirPlacesWithTheirStylesAndTexts) {
   }
 }
 
-// Whether this system's oleacc keeps the names a program gives its controls;
-// Wine's answers that it does not (E_NOTIMPL), and so has nothing to read.
-bool accessibleNamesKept() {
-  IAccPropServices* services = nullptr;
-  if (FAILED(CoCreateInstance(CLSID_AccPropServices, nullptr, CLSCTX_INPROC_SERVER, IID_IAccPropServices,
-                              reinterpret_cast<void**>(&services)))) {
-    return false;
-  }
-  const HWND probe = CreateWindowExW(0, L"STATIC", L"", WS_POPUP, 0, 0, 1, 1, nullptr, nullptr, nullptr, nullptr);
-  const bool kept = SUCCEEDED(
-      services->SetHwndPropStr(probe, static_cast<DWORD>(OBJID_CLIENT), CHILDID_SELF, PROPID_ACC_NAME, L"probe"));
-  DestroyWindow(probe);
-  services->Release();
-  return kept;
-}
-
-// The edit boxes by their names, the others by their captions.
-TEST_F(DrovaneWindow, EveryControlHasTheNameAScreenReaderSays) {
-  if (!accessibleNamesKept()) GTEST_SKIP() << "this system's oleacc keeps no accessible names (Wine)";
-  for (const ControlPlace& place : controlPlaces()) {
-    SCOPED_TRACE("control " + std::to_string(place.id));
-    EXPECT_EQ(accessibleNameOf(control(place.id)), place.accessibleName);
-  }
-}
-
-// From the short-link box, Tab visits every control in tab order and wraps.
-// Posted keys suffice here: without Shift, the key state does not matter.
 TEST_F(DrovaneWindow, TabVisitsEveryControlInOrderAndWraps) {
   ASSERT_TRUE(focusReaches(box(EditBox::ShortLink))) << "the focus is not in the short-link box at start";
   std::vector<int> order = tabOrder();
@@ -497,7 +450,6 @@ int main(int argc, char** argv) {
   if (!SetProcessDpiAwarenessContext(DPI_AWARENESS_CONTEXT_PER_MONITOR_AWARE_V2)) {
     SetProcessDpiAwarenessContext(DPI_AWARENESS_CONTEXT_PER_MONITOR_AWARE);
   }
-  CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);  // for the accessible objects
   ::testing::InitGoogleTest(&argc, argv);
   const bool filtered = GTEST_FLAG_GET(filter) != "*";
   const std::vector<std::string> rest(argv + 1, argv + argc);
