@@ -65,7 +65,8 @@ void checkSaved(const SaveCase& row) {
   ScratchFolder folder{"careful-save"};
   if (row.prepare) row.prepare(folder.path());
   const SaveResult result = saveCarefully(folder / row.file, NewText);
-  EXPECT_EQ(result.problem, row.problem) << result.error.message();
+  EXPECT_EQ(result.problem, row.problem) << "error " << result.error.value() << " at step "
+                                         << static_cast<int>(result.failedStep) << ": " << result.error.message();
   EXPECT_EQ(result.ok(), !result.error) << result.error.message();
   EXPECT_EQ(result.ok(), result.failedStep == SaveStep::None);
   EXPECT_EQ(namesIn(folder.path()), row.namesAfter);

@@ -53,12 +53,15 @@ class Handle {
 
 // The full path with the \\?\ prefix, which lifts the limit of 260
 // characters on the whole path, so that a long name in a deep folder still
-// saves. A device's path (\\.\) stays as it is.
+// saves. Under that prefix Windows takes the path as it is, so it is first
+// made what Windows would have made of it: "/" as "\\", no "." or "..". A
+// path given in that form already, or a device's (\\.\), stays as it is.
 std::wstring extendedPath(const std::filesystem::path& file) {
+  const std::wstring& given = file.native();
+  if (given.starts_with(L"\\\\?\\") || given.starts_with(L"\\\\.\\")) return given;
   std::error_code error;
-  std::wstring full = std::filesystem::absolute(file, error).native();
-  if (error) full = file.native();
-  if (full.starts_with(L"\\\\?\\") || full.starts_with(L"\\\\.\\")) return full;
+  const std::filesystem::path absolute = std::filesystem::absolute(file, error);
+  const std::wstring full = (error ? file : absolute).lexically_normal().make_preferred().native();
   if (full.starts_with(L"\\\\")) return L"\\\\?\\UNC\\" + full.substr(2);
   return L"\\\\?\\" + full;
 }
