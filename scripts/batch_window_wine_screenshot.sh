@@ -4,19 +4,17 @@
 # (two of them to a port where nothing answers, the mouse on one of those
 # for its tip), on a virtual X server: docs/batch-window-wine.png or the
 # file given. Needs the Windows build (build-windows) with its Wine prefix,
-# as scripts/test-windows.sh leaves them, and the simulator of the
-# wine-tests build.
+# as scripts/test-windows.sh leaves them, and the default build's simulator.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 out="$(realpath -m "${1:-docs/batch-window-wine.png}")"
 work="$(mktemp -d)"
 script="$(basename "$0")"
-simulator_program=build-wine-tests/simulator/drovane-simulator
 # shellcheck source=lib.sh
 source scripts/lib.sh
 wine_run=build-windows/wine-run.sh
 [ -x build-windows/ui/win32/drovane.exe ] && [ -x "$simulator_program" ] ||
-  fail "build the windows and wine-tests presets first (scripts/test-windows.sh)"
+  fail "run scripts/test-windows.sh first: it builds the Windows programs and the simulator"
 
 start_simulator --every-share
 {

@@ -2,10 +2,10 @@
 # Builds libcsv for the Windows programs: Debian has no mingw-w64 build of it,
 # so its own source package, of the same version as the libcsv-dev the Linux
 # build links, is fetched with apt-get source (a deb-src entry for the
-# system's own Debian mirrors is added when there is none) and compiled with
+# system's own Debian mirrors is added when there is none: apt-sources.sh) and compiled with
 # the mingw-w64 compiler into a static libcsv.a with its csv.h under
 # /usr/local/x86_64-w64-mingw32, where cmake/mingw-w64-x86_64.cmake looks.
-# Run as root by install-windows-deps.sh; does nothing when that version is
+# Run as root by install-deps.sh --windows; does nothing when that version is
 # already there.
 set -euo pipefail
 
@@ -16,14 +16,10 @@ if [ -f "$stamp" ] && [ "$(cat "$stamp")" = "$version" ]; then
   exit 0
 fi
 
-# Source entries beside each binary one of the system's Debian sources.
-if ! grep -rqs '^Types:.*deb-src\|^deb-src' /etc/apt/sources.list /etc/apt/sources.list.d/; then
-  if [ -f /etc/apt/sources.list.d/debian.sources ]; then
-    sed 's/^Types: deb$/Types: deb-src/' /etc/apt/sources.list.d/debian.sources \
-      >/etc/apt/sources.list.d/drovane-deb-src.sources
-  else
-    sed -n 's/^deb /deb-src /p' /etc/apt/sources.list >/etc/apt/sources.list.d/drovane-deb-src.list
-  fi
+# The source package's entry, known once the lists have been refreshed with
+# the source entries in them.
+bash "$(dirname "$0")/apt-sources.sh"
+if ! apt-cache showsrc "libcsv=$version" 2>/dev/null | grep -q '^Package:'; then
   apt-get update -qq
 fi
 

@@ -1,10 +1,19 @@
 #!/usr/bin/env bash
-# Installs everything needed to build, run and test Drovane on Debian 12.
-# Safe to run again: apt-get skips what is already there.
+# Installs what building, running and testing Drovane needs on Debian 12.
+# Usage: scripts/install-deps.sh [--windows] [--packages]
+#   (none)      the Linux build, its tests, benchmarks and fuzzers
+#   --windows   the Windows programs cross-built with mingw-w64 and tested
+#               under Wine: the cross compiler, GoogleTest's sources (built
+#               for Windows), libcsv built for Windows from Debian's source
+#               package, Wine, NSIS, and xdotool for driving the windows
+#   --packages  what the package tests use beside those
+# Safe to run again: only what is missing is installed, and the package lists
+# are refreshed at most once.
 set -euo pipefail
+cd "$(dirname "$0")"
 
 packages=(
-  build-essential cmake ninja-build pkg-config clang libclang-rt-14-dev
+  build-essential cmake ninja-build pkg-config clang libclang-rt-14-dev ccache
   libcurl4-openssl-dev libssl-dev openssl curl
   libcli11-dev nlohmann-json3-dev libcpp-httplib-dev libcsv-dev
   libgtest-dev libgmock-dev libbenchmark-dev
@@ -12,5 +21,25 @@ packages=(
   python3 time apache2-utils
   libxcb1-dev librsvg2-bin lintian fakeroot file
 )
+windows=0
+for group in "$@"; do
+  case "$group" in
+    --windows)
+      windows=1
+      packages+=(
+        g++-mingw-w64-x86-64 binutils-mingw-w64-x86-64 googletest
+        wine wine64 fonts-wine fonts-liberation xdotool nsis dpkg-dev
+      ) ;;
+    --packages)
+      packages+=(xdotool xclip desktop-file-utils appstream bash-completion zsh fish unzip debootstrap) ;;
+    *)
+      echo "usage: $0 [--windows] [--packages]" >&2
+      exit 2 ;;
+  esac
+done
 
-bash "$(dirname "$0")/apt-install.sh" "${packages[@]}"
+# libcsv's source comes through apt-get source: its source entries go in
+# before the lists are refreshed, so that one refresh brings both.
+if [ "$windows" -eq 1 ]; then bash apt-sources.sh; fi
+bash apt-install.sh "${packages[@]}"
+if [ "$windows" -eq 1 ]; then bash build-mingw-libcsv.sh; fi

@@ -77,6 +77,30 @@ start_virtual_display() {  # size
   export DISPLAY=":$display_number"
 }
 
+# Runs the command (the arguments after NAME and EXPECTED): it must succeed
+# and print EXPECTED, not counting the carriage returns that Windows
+# programs write.
+expect_output() {
+  local what="$1" wanted="$2" got status=0
+  shift 2
+  got="$("$@")" || status=$?
+  got="$(tr -d '\r' <<<"$got")"
+  [ "$status" -eq 0 ] || fail "$what: exited with $status, having printed '$got'"
+  [ "$got" = "$wanted" ] || fail "$what: wanted '$wanted', got '$got'"
+  echo "ok: $what"
+}
+
+# Runs the command until it succeeds, at most tries times a quarter second apart.
+retry() {
+  local tries="$1"
+  shift
+  for _ in $(seq "$tries"); do
+    "$@" && return 0
+    sleep 0.25
+  done
+  return 1
+}
+
 # Runs a command with its output in $work/out and its errors in $work/err;
 # prints "wall-seconds cpu-seconds peak-RSS-KiB". Exit code 1 (some link did
 # not convert) is a result; any other failure ends the script.

@@ -8,21 +8,13 @@
 #   AppStream metadata pass their validators; the shell completions offer
 #   the options; "apt-get remove" takes the programs away, keeping only
 #   configuration files, and "apt-get purge" every file;
-# - the Windows zip, unpacked: its drovane-cli.exe under Wine answers
-#   --version and converts against the simulator;
-# - the Windows installer under Wine: "/S" installs, the installed
-#   drovane-cli.exe answers --version and converts against the simulator,
-#   both Start-menu entries are there, the batch window's opening drovane.exe
-#   with --batch; "uninstall.exe /S" leaves no program file, shortcut or
-#   registry entry.
+# - the Windows zip and installer under Wine: scripts/test-windows-packages.sh.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-bash scripts/apt-install.sh xdotool xclip desktop-file-utils appstream bash-completion zsh fish unzip
+bash scripts/install-deps.sh --windows --packages
 version="$(sed -n 's/^project(Drovane VERSION \([0-9.]*\) .*/\1/p' CMakeLists.txt)"
 deb="dist/drovane_${version}_amd64.deb"
-zip="dist/drovane-${version}-win64.zip"
-setup="dist/drovane-${version}-win64-setup.exe"
 
 work="$(mktemp -d)"
 # The package build's simulator (scripts/package.sh builds it beside the
@@ -30,30 +22,6 @@ work="$(mktemp -d)"
 simulator_program=build-deb/simulator/drovane-simulator
 # shellcheck source=scripts/lib.sh
 source scripts/lib.sh
-
-# Runs the command (the arguments after NAME and EXPECTED): it must succeed
-# and print EXPECTED, not counting the carriage returns that Windows
-# programs write.
-expect_output() {
-  local what="$1" wanted="$2" got status=0
-  shift 2
-  got="$("$@")" || status=$?
-  got="$(tr -d '\r' <<<"$got")"
-  [ "$status" -eq 0 ] || fail "$what: exited with $status, having printed '$got'"
-  [ "$got" = "$wanted" ] || fail "$what: wanted '$wanted', got '$got'"
-  echo "ok: $what"
-}
-
-# Runs the command until it succeeds, at most tries times a quarter second apart.
-retry() {
-  local tries="$1"
-  shift
-  for _ in $(seq "$tries"); do
-    "$@" && return 0
-    sleep 0.25
-  done
-  return 1
-}
 
 start_simulator
 short="$base/s/${sample_codes[0]}"
@@ -176,88 +144,5 @@ done <<<"$installed_files"
 [ "$(package_state)" = not-installed ] || fail "after apt-get purge the package is $(package_state)"
 echo "ok: apt-get purge took every file away"
 
-echo "== windows installer under wine"
-wine_run=build-win64/wine-run.sh
-# Wine names Linux files in the character set of the locale it runs in; in
-# a Chinese locale this machine lacks, that is ASCII, and the Start-menu
-# entry 批量转换.lnk could be neither made nor removed. C.UTF-8 is always
-# there.
-export DROVANE_WINE_LOCALE=C.UTF-8
-export WINEPREFIX="$PWD/build-win64/wineprefix"
-rm -rf "$WINEPREFIX"
-DROVANE_WINE_TIME_LIMIT=180 "$wine_run" wineboot --init
-
-# The zip, unpacked anywhere: its programs run from there.
-unzip -q "$zip" -d "$work/zip"
-unpacked="$work/zip/drovane-${version}-win64"
-for file in drovane.exe drovane-cli.exe README.md LICENSE.txt NOTICE.txt; do
-  [ -f "$unpacked/$file" ] || fail "the zip lacks $file"
-done
-expect_output "unpacked drovane-cli.exe --version" "drovane-cli $version" \
-  env DROVANE_WINE_TIME_LIMIT=120 "$wine_run" "$unpacked/drovane-cli.exe" --version
-expect_output "unpacked drovane-cli.exe s2l" "$expected_long" \
-  env DROVANE_WINE_TIME_LIMIT=120 "$wine_run" "$unpacked/drovane-cli.exe" s2l "$short"
-echo "ok: the zip's programs run where it was unpacked"
-program_dir="$WINEPREFIX/drive_c/Program Files/Drovane"
-shortcut="$WINEPREFIX/drive_c/ProgramData/Microsoft/Windows/Start Menu/Programs/Drovane.lnk"
-batch_shortcut="${shortcut%Drovane.lnk}批量转换.lnk"
-# Whether the shortcut $1 starts drovane.exe with --batch: a .lnk holds its
-# arguments as UTF-16 text.
-opens_batch_window() { [ -f "$1" ] && strings -el "$1" | grep -qx -- '--batch'; }
-uninstall_key='HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\Drovane'
-
-# For the current user only: under the user's own programs folder, the
-# user's Start menu and HKCU, nothing for the machine.
-user_home="$WINEPREFIX/drive_c/users/$(id -un)"
-user_program_dir="$user_home/AppData/Local/Programs/Drovane"
-user_shortcut="$user_home/AppData/Roaming/Microsoft/Windows/Start Menu/Programs/Drovane.lnk"
-user_batch_shortcut="${user_shortcut%Drovane.lnk}批量转换.lnk"
-user_uninstall_key='HKCU\Software\Microsoft\Windows\CurrentVersion\Uninstall\Drovane'
-DROVANE_WINE_TIME_LIMIT=120 "$wine_run" "$setup" /S /CurrentUser
-timeout 120 wineserver -w
-for file in drovane.exe drovane-cli.exe README.md LICENSE.txt NOTICE.txt uninstall.exe; do
-  [ -f "$user_program_dir/$file" ] || fail "installer for the current user left out $file"
-done
-[ -f "$user_shortcut" ] || fail "no Start-menu entry for the current user"
-opens_batch_window "$user_batch_shortcut" || fail "no Start-menu entry of the batch window for the current user"
-[ ! -e "$program_dir" ] && [ ! -e "$shortcut" ] && [ ! -e "$batch_shortcut" ] ||
-  fail "installing for the current user wrote for the machine"
-"$wine_run" reg query "$user_uninstall_key" /v QuietUninstallString | grep -q '/S /CurrentUser' ||
-  fail "no uninstaller entry for the current user"
-! "$wine_run" reg query "$uninstall_key" >/dev/null 2>&1 || fail "installing for the current user wrote to HKLM"
-user_cli='C:\users\'"$(id -un)"'\AppData\Local\Programs\Drovane\drovane-cli.exe'
-expect_output "drovane-cli.exe installed for the current user" "drovane-cli $version" \
-  env DROVANE_WINE_TIME_LIMIT=120 "$wine_run" "$user_cli" --version
-DROVANE_WINE_TIME_LIMIT=120 "$wine_run" "${user_cli%drovane-cli.exe}uninstall.exe" /S /CurrentUser
-timeout 120 wineserver -w
-[ ! -e "$user_program_dir" ] || fail "uninstaller for the current user left $(ls "$user_program_dir")"
-[ ! -e "$user_shortcut" ] && [ ! -e "$user_batch_shortcut" ] ||
-  fail "uninstaller for the current user left a Start-menu entry"
-! "$wine_run" reg query "$user_uninstall_key" >/dev/null 2>&1 || fail "uninstaller left its HKCU entry"
-echo "ok: windows installer round trip for the current user"
-
-# For every user, as an administrator gets it without a switch.
-DROVANE_WINE_TIME_LIMIT=120 "$wine_run" "$setup" /S
-timeout 120 wineserver -w
-for file in drovane.exe drovane-cli.exe README.md LICENSE.txt NOTICE.txt uninstall.exe; do
-  [ -f "$program_dir/$file" ] || fail "installer left out $file"
-done
-[ -f "$shortcut" ] || fail "no Start-menu entry"
-opens_batch_window "$batch_shortcut" || fail "no Start-menu entry of the batch window"
-for program in drovane drovane-cli; do
-  strings -el "$program_dir/$program.exe" | grep -A1 -x FileVersion | grep -qx "$version" ||
-    fail "$program.exe does not carry the version $version"
-done
-"$wine_run" reg query "$uninstall_key" /v QuietUninstallString >/dev/null || fail "no uninstaller entry"
-cli='C:\Program Files\Drovane\drovane-cli.exe'
-expect_output "installed drovane-cli.exe --version" "drovane-cli $version" \
-  env DROVANE_WINE_TIME_LIMIT=120 "$wine_run" "$cli" --version
-expect_output "installed drovane-cli.exe s2l" "$expected_long" \
-  env DROVANE_WINE_TIME_LIMIT=120 "$wine_run" "$cli" s2l "$short"
-DROVANE_WINE_TIME_LIMIT=120 "$wine_run" 'C:\Program Files\Drovane\uninstall.exe' /S
-timeout 120 wineserver -w
-[ ! -e "$program_dir" ] || fail "uninstaller left $(ls "$program_dir")"
-[ ! -e "$shortcut" ] && [ ! -e "$batch_shortcut" ] || fail "uninstaller left a Start-menu entry"
-! "$wine_run" reg query "$uninstall_key" >/dev/null 2>&1 || fail "uninstaller left its registry entry"
-echo "ok: windows installer round trip"
+bash scripts/test-windows-packages.sh
 echo "== package tests passed"

@@ -11,15 +11,11 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 started=$SECONDS
 
-# scripts/test.sh has installed everything already when it runs this.
-if [ -z "${DROVANE_DEPENDENCIES_INSTALLED:-}" ]; then
-  bash scripts/install-deps.sh
-  bash scripts/install-windows-deps.sh
-fi
+bash scripts/install-deps.sh --windows
 
 echo "== windows build"
 cmake --preset windows >/dev/null
-cmake --build --preset windows
+cmake --build --preset windows --parallel "$(nproc)"
 
 work="$(mktemp -d)"
 # shellcheck source=scripts/lib.sh
@@ -49,12 +45,15 @@ DROVANE_WINE_TIME_LIMIT=60 build-windows/wine-run.sh reg add 'HKCU\Software\Wine
   /d 'WenQuanYi Micro Hei' /f >/dev/null
 
 echo "== windows unit tests under wine"
-ctest --preset windows
+ctest --preset windows -j "$(nproc)"
 
+# The drivers of the Windows programs are Linux programs of the default
+# build, told where the Windows build is.
 echo "== windows programs under wine against loopback servers"
-cmake --preset wine-tests >/dev/null
-cmake --build --preset wine-tests
-ctest --preset wine-tests
+cmake --preset default -DDROVANE_WINDOWS_BUILD_DIR="$PWD/build-windows" >/dev/null
+cmake --build --preset default --parallel "$(nproc)" \
+  --target wininet_wire_test cli_wine_test window_wine_test batch_window_wine_test
+ctest --preset wine -j "$(nproc)"
 
 # The window as it opens, centred on the 1024 x 768 screen: 481 x 177 at 96
 # DPI; at 144 DPI the screen's black around it is trimmed away. The picture
