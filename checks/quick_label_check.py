@@ -18,11 +18,11 @@ for wanted in ("text_test", "convert_test", "batch_test", "formats_test", "batch
     if wanted not in programs:
         problems.append(f"no test of {wanted} is quick")
 for program in programs:
-    if program in ("net_test", "window_test") or "wine" in program:
+    if program == "window_test" or "wine" in program:
         problems.append(f"the tests of {program} are quick")
-# Within programs that mix them, the tests against servers or of the
-# programs run as processes.
-for marker in ("EndToEnd", "CliProcessTest", "PageOverWire", "PageAsItArrives"):
+# Within programs that mix them, the tests against servers (the libcurl
+# client's among them) or of the programs run as processes.
+for marker in ("EndToEnd", "CliProcessTest", "PageOverWire", "PageAsItArrives", "Tls.", "Request.", "Answer."):
     problems += [f"{name} is quick" for name in names if marker in name]
 print("\n".join(problems) or f"{len(tests)} quick tests of {len(programs)} programs")
 sys.exit(1 if problems else 0)

@@ -194,6 +194,23 @@ TEST(RunCliTest, FindLinksConvertsEveryLinkFoundInFreeText) {
   EXPECT_EQ(run({"--find-links", "--csv"}, fetcher, post).exitCode, ExitUsageError);
 }
 
+// Each link found is converted once, even when thousands of others stand
+// between its occurrences, and in the order the links first stand.
+TEST(RunCliTest, FindLinksConvertsALinkOnceHoweverFarApartItsOccurrencesStand) {
+  constexpr int Links = 12'000;
+  testing::FakeFetcher fetcher = testing::FakeFetcher::serving(ShortPage);
+  auto numbered = [](int number) { return "http://share.test/s/Code" + std::to_string(number); };
+  std::string post;
+  for (int i = 0; i < Links; ++i) post += "\xC1\xB4\xBD\xD3 " + numbered(i) + "\n";
+  for (int i = Links; i-- > 0;) post += numbered(i) + " ";
+  const CliRun result = run({"--find-links", "--json", "--fetch-repeats"}, fetcher, post);
+  EXPECT_EQ(result.exitCode, ExitAllConverted);
+  const std::vector<std::string> lines = linesOf(result.out);
+  ASSERT_EQ(lines.size(), static_cast<std::size_t>(Links));
+  for (int i = 0; i < Links; ++i) ASSERT_EQ(nlohmann::json::parse(lines[i])["input"], numbered(i)) << i;
+  EXPECT_EQ(fetcher.requests().size(), static_cast<std::size_t>(Links));
+}
+
 // How a run ends and what it writes where, one row per way: results and
 // --help and --version on standard output; a usage error as one line on
 // standard error that starts like every message of the tool, says what is

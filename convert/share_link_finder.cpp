@@ -1,11 +1,11 @@
 #include "convert/share_link_finder.h"
 
 #include <optional>
-#include <unordered_set>
 
 #include "convert/page_markers.h"
-#include "net/ascii_text.h"
+#include "text/ascii_text.h"
 #include "net/link_parts.h"
+#include "text/fingerprint_set.h"
 
 namespace drovane {
 namespace {
@@ -91,14 +91,14 @@ std::optional<FoundLink> linkAt(std::string_view text, std::size_t start) {
 
 std::vector<FoundLink> findShareLinks(std::string_view text) {
   std::vector<FoundLink> found;
-  std::unordered_set<std::string> seen;
+  FingerprintSet seen;
   std::size_t from = 0;
   while (true) {
     const std::size_t candidate = text.find_first_of("hH", from);
     if (candidate == std::string_view::npos) return found;
     if (std::optional<FoundLink> link = linkAt(text, candidate)) {
       from = link->end;
-      if (seen.insert(link->link).second) found.push_back(std::move(*link));
+      if (seen.insert(link->link)) found.push_back(std::move(*link));
     } else {
       from = candidate + 1;
     }

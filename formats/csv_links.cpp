@@ -4,7 +4,7 @@
 #include <array>
 #include <charconv>
 
-#include "net/ascii_text.h"
+#include "text/ascii_text.h"
 
 namespace drovane {
 namespace {

@@ -55,19 +55,9 @@ std::size_t FoundLinkSource::takeLinks(std::string_view text, std::size_t takenB
   for (FoundLink& found : findShareLinks(text)) {
     if (found.start >= takenBefore) break;
     lastEnd = found.end;
-    if (remembered_.contains(found.link)) continue;
-    remember(found.link);
-    ready_.push_back(std::move(found.link));
+    if (taken_.insert(found.link)) ready_.push_back(std::move(found.link));
   }
   return lastEnd;
-}
-
-void FoundLinkSource::remember(const std::string& link) {
-  remembered_.insert(link);
-  recent_.push_back(link);
-  if (recent_.size() <= RememberedLinks) return;
-  remembered_.erase(recent_.front());
-  recent_.pop_front();
 }
 
 }  // namespace drovane

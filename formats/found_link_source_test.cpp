@@ -43,5 +43,20 @@ TEST(FoundLinkSource, TakesEachLinkOnceInTheOrderOfArgumentsAndInput) {
   EXPECT_EQ(linksFound({}, "no link here"), std::vector<std::string>{});
 }
 
+// A link is taken once however many others stand between its occurrences,
+// in standard input's many blocks or in an argument after it.
+TEST(FoundLinkSource, TakesALinkOnceHoweverFarApartItsOccurrencesStand) {
+  constexpr std::size_t Links = 12'000;
+  auto numbered = [](std::size_t number) { return "http://share.test/s/Code" + std::to_string(number); };
+  std::vector<std::string> expected;
+  std::string input;
+  for (std::size_t i = 0; i < Links; ++i) {
+    expected.push_back(numbered(i));
+    input += "\xC1\xB4\xBD\xD3 " + numbered(i) + "\n";
+  }
+  for (std::size_t i = Links; i-- > 0;) input += numbered(i) + "\xA1\xA2";
+  EXPECT_EQ(linksFound({"-", numbered(0) + " " + numbered(Links - 1)}, input), expected);
+}
+
 }  // namespace
 }  // namespace drovane

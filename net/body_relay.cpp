@@ -2,7 +2,7 @@
 
 #include <optional>
 
-#include "net/ascii_text.h"
+#include "text/ascii_text.h"
 #include "net/content_length.h"
 
 namespace drovane {

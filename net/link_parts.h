@@ -29,7 +29,7 @@
 #include <string>
 #include <string_view>
 
-#include "net/ascii_text.h"
+#include "text/ascii_text.h"
 #include "net/fetch_outcome.h"
 
 namespace drovane {

@@ -1,6 +1,6 @@
 #include "net/polite_fetcher.h"
 
-#include "net/ascii_text.h"
+#include "text/ascii_text.h"
 #include "net/link_parts.h"
 
 namespace drovane {

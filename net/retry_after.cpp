@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <limits>
 
-#include "net/ascii_text.h"
+#include "text/ascii_text.h"
 
 namespace drovane {
 namespace {

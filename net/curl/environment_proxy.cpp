@@ -2,7 +2,7 @@
 
 #include <cstdlib>
 
-#include "net/ascii_text.h"
+#include "text/ascii_text.h"
 
 namespace drovane {
 namespace {

@@ -113,6 +113,11 @@ void BatchCommands::setState(BatchRow& row, RowState state) {
   row.state = state;
 }
 
+EnabledControls BatchCommands::enabledControls() const {
+  if (running()) return {.cancel = true};
+  return {.newInput = true, .start = countIn(RowState::Waiting) > 0, .retryFailed = countIn(RowState::Failed) > 0};
+}
+
 bool BatchCommands::copyResults() {
   const bool copied = setClipboardText(services_.clipboard, convertedLinksText(rows_));
   setStatus(copied ? resultsCopiedText(countIn(RowState::Converted)) : std::string(CopyFailedText));

@@ -43,6 +43,14 @@ struct BatchServices {
   WindowThread thread;
 };
 
+// Which of the window's controls take the user's actions now.
+struct EnabledControls {
+  bool newInput = false;  // the text box, Open file and the settings
+  bool start = false;
+  bool cancel = false;
+  bool retryFailed = false;
+};
+
 class BatchCommands {
  public:
   explicit BatchCommands(BatchServices services);
@@ -80,6 +88,10 @@ class BatchCommands {
 
   const std::vector<BatchRow>& rows() const { return rows_; }
   bool running() const { return run_ != nullptr; }
+  // Between runs: new input, Start while rows wait (none do when the input
+  // held no link) and Retry failed while rows failed. During a run: Cancel
+  // alone.
+  EnabledControls enabledControls() const;
   std::size_t countIn(RowState state) const { return counts_[static_cast<std::size_t>(state)]; }
   // "找到 N 个链接", or why the input could not be read.
   const std::string& inputText() const { return inputText_; }

@@ -147,6 +147,30 @@ TEST_F(BatchCommandsTest, PastedTextIsListedBeforeAnythingIsFetched) {
   EXPECT_FALSE(commands->start());
 }
 
+// Which controls take the user's actions, from an empty window through a
+// text without links, which says so and offers no Start, to a run and its
+// end with a failed row.
+TEST_F(BatchCommandsTest, TheControlsFollowTheRowsAndTheRun) {
+  using Enabled = std::vector<bool>;  // new input, Start, Cancel, Retry failed
+  auto enabled = [this] {
+    const EnabledControls controls = commands->enabledControls();
+    return Enabled{controls.newInput, controls.start, controls.cancel, controls.retryFailed};
+  };
+  EXPECT_EQ(enabled(), (Enabled{true, false, false, false})) << "no input yet";
+
+  ASSERT_TRUE(commands->useText("\xC1\xB4\xBD\xD3\xA3\xBA http://pan.example/s/ /share/link?shareid=1"));
+  EXPECT_EQ(commands->inputText(), "\xCE\xB4\xD5\xD2\xB5\xBD\xC1\xB4\xBD\xD3");  // 未找到链接
+  EXPECT_EQ(enabled(), (Enabled{true, false, false, false})) << "a text without links";
+
+  ASSERT_TRUE(commands->useText(Post));
+  EXPECT_EQ(enabled(), (Enabled{true, true, false, false})) << "rows waiting";
+  ASSERT_TRUE(commands->start());
+  EXPECT_EQ(enabled(), (Enabled{false, false, true, false})) << "running";
+  fetcher.release();
+  ASSERT_TRUE(runToTheEnd());
+  EXPECT_EQ(enabled(), (Enabled{true, false, false, true})) << "ended with a failed row";
+}
+
 // A file that cannot be read says so by the name the window gave it, where
 // the count of links would be.
 TEST_F(BatchCommandsTest, AFileThatCannotBeReadIsNamedAsTheWindowNamesIt) {

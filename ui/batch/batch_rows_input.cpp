@@ -4,6 +4,7 @@
 #include <cstring>
 #include <fstream>
 #include <optional>
+#include <sstream>
 
 #include "convert/share_link_finder.h"
 #include "formats/batch_input.h"
@@ -37,18 +38,18 @@ BatchRows readAll(BatchInput& input, CsvRecord header) {
   return read;
 }
 
+BatchRows rowsFoundIn(std::istream& in) {
+  BatchInput input({}, in, BatchInput::LinkReading::FoundInText);
+  return readAll(input, FoundLinksHeader);
+}
+
 }  // namespace
 
+// Pasted text goes through the very finder that reads a file, so that the
+// two give the same rows.
 BatchRows rowsFoundInText(std::string_view text) {
-  BatchRows found{{}, FoundLinksHeader, {}};
-  for (FoundLink& link : findShareLinks(text)) {
-    if (found.rows.size() == MaxBatchRows) {
-      found.error = tooManyRows();
-      break;
-    }
-    found.rows.push_back(rowOf(BatchItem{InputLine{std::move(link.link)}}));
-  }
-  return found;
+  std::istringstream in{std::string(text)};
+  return rowsFoundIn(in);
 }
 
 bool isBatchText(std::string_view text) { return findShareLinks(text).size() > 1; }
@@ -60,8 +61,7 @@ BatchRows rowsOfFile(const std::filesystem::path& file) {
     BatchInput input(in, "");
     return readAll(input, input.header());
   }
-  BatchInput input({}, in, BatchInput::LinkReading::FoundInText);
-  return readAll(input, FoundLinksHeader);
+  return rowsFoundIn(in);
 }
 
 }  // namespace drovane

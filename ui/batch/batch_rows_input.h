@@ -30,7 +30,10 @@ struct BatchRows {
   std::string error;
 };
 
-// The links found in text (GBK or UTF-8), each once, in the order they stand.
+// The links found in text (GBK or UTF-8), each once, in the order they first
+// stand: the very rows that a text file holding it gives, by the command
+// line's finder (found_link_source.h). Past MaxBatchRows links the rows stop,
+// and error says that there were more.
 BatchRows rowsFoundInText(std::string_view text);
 
 // Whether text handed to the main window (dropped on it) is for the batch

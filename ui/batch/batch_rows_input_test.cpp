@@ -55,12 +55,53 @@ TEST(BatchRowsInput, TextWithoutLinksGivesNoRows) {
   EXPECT_TRUE(rowsFoundInText("nothing here: http://pan.example/s/ or /share/link?shareid=1").rows.empty());
 }
 
-TEST(BatchRowsInput, ATextFileGivesTheLinksFoundInIt) {
+std::string numberedLink(std::size_t number) {
+  return (number % 2 ? "http://pan.example/s/Code" : "https://other.example/share/link?shareid=1&uk=") +
+         std::to_string(number);
+}
+
+// A post naming every link twice, the second time in the reverse order and
+// far from the first.
+std::string postNamingEachLinkTwice(std::size_t links) {
+  std::string post;
+  for (std::size_t i = 0; i < links; ++i) post.append("\xC1\xB4\xBD\xD3\xA3\xBA").append(numberedLink(i)).append("\n");
+  for (std::size_t i = links; i-- > 0;) post.append("(").append(numberedLink(i)).append(")\xA1\xA2");
+  return post;
+}
+
+// Pasting a text and opening a file holding it list the same rows: each
+// link once, where it first stands, however long the text.
+TEST(BatchRowsInput, APasteAndAFileOfTheSameTextGiveTheSameRows) {
+  const std::size_t ManyLinks = 30'000;
+  std::vector<std::string> manyLinks;
+  for (std::size_t i = 0; i < ManyLinks; ++i) manyLinks.push_back(numberedLink(i));
+  const struct {
+    const char* name;
+    std::string text;
+    std::vector<std::string> links;
+  } cases[] = {
+      {"a forum post", std::string(ForumPost),
+       {"https://pan.example/s/1aB-c_D", "http://pan.example/share/link?shareid=123&uk=456",
+        "http://other.example/s/Zz9"}},
+      {"thirty thousand links each twice", postNamingEachLinkTwice(ManyLinks), manyLinks},
+      {"no link", "\xC1\xB4\xBD\xD3: http://pan.example/s/", {}},
+  };
   ScratchFolder folder{"batch-rows"};
-  writeFile(folder.path() / "post.txt", ForumPost);
-  const BatchRows read = rowsOfFile(folder.path() / "post.txt");
-  EXPECT_EQ(read.error, "");
-  EXPECT_EQ(linksOf(read), linksOf(rowsFoundInText(ForumPost)));
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    writeFile(folder.path() / "post.txt", c.text);
+    const BatchRows pasted = rowsFoundInText(c.text);
+    const BatchRows opened = rowsOfFile(folder.path() / "post.txt");
+    EXPECT_EQ(pasted.error, "");
+    EXPECT_EQ(opened.error, "");
+    EXPECT_EQ(linksOf(pasted), c.links);
+    EXPECT_EQ(linksOf(opened), c.links);
+    ASSERT_EQ(pasted.rows.size(), opened.rows.size());
+    for (std::size_t i = 0; i < pasted.rows.size(); ++i) {
+      ASSERT_EQ(pasted.rows[i].direction, opened.rows[i].direction) << i;
+      ASSERT_EQ(csvRecordOf(pasted.rows[i].item.payload), csvRecordOf(opened.rows[i].item.payload)) << i;
+    }
+  }
 }
 
 // The link column is chosen as the command line chooses it, and every

@@ -10,8 +10,8 @@ namespace {
 constexpr std::string_view LinksCounted = "\xB8\xF6\xC1\xB4\xBD\xD3";
 // 找到
 constexpr std::string_view Found = "\xD5\xD2\xB5\xBD";
-// 没有找到链接
-constexpr std::string_view NoLinksFound = "\xC3\xBB\xD3\xD0\xD5\xD2\xB5\xBD\xC1\xB4\xBD\xD3";
+// 未找到链接
+constexpr std::string_view NoLinksFound = "\xCE\xB4\xD5\xD2\xB5\xBD\xC1\xB4\xBD\xD3";
 // 已完成
 constexpr std::string_view Done = "\xD2\xD1\xCD\xEA\xB3\xC9";
 // ，失败

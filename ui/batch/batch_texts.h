@@ -47,7 +47,7 @@ std::string_view columnHeader(BatchColumn column);
 std::string_view stateName(RowState state);
 std::string_view directionName(const std::optional<Direction>& direction);
 
-// "找到 N 个链接", or "没有找到链接" for none.
+// "找到 N 个链接", or "未找到链接" for none.
 std::string foundLinksText(std::size_t count);
 // "已完成 DONE/TOTAL，失败 FAILED", and "，剩余约 1分05秒" when known.
 std::string progressText(std::size_t done, std::size_t total, std::size_t failed,

@@ -259,8 +259,7 @@ void BatchWindow::refresh() {
 }
 
 void BatchWindow::showSummary() {
-  const bool running = commands_.running();
-  shownRunning_ = running;
+  shownRunning_ = commands_.running();
   const std::size_t total = commands_.rows().size();
   const std::size_t done = commands_.countIn(RowState::Converted) + commands_.countIn(RowState::Failed);
   found_->setText(fromGbk(commands_.inputText()));
@@ -268,13 +267,14 @@ void BatchWindow::showSummary() {
   progress_->setValue(static_cast<int>(done));
   progressText_->setText(fromGbk(commands_.progressText()));
   status_->setText(fromGbk(commands_.statusText()));
-  input_->setReadOnly(running);
+  const EnabledControls enabled = commands_.enabledControls();
+  input_->setReadOnly(!enabled.newInput);
   for (QWidget* control : std::initializer_list<QWidget*>{openButton_, jobs_, perHost_, rate_, retries_}) {
-    control->setEnabled(!running);
+    control->setEnabled(enabled.newInput);
   }
-  start_->setEnabled(!running && commands_.countIn(RowState::Waiting) > 0);
-  cancel_->setEnabled(running);
-  retryFailed_->setEnabled(!running && commands_.countIn(RowState::Failed) > 0);
+  start_->setEnabled(enabled.start);
+  cancel_->setEnabled(enabled.cancel);
+  retryFailed_->setEnabled(enabled.retryFailed);
 }
 
 // However the window goes (Esc, its close button, the program ending), a

@@ -408,7 +408,6 @@ void BatchWindow::rowsChanged(std::size_t first, std::size_t last) {
 
 void BatchWindow::summaryChanged() {
   const BatchCommands& commands = *commands_;
-  const bool running = commands.running();
   const std::size_t total = commands.rows().size();
   const std::size_t done = commands.countIn(RowState::Converted) + commands.countIn(RowState::Failed);
   SetWindowTextW(control(BatchControl::Found), wideFromGbk(commands.inputText()).c_str());
@@ -417,17 +416,18 @@ void BatchWindow::summaryChanged() {
   // The bar counts in parts of a thousand: its range is an int.
   SendMessageW(control(BatchControl::Progress), PBM_SETRANGE32, 0, 1000);
   SendMessageW(control(BatchControl::Progress), PBM_SETPOS, total == 0 ? 0 : done * 1000 / total, 0);
-  SendMessageW(control(BatchControl::Input), EM_SETREADONLY, running, 0);
+  const EnabledControls enabled = commands.enabledControls();
+  SendMessageW(control(BatchControl::Input), EM_SETREADONLY, !enabled.newInput, 0);
 
   const HWND focused = GetFocus();
   for (BatchControl setting :
        {BatchControl::OpenFile, BatchControl::Jobs, BatchControl::PerHost, BatchControl::Rate, BatchControl::Retries}) {
-    EnableWindow(control(setting), !running);
+    EnableWindow(control(setting), enabled.newInput);
   }
-  for (HWND arrows : arrows_) EnableWindow(arrows, !running);
-  EnableWindow(control(BatchControl::Start), !running && commands.countIn(RowState::Waiting) > 0);
-  EnableWindow(control(BatchControl::Cancel), running);
-  EnableWindow(control(BatchControl::RetryFailed), !running && commands.countIn(RowState::Failed) > 0);
+  for (HWND arrows : arrows_) EnableWindow(arrows, enabled.newInput);
+  EnableWindow(control(BatchControl::Start), enabled.start);
+  EnableWindow(control(BatchControl::Cancel), enabled.cancel);
+  EnableWindow(control(BatchControl::RetryFailed), enabled.retryFailed);
   // A control that lost the focus by being disabled hands it on to the
   // next that can take it, as keyboard users expect.
   if (focused != nullptr && IsChild(window_, focused) && !IsWindowEnabled(focused)) {

@@ -1,6 +1,7 @@
-// ASCII-only character rules for the protocol texts the fetch reads: links,
-// schemes and header lines. Locale-free on purpose, so a byte above 127 (GBK
-// in a link) is never taken for a letter or a blank.
+// ASCII-only character rules for the protocol texts that the fetch, the
+// conversions and the readers of links go by: links, schemes and header
+// lines. Locale-free on purpose, so a byte above 127 (GBK in a link) is never
+// taken for a letter or a blank.
 #pragma once
 
 #include <string>
