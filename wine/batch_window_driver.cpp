@@ -9,8 +9,8 @@
 // POST_FILE is UTF-8 text; EXPECTED_FILE the converted links as the copy
 // gives them. The BatchWindowAlone tests start "drovane.exe --batch" once
 // and run in order: the window as it opens, Tab, a pasted post converted
-// and copied, the settings kept in the registry, and last Esc, which must
-// end the program with 0. BatchWindowFromMainWindow opens it with Ctrl+B
+// and copied, the command keys, the settings kept in the registry, and last
+// Esc, which must end the program with 0. BatchWindowFromMainWindow opens it with Ctrl+B
 // and closes it alone with Esc. The settings' registry key is removed
 // before and after, so that the window opens with the defaults and the
 // prefix is left as it was.
@@ -194,6 +194,25 @@ TEST_F(BatchWindowAlone, ConvertsAPastedPostAndCopiesTheResultsInOrder) {
   SendMessageW(control(BatchControl::CopyResults), BM_CLICK, 0, 0);
   EXPECT_EQ(clipboardText(), arguments.expected);
   EXPECT_EQ(textOf(control(BatchControl::Status)), resultsCopiedText(arguments.links));
+}
+
+// Ctrl+Shift+C copies the results as the button does; Ctrl+S opens the save
+// dialog, which Esc closes without closing the window.
+TEST_F(BatchWindowAlone, KeysCopyTheResultsAndOpenTheSaveDialog) {
+  SetForegroundWindow(batch_);
+  ASSERT_TRUE(waitFor([] { return GetForegroundWindow() == batch_; }, 5s)) << "not brought to the front";
+  ASSERT_TRUE(waitFor([] { return OpenClipboard(nullptr) != FALSE; }, 5s));
+  EmptyClipboard();
+  CloseClipboard();
+  typeKeys({VK_CONTROL, VK_SHIFT, 'C'});
+  EXPECT_TRUE(waitFor([] { return clipboardText() == arguments.expected; }, 10s)) << "Ctrl+Shift+C copied nothing";
+
+  typeKeys({VK_CONTROL, 'S'});
+  const HWND dialog = visibleWindowCaptioned(SaveCaption);
+  ASSERT_NE(dialog, nullptr) << "Ctrl+S opened no save dialog";
+  typeKeys({VK_ESCAPE});
+  EXPECT_TRUE(waitFor([&] { return !IsWindow(dialog) || !IsWindowVisible(dialog); }, 10s)) << "the dialog stayed";
+  EXPECT_TRUE(IsWindowVisible(batch_)) << "Esc in the dialog closed the window";
 }
 
 TEST_F(BatchWindowAlone, KeepsTheSettingsTypedInTheRegistry) {

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <utility>
 
+#include "formats/careful_save.h"
 #include "ui/batch/batch_exports.h"
 #include "ui/batch/batch_texts.h"
 
@@ -132,9 +133,9 @@ bool BatchCommands::copyTable() {
 bool BatchCommands::save(const std::filesystem::path& file, std::string_view shownName) {
   const std::string contents =
       saveFormOf(file) == SaveForm::Csv ? csvText(header_, rows_) : convertedLinksText(rows_);
-  const std::string error = saveWhole(file, contents);
-  setStatus(error.empty() ? savedText(shownName) : saveFailedText(std::string(shownName) + ": " + error));
-  return error.empty();
+  const SaveResult result = saveCarefully(file, contents);
+  setStatus(result.ok() ? savedText(shownName) : saveFailedText(std::string(shownName) + ": " + saveProblemText(result)));
+  return result.ok();
 }
 
 void BatchCommands::changeSettings(const BatchSettings& settings) {

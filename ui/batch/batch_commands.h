@@ -76,9 +76,9 @@ class BatchCommands {
   // went; false when the clipboard did not take it.
   bool copyResults();
   bool copyTable();
-  // TXT or CSV by the file's ending (see batch_exports.h); false, with the
-  // reason in the status line, when it could not be written. shownName as
-  // for useFile.
+  // TXT or CSV by the file's ending (see batch_exports.h), saved so that
+  // nothing is lost (see formats/careful_save.h); false, with the reason in
+  // the status line, when it could not be written. shownName as for useFile.
   bool save(const std::filesystem::path& file, std::string_view shownName);
 
   const BatchSettings& settings() const { return settings_; }

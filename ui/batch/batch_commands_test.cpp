@@ -305,7 +305,8 @@ TEST_F(BatchCommandsTest, CopiesAndSavesSayHowTheyWent) {
   ASSERT_TRUE(commands->save(folder.path() / "out.csv", "out.csv"));
   EXPECT_EQ(commands->statusText(), savedText("out.csv"));
   EXPECT_FALSE(commands->save(folder.path() / "missing" / "out.txt", "\xCF\xC2\xD4\xD8/out.txt"));
-  EXPECT_EQ(commands->statusText(), saveFailedText("\xCF\xC2\xD4\xD8/out.txt: No such file or directory"));
+  // 下载/out.txt: 文件夹不存在
+  EXPECT_EQ(commands->statusText(), saveFailedText("\xCF\xC2\xD4\xD8/out.txt: \xCE\xC4\xBC\xFE\xBC\xD0\xB2\xBB\xB4\xE6\xD4\xDA"));
 }
 
 }  // namespace

@@ -1,10 +1,6 @@
 #include "ui/batch/batch_exports.h"
 
 #include <algorithm>
-#include <cerrno>
-#include <cstring>
-#include <fstream>
-#include <system_error>
 
 #include "formats/csv_result.h"
 #include "ui/batch/batch_table.h"
@@ -25,11 +21,6 @@ std::string withoutBreaks(std::string field) {
 LinkReport reportToSave(const BatchRow& row) {
   if (row.state == RowState::Converted || row.state == RowState::Failed) return row.report;
   return {row.item.line.text, Outcome::Failed, {}, "not converted: the run did not reach it", 0, 0};
-}
-
-std::filesystem::path besideFile(const std::filesystem::path& file) {
-  std::filesystem::path partial = file;
-  return partial += ".partial";
 }
 
 }  // namespace
@@ -70,25 +61,6 @@ std::string csvText(const CsvRecord& header, const std::vector<BatchRow>& rows) 
 
 SaveForm saveFormOf(const std::filesystem::path& file) {
   return isCsvFileName(file) ? SaveForm::Csv : SaveForm::Text;
-}
-
-std::string saveWhole(const std::filesystem::path& file, std::string_view contents) {
-  const std::filesystem::path partial = besideFile(file);
-  std::ofstream out(partial, std::ios::binary | std::ios::trunc);
-  if (!out) return std::strerror(errno);
-  out.write(contents.data(), static_cast<std::streamsize>(contents.size()));
-  out.close();
-  std::error_code error;
-  if (!out) {
-    const std::string reason = std::strerror(errno);
-    std::filesystem::remove(partial, error);
-    return reason;
-  }
-  std::filesystem::rename(partial, file, error);
-  if (!error) return {};
-  std::error_code ignored;
-  std::filesystem::remove(partial, ignored);
-  return error.message();
 }
 
 }  // namespace drovane

@@ -4,7 +4,6 @@
 #include <cstddef>
 #include <filesystem>
 #include <string>
-#include <string_view>
 #include <vector>
 
 #include "formats/csv_records.h"
@@ -28,10 +27,5 @@ std::string csvText(const CsvRecord& header, const std::vector<BatchRow>& rows);
 enum class SaveForm { Text, Csv };
 // TXT (the converted links) for any name but one ending in ".csv".
 SaveForm saveFormOf(const std::filesystem::path& file);
-
-// Writes contents to file whole or not at all: into a new file beside it,
-// renamed over it once written. Empty on success, else why not (the
-// system's words, without the file's name).
-std::string saveWhole(const std::filesystem::path& file, std::string_view contents);
 
 }  // namespace drovane

@@ -1,20 +1,16 @@
 // What the batch window copies and saves: the converted links alone, the
-// table for a spreadsheet, the command line's CSV, and files written whole.
+// table for a spreadsheet, and the command line's CSV.
 #include "ui/batch/batch_exports.h"
 
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <sstream>
 
-#include "testsupport/scratch_folder.h"
 #include "ui/batch/batch_rows_input.h"
 #include "ui/batch/batch_texts.h"
 
 namespace drovane {
 namespace {
-
-using testing::ScratchFolder;
 
 // Three rows: converted, failed with a reason holding a tab and a line
 // break, and one the run never reached.
@@ -26,12 +22,6 @@ std::vector<BatchRow> threeRows() {
   rows[1].state = RowState::Failed;
   rows[1].report = {rows[1].item.line.text, Outcome::Failed, "", "HTTP 404\tNot\r\nFound", 404, 2};
   return rows;
-}
-
-std::string fileText(const std::filesystem::path& file) {
-  std::ostringstream text;
-  text << std::ifstream(file, std::ios::binary).rdbuf();
-  return text.str();
 }
 
 TEST(BatchExports, ConvertedLinksAreTheResultsAloneInRowOrder) {
@@ -71,37 +61,6 @@ TEST(BatchExports, TheFormFollowsTheFileNamesEnding) {
   EXPECT_EQ(saveFormOf("OUT.Csv"), SaveForm::Csv);
   EXPECT_EQ(saveFormOf("out.txt"), SaveForm::Text);
   EXPECT_EQ(saveFormOf("csv"), SaveForm::Text);
-}
-
-TEST(BatchExports, SavingReplacesAFileWhole) {
-  ScratchFolder folder{"batch-save"};
-  const std::filesystem::path file = folder.path() / "results.txt";
-  std::ofstream(file) << "an older, longer text that must not show through";
-  EXPECT_EQ(saveWhole(file, "new\r\n"), "");
-  EXPECT_EQ(fileText(file), "new\r\n");
-  EXPECT_FALSE(std::filesystem::exists(folder.path() / "results.txt.partial"));
-}
-
-TEST(BatchExports, ASaveThatFailsLeavesTheOldFileAndSaysWhy) {
-  ScratchFolder folder{"batch-save"};
-  EXPECT_NE(saveWhole(folder.path() / "no-such-folder" / "results.txt", "x"), "");
-  const std::filesystem::path folderAsFile = folder.path() / "taken";
-  std::filesystem::create_directories(folderAsFile / "inside");
-  EXPECT_NE(saveWhole(folderAsFile, "x"), "");
-  EXPECT_TRUE(std::filesystem::is_directory(folderAsFile / "inside"));
-  EXPECT_FALSE(std::filesystem::exists(folder.path() / "taken.partial"));
-}
-
-TEST(BatchExports, ASaveToAFullDiskSaysSo) {
-  if (!std::filesystem::exists("/dev/full")) GTEST_SKIP() << "no /dev/full here";
-  // The file written first is a link to /dev/full, whose writes fail as a
-  // full disk's do.
-  ScratchFolder folder{"batch-save"};
-  const std::filesystem::path partial = folder.path() / "full.txt.partial";
-  std::filesystem::create_symlink("/dev/full", partial);
-  const std::string error = saveWhole(folder.path() / "full.txt", std::string(1 << 20, 'x'));
-  EXPECT_NE(error.find("No space left on device"), std::string::npos) << error;
-  EXPECT_FALSE(std::filesystem::exists(folder.path() / "full.txt"));
 }
 
 }  // namespace

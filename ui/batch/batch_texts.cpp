@@ -1,6 +1,7 @@
 #include "ui/batch/batch_texts.h"
 
 #include <array>
+#include <utility>
 
 namespace drovane {
 namespace {
@@ -40,6 +41,22 @@ constexpr std::array<std::string_view, BatchColumnCount> ColumnHeaders = {
 // 等待, 获取中, 已转换, 失败
 constexpr std::array<std::string_view, RowStateCount> StateNames = {
     "\xB5\xC8\xB4\xFD", "\xBB\xF1\xC8\xA1\xD6\xD0", "\xD2\xD1\xD7\xAA\xBB\xBB", "\xCA\xA7\xB0\xDC"};
+
+// Every SaveProblem but None and Other, whose words are the system's.
+constexpr std::pair<SaveProblem, std::string_view> SaveProblemTexts[] = {
+    // 磁盘空间不足
+    {SaveProblem::NoSpace, "\xB4\xC5\xC5\xCC\xBF\xD5\xBC\xE4\xB2\xBB\xD7\xE3"},
+    // 没有权限
+    {SaveProblem::PermissionDenied, "\xC3\xBB\xD3\xD0\xC8\xA8\xCF\xDE"},
+    // 文件是只读的
+    {SaveProblem::ReadOnlyFile, "\xCE\xC4\xBC\xFE\xCA\xC7\xD6\xBB\xB6\xC1\xB5\xC4"},
+    // 文件系统是只读的
+    {SaveProblem::ReadOnlyFileSystem, "\xCE\xC4\xBC\xFE\xCF\xB5\xCD\xB3\xCA\xC7\xD6\xBB\xB6\xC1\xB5\xC4"},
+    // 文件夹不存在
+    {SaveProblem::FolderMissing, "\xCE\xC4\xBC\xFE\xBC\xD0\xB2\xBB\xB4\xE6\xD4\xDA"},
+    // 文件名太长
+    {SaveProblem::NameTooLong, "\xCE\xC4\xBC\xFE\xC3\xFB\xCC\xAB\xB3\xA4"},
+};
 
 std::string durationText(std::chrono::seconds left) {
   const auto minutes = std::chrono::duration_cast<std::chrono::minutes>(left);
@@ -133,5 +150,12 @@ std::string resultsCopiedText(std::size_t count) {
 std::string savedText(std::string_view file) { return joined(SavedTo, std::string(" ").append(file)); }
 std::string saveFailedText(std::string_view reason) { return joined(CannotSave, reason); }
 std::string openFailedText(std::string_view reason) { return joined(CannotOpen, reason); }
+
+std::string saveProblemText(const SaveResult& result) {
+  for (const auto& [problem, text] : SaveProblemTexts) {
+    if (problem == result.problem) return std::string(text);
+  }
+  return result.error.message();
+}
 
 }  // namespace drovane

@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 
+#include "formats/careful_save.h"
 #include "ui/batch/batch_row.h"
 
 namespace drovane {
@@ -57,6 +58,10 @@ extern const std::string_view TableCopiedText;
 extern const std::string_view CopyFailedText;
 std::string savedText(std::string_view file);
 std::string saveFailedText(std::string_view reason);
+// Why a save failed, as saveFailedText gives it after the file's name:
+// "磁盘空间不足", "没有权限" and so on, or the system's own words for a
+// reason the window has none for.
+std::string saveProblemText(const SaveResult& result);
 std::string openFailedText(std::string_view reason);
 
 }  // namespace drovane

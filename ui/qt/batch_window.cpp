@@ -9,6 +9,7 @@
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QShortcut>
 #include <QSpinBox>
 #include <QTableView>
 #include <QVBoxLayout>
@@ -163,10 +164,13 @@ QWidget* BatchWindow::createButtonRow() {
   auto* row = new QWidget(this);
   auto* layout = new QHBoxLayout(row);
   layout->setContentsMargins(0, 0, 0, 0);
-  auto button = [&](std::string_view caption, const char* name, auto action) {
+  // A key, where given, does what the button does from anywhere in the
+  // window.
+  auto button = [&](std::string_view caption, const char* name, auto action, QKeySequence key = {}) {
     auto* pushButton = new QPushButton(fromGbk(caption), row);
     pushButton->setObjectName(QString::fromLatin1(name));
     connect(pushButton, &QPushButton::clicked, this, action);
+    if (!key.isEmpty()) connect(new QShortcut(key, this), &QShortcut::activated, this, action);
     layout->addWidget(pushButton);
     return pushButton;
   };
@@ -175,9 +179,10 @@ QWidget* BatchWindow::createButtonRow() {
   cancel_ = button(CancelCaption, "batch_cancel", [this] { commands_.cancel(); });
   retryFailed_ = button(RetryFailedCaption, "batch_retry_failed", [this] { commands_.retryFailed(); });
   layout->addStretch(1);
-  button(CopyResultsCaption, "batch_copy_results", [this] { commands_.copyResults(); });
+  button(CopyResultsCaption, "batch_copy_results", [this] { commands_.copyResults(); },
+         QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_C));
   button(CopyTableCaption, "batch_copy_table", [this] { commands_.copyTable(); });
-  button(SaveCaption, "batch_save", &BatchWindow::saveFile);
+  button(SaveCaption, "batch_save", &BatchWindow::saveFile, QKeySequence(Qt::CTRL | Qt::Key_S));
   return row;
 }
 

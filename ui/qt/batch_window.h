@@ -5,7 +5,9 @@
 //
 // Keys: Tab moves through the controls in reading order; Enter starts
 // (outside the text box, where it breaks the line, and on a focused button,
-// which it presses); Esc closes this window alone. Closing it stops a run.
+// which it presses); Esc closes this window alone; Ctrl+S saves and
+// Ctrl+Shift+C copies the results, as their buttons do. Closing it stops a
+// run.
 #pragma once
 
 #include <QDialog>

@@ -1,5 +1,5 @@
 // The batch window and its ways in under Qt's offscreen platform: pasted
-// text listed and converted into the table, cancel, the keys, a save through
+// text listed and converted into the table, cancel, the keys, saves through
 // the file dialog, kept settings, and Ctrl+B and drops on the main window.
 #include "ui/qt/batch_window.h"
 
@@ -7,9 +7,11 @@
 
 #include <QClipboard>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QHeaderView>
 #include <QGuiApplication>
 #include <QLabel>
+#include <QMessageBox>
 #include <QMimeData>
 #include <QPlainTextEdit>
 #include <QProgressBar>
@@ -81,6 +83,28 @@ class BatchWindowTest : public ::testing::Test {
     return waitUntil([this] { return !window->commands().running(); });
   }
 
+  // Answers the save dialog that the next command opens with file, and,
+  // when file is there already, the dialog's question whether to replace it
+  // with Yes.
+  static void answerSaveDialog(const QString& file) {
+    QTimer::singleShot(0, [file] {
+      ASSERT_TRUE(waitUntil([] { return qobject_cast<QFileDialog*>(QApplication::activeModalWidget()) != nullptr; }));
+      auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+      dialog->selectFile(file);
+      if (QFileInfo::exists(file)) {
+        QTimer::singleShot(0, [] {
+          ASSERT_TRUE(waitUntil([] { return qobject_cast<QMessageBox*>(QApplication::activeModalWidget()) != nullptr; }));
+          qobject_cast<QMessageBox*>(QApplication::activeModalWidget())->button(QMessageBox::Yes)->click();
+        });
+      }
+      QMetaObject::invokeMethod(dialog, "accept");
+    });
+  }
+
+  QString convertedPost() const {
+    return QString::fromStdString(LongLinkFromPage + "\r\n" + ShortLinkFromPage + "\r\n" + LongLinkFromPage + "\r\n");
+  }
+
   FakeFetcher fetcher = FakeFetcher::serving(TwoWayPage);
   QtClipboard clipboard;
   MemorySettingsStore store;
@@ -106,8 +130,7 @@ TEST_F(BatchWindowTest, PastedLinksAreListedThenConvertedIntoTheTable) {
   EXPECT_FALSE(control<QPushButton>("batch_start")->isEnabled());
 
   click("batch_copy_results");
-  EXPECT_EQ(QGuiApplication::clipboard()->text(),
-            QString::fromStdString(LongLinkFromPage + "\r\n" + ShortLinkFromPage + "\r\n" + LongLinkFromPage + "\r\n"));
+  EXPECT_EQ(QGuiApplication::clipboard()->text(), convertedPost());
   EXPECT_EQ(control<QLabel>("batch_status")->text(), fromGbk(resultsCopiedText(3)));
 }
 
@@ -148,18 +171,38 @@ TEST_F(BatchWindowTest, SaveWritesTheFileTheDialogNames) {
   window->useText(Post);
   click("batch_start");
   ASSERT_TRUE(runEnds());
-  QTimer::singleShot(0, [&file] {
-    ASSERT_TRUE(waitUntil([] { return qobject_cast<QFileDialog*>(QApplication::activeModalWidget()) != nullptr; }));
-    auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
-    dialog->selectFile(file);
-    QMetaObject::invokeMethod(dialog, "accept");
-  });
+  answerSaveDialog(file);
   click("batch_save");
   std::ifstream saved(file.toStdString());
   std::string header;
   std::getline(saved, header);
   EXPECT_EQ(header, "link,converted,outcome,reason,status,attempts\r");
   EXPECT_EQ(control<QLabel>("batch_status")->text(), fromGbk(savedText(file.toStdString())));
+}
+
+// Ctrl+Shift+C copies the results; Ctrl+S saves over a link into the file
+// it names, and the link stays.
+TEST_F(BatchWindowTest, KeysSaveThroughALinkAndCopyTheResults) {
+  ScratchFolder folder{"batch-window"};
+  testing::writeFile(folder / "results.txt", "an older, longer text that must not show through");
+  std::filesystem::create_symlink("results.txt", folder / "link.txt");
+  const QString link = QString::fromStdString((folder / "link.txt").string());
+  window->useText(Post);
+  click("batch_start");
+  ASSERT_TRUE(runEnds());
+  window->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+
+  QGuiApplication::clipboard()->clear();
+  QTest::keyClick(control("batch_table"), Qt::Key_C, Qt::ControlModifier | Qt::ShiftModifier);
+  EXPECT_EQ(QGuiApplication::clipboard()->text(), convertedPost());
+  EXPECT_EQ(control<QLabel>("batch_status")->text(), fromGbk(resultsCopiedText(3)));
+
+  answerSaveDialog(link);
+  QTest::keyClick(control("batch_table"), Qt::Key_S, Qt::ControlModifier);
+  EXPECT_TRUE(std::filesystem::is_symlink(folder / "link.txt"));
+  EXPECT_EQ(QString::fromStdString(testing::fileText(folder / "results.txt")), convertedPost());
+  EXPECT_EQ(control<QLabel>("batch_status")->text(), fromGbk(savedText(link.toStdString())));
 }
 
 // A click on a column's header sorts by it, a second the other way round;

@@ -78,6 +78,14 @@ ControlKind kindOf(BatchControl control) {
   return {L"STATIC", TextStyle, 0, {}};
 }
 
+// Ctrl+S saves and Ctrl+Shift+C copies the results, as their buttons do.
+struct CommandKey {
+  WPARAM key;
+  bool withShift;
+  BatchControl button;
+};
+constexpr CommandKey CommandKeys[] = {{'S', false, BatchControl::Save}, {'C', true, BatchControl::CopyResults}};
+
 // The whole-number settings, with arrows; the rate takes a fraction and is
 // typed.
 constexpr BatchControl SettingsWithArrows[] = {BatchControl::Jobs, BatchControl::PerHost, BatchControl::Retries};
@@ -228,6 +236,12 @@ void BatchWindow::useText(std::string_view text) {
 }
 
 bool BatchWindow::handleKey(const MSG& message) {
+  for (const CommandKey& command : CommandKeys) {
+    if (isControlKey(window_, message, command.key, command.withShift)) {
+      onButton(command.button);
+      return true;
+    }
+  }
   return handleBatchWindowKey(window_, control(BatchControl::Start), message);
 }
 

@@ -14,7 +14,8 @@
 // Keys (handleKey, before a message is dispatched): Tab and Shift+Tab move
 // through the controls in reading order, out of the text box too; Enter
 // starts, but breaks the line in the text box and presses a focused
-// button; Esc closes this window alone. Closing it stops a run.
+// button; Esc closes this window alone; Ctrl+S saves and Ctrl+Shift+C copies
+// the results, as their buttons do. Closing it stops a run.
 #pragma once
 
 #include <windows.h>

@@ -58,10 +58,12 @@ bool handleWindowKey(HWND window, const MSG& message) {
   }
 }
 
-bool opensBatchWindow(HWND window, const MSG& message) {
-  return message.message == WM_KEYDOWN && message.wParam == 'B' && belongsTo(window, message.hwnd) &&
-         isDown(VK_CONTROL) && !isDown(VK_MENU) && !isDown(VK_SHIFT);
+bool isControlKey(HWND window, const MSG& message, WPARAM key, bool withShift) {
+  return message.message == WM_KEYDOWN && message.wParam == key && belongsTo(window, message.hwnd) &&
+         isDown(VK_CONTROL) && !isDown(VK_MENU) && isDown(VK_SHIFT) == withShift;
 }
+
+bool opensBatchWindow(HWND window, const MSG& message) { return isControlKey(window, message, 'B', false); }
 
 bool handleBatchWindowKey(HWND window, HWND defaultButton, const MSG& message) {
   if (isPlainKeyDown(window, message) && message.wParam == VK_RETURN && !isDown(VK_SHIFT)) {
