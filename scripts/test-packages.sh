@@ -94,10 +94,9 @@ wait "$window" || fail "the window ended with $?"
 
 echo "== installed batch window"
 # The desktop entry's action opens it; here it is given a forum post whose
-# links all answer at once, with fast settings. Enter starts the run; during
-# it the focus is on 取消, and once it has ended on 复制结果, which space
-# presses. The run takes well under a second; ten are allowed before the
-# first press, which would cancel a run still going.
+# links all answer at once, with fast settings. Enter starts the run;
+# Ctrl+Shift+C copies the results converted so far, wherever the focus is,
+# and is pressed until all of them are there.
 [ "$(sed -n '/^\[Desktop Action batch\]/,$ s/^Exec=//p' /usr/share/applications/drovane.desktop)" = "drovane --batch" ] ||
   fail "the desktop entry has no batch action"
 main_base="$base"
@@ -106,12 +105,11 @@ forum_post "$base" 40 >"$work/post.txt"
 links_in_post=50
 base="$main_base"
 start_fast_batch_window /usr/bin/drovane "$work/post.txt"
-sleep 10
 all_copied() {
-  xdotool key space
+  xdotool key ctrl+shift+c
   [ "$(xclip -o -selection clipboard 2>/dev/null | grep -c '^http://pan')" -eq "$links_in_post" ]
 }
-retry 80 all_copied || fail "the installed batch window did not convert the post"
+retry 120 all_copied || fail "the installed batch window did not convert the post"
 echo "ok: the installed batch window converted a forum post of $links_in_post links"
 xdotool key Escape
 retry 40 sh -c "! kill -0 $window 2>/dev/null" || fail "Esc did not close the batch window"
