@@ -5,20 +5,21 @@
 #include <QUrl>
 
 #include "ui/batch/batch_rows_input.h"
+#include "ui/qt/qt_paths.h"
 
 namespace drovane {
 
-std::optional<BatchInputRequest> batchInputOfDrop(const QMimeData& data) {
+std::optional<BatchOpening> batchInputOfDrop(const QMimeData& data) {
   for (const QUrl& url : data.urls()) {
-    if (url.isLocalFile()) return BatchInputRequest{{}, url.toLocalFile()};
+    if (url.isLocalFile()) return BatchOpening{pathOf(url.toLocalFile()), {}};
   }
   if (!data.hasText()) return std::nullopt;
-  const QString text = data.text();
-  if (!isBatchText(text.toStdString())) return std::nullopt;
-  return BatchInputRequest{text, {}};
+  std::string text = data.text().toStdString();
+  if (!isBatchText(text)) return std::nullopt;
+  return BatchOpening{std::nullopt, std::move(text)};
 }
 
-BatchDropFilter::BatchDropFilter(std::function<void(const BatchInputRequest&)> open, QObject* parent)
+BatchDropFilter::BatchDropFilter(std::function<void(const BatchOpening&)> open, QObject* parent)
     : QObject(parent), open_(std::move(open)) {}
 
 bool BatchDropFilter::eventFilter(QObject* watched, QEvent* event) {
@@ -27,7 +28,7 @@ bool BatchDropFilter::eventFilter(QObject* watched, QEvent* event) {
     return QObject::eventFilter(watched, event);
   }
   auto* drop = static_cast<QDropEvent*>(event);
-  const std::optional<BatchInputRequest> input = drop->mimeData() ? batchInputOfDrop(*drop->mimeData()) : std::nullopt;
+  const std::optional<BatchOpening> input = drop->mimeData() ? batchInputOfDrop(*drop->mimeData()) : std::nullopt;
   if (!input) return false;
   drop->acceptProposedAction();
   if (type == QEvent::Drop) open_(*input);

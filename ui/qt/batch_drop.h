@@ -8,7 +8,7 @@
 #include <functional>
 #include <optional>
 
-#include "ui/qt/batch_input_request.h"
+#include "ui/batch/batch_opening.h"
 
 class QMimeData;
 
@@ -16,18 +16,18 @@ namespace drovane {
 
 // The batch input a drop carries; nothing when it is not one for the batch
 // window.
-std::optional<BatchInputRequest> batchInputOfDrop(const QMimeData& data);
+std::optional<BatchOpening> batchInputOfDrop(const QMimeData& data);
 
 // Watches the widgets it is installed on, and hands each batch drop on.
 class BatchDropFilter : public QObject {
  public:
-  BatchDropFilter(std::function<void(const BatchInputRequest&)> open, QObject* parent);
+  BatchDropFilter(std::function<void(const BatchOpening&)> open, QObject* parent);
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
-  std::function<void(const BatchInputRequest&)> open_;
+  std::function<void(const BatchOpening&)> open_;
 };
 
 }  // namespace drovane

@@ -1,6 +1,7 @@
 #include "ui/qt/batch_window_opener.h"
 
 #include "env/real_env.h"
+#include "ui/qt/qt_paths.h"
 
 namespace drovane {
 
@@ -9,15 +10,15 @@ BatchWindowOpener::BatchWindowOpener(PageFetcher& fetcher, Clipboard& clipboard)
 
 BatchWindowOpener::~BatchWindowOpener() = default;
 
-BatchWindow& BatchWindowOpener::open(const BatchInputRequest& request) {
+BatchWindow& BatchWindowOpener::open(const BatchOpening& request) {
   if (!window_) {
     settings_ = std::make_unique<QtSettingsStore>();
     window_ = std::make_unique<BatchWindow>(fetcher_, clipboard_, *settings_, env_);
   }
-  if (!request.file.isEmpty()) {
-    window_->useFile(request.file);
-  } else if (!request.text.isEmpty()) {
-    window_->useText(request.text);
+  if (request.file) {
+    window_->useFile(fromPath(*request.file));
+  } else if (!request.text.empty()) {
+    window_->useText(QString::fromStdString(request.text));
   }
   window_->show();
   window_->raise();

@@ -9,7 +9,7 @@
 #include "env/background_env.h"
 #include "net/page_fetcher.h"
 #include "ui/clipboard.h"
-#include "ui/qt/batch_input_request.h"
+#include "ui/batch/batch_opening.h"
 #include "ui/qt/batch_window.h"
 #include "ui/qt/qt_settings_store.h"
 
@@ -26,7 +26,7 @@ class BatchWindowOpener {
 
   // Shows the batch window in front, with the request's input when it has
   // one (a run going on keeps its rows).
-  BatchWindow& open(const BatchInputRequest& request);
+  BatchWindow& open(const BatchOpening& request);
 
   // The window, once made.
   BatchWindow* window() const { return window_.get(); }

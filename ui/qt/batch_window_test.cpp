@@ -246,7 +246,7 @@ TEST(QtSettingsStore, KeepsValuesBetweenRunsAndDamageFallsBack) {
 class MainWindowBatchTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    window.setBatchOpener([this](const BatchInputRequest& request) { opened.push_back(request); });
+    window.setBatchOpener([this](const BatchOpening& request) { opened.push_back(request); });
     window.show();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
   }
@@ -266,14 +266,13 @@ class MainWindowBatchTest : public ::testing::Test {
   FakeFetcher fetcher = FakeFetcher::serving(TwoWayPage);
   QtClipboard clipboard;
   MainWindow window{fetcher, clipboard};
-  std::vector<BatchInputRequest> opened;
+  std::vector<BatchOpening> opened;
 };
 
 TEST_F(MainWindowBatchTest, CtrlBOpensTheBatchWindow) {
   QTest::keyClick(&window, Qt::Key_B, Qt::ControlModifier);
   ASSERT_EQ(opened.size(), 1u);
-  EXPECT_TRUE(opened[0].text.isEmpty());
-  EXPECT_TRUE(opened[0].file.isEmpty());
+  EXPECT_EQ(opened[0], BatchOpening{});
 }
 
 TEST_F(MainWindowBatchTest, FilesAndTextsWithSeveralLinksGoToTheBatchWindow) {
@@ -287,8 +286,8 @@ TEST_F(MainWindowBatchTest, FilesAndTextsWithSeveralLinksGoToTheBatchWindow) {
   file.setUrls({QUrl::fromLocalFile(QStringLiteral("/tmp/links.csv"))});
   EXPECT_TRUE(drop(file));
   ASSERT_EQ(opened.size(), 2u);
-  EXPECT_EQ(opened[0].text, Post);
-  EXPECT_EQ(opened[1].file, QStringLiteral("/tmp/links.csv"));
+  EXPECT_EQ(opened[0].text, Post.toStdString());
+  EXPECT_EQ(opened[1].file, std::filesystem::path("/tmp/links.csv"));
   EXPECT_EQ(box->text(), before);
 
   // One link is the box's own business, as before.

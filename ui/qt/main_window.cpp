@@ -97,7 +97,7 @@ QLineEdit* MainWindow::lineEdit(EditBox box) const {
 
 // The boxes take drops of their own, so the filter watches them as well as
 // the window.
-void MainWindow::setBatchOpener(std::function<void(const BatchInputRequest&)> open) {
+void MainWindow::setBatchOpener(std::function<void(const BatchOpening&)> open) {
   auto* shortcut = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_B), this);
   connect(shortcut, &QShortcut::activated, this, [open] { open({}); });
   auto* drops = new BatchDropFilter(std::move(open), this);

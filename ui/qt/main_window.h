@@ -17,7 +17,7 @@
 #include "net/page_fetcher.h"
 #include "ui/clipboard.h"
 #include "ui/command_runner.h"
-#include "ui/qt/batch_input_request.h"
+#include "ui/batch/batch_opening.h"
 #include "ui/window_layout.h"
 #include "ui/window_services.h"
 
@@ -47,7 +47,7 @@ class MainWindow : public QWidget, public WindowServices {
   bool conversionRunning() const { return runner_.busy(); }
 
   // Called once: how Ctrl+B and batch drops open the batch window.
-  void setBatchOpener(std::function<void(const BatchInputRequest&)> open);
+  void setBatchOpener(std::function<void(const BatchOpening&)> open);
 
  protected:
   void keyPressEvent(QKeyEvent* event) override;

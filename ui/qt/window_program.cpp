@@ -23,6 +23,7 @@
 #include "ui/qt/main_window.h"
 #include "ui/qt/message_boxes.h"
 #include "ui/qt/qt_clipboard.h"
+#include "ui/qt/qt_paths.h"
 
 namespace drovane {
 namespace {
@@ -95,6 +96,12 @@ bool windowMade(MainWindow& window) {
   return window.windowHandle() != nullptr && window.windowHandle()->handle() != nullptr;
 }
 
+// The batch window opened alone, on the file named on the command line if any.
+BatchOpening openingOfFile(const QString& file) {
+  if (file.isEmpty()) return {};
+  return {pathOf(file), {}};
+}
+
 }  // namespace
 
 // The window takes no arguments from its user but --batch and its file:
@@ -139,11 +146,11 @@ int runWindowProgram(PageFetcher& fetcher, const WindowProgramOptions& options) 
   MainWindow window(fetcher, clipboard);
   if (!windowMade(window)) return failStartup();
   BatchWindowOpener batch(fetcher, clipboard);
-  window.setBatchOpener([&batch](const BatchInputRequest& request) {
+  window.setBatchOpener([&batch](const BatchOpening& request) {
     batch.open(request).setAttribute(Qt::WA_QuitOnClose, false);
   });
 
-  QWidget& first = options.batch ? static_cast<QWidget&>(batch.open({{}, options.batchFile})) : window;
+  QWidget& first = options.batch ? static_cast<QWidget&>(batch.open(openingOfFile(options.batchFile))) : window;
   std::optional<AfterFirstPaint> developerRun;
   if (!options.screenshotPath.isEmpty()) {
     developerRun.emplace(first, [&] { saveScreenshot(first, options.screenshotPath); });

@@ -53,11 +53,11 @@ std::wstring unicodeText(IDataObject& data) {
 
 }  // namespace
 
-std::optional<BatchInput> batchInputOfDrop(IDataObject& data) {
-  if (std::optional<std::filesystem::path> file = firstFile(data)) return BatchInput{std::move(file), {}};
+std::optional<BatchOpening> batchInputOfDrop(IDataObject& data) {
+  if (std::optional<std::filesystem::path> file = firstFile(data)) return BatchOpening{std::move(file), {}};
   std::string text = utf8FromWide(unicodeText(data));
   if (!isBatchText(text)) return std::nullopt;
-  return BatchInput{std::nullopt, std::move(text)};
+  return BatchOpening{std::nullopt, std::move(text)};
 }
 
 HRESULT BatchDropTarget::QueryInterface(REFIID id, void** object) {
@@ -97,7 +97,7 @@ HRESULT BatchDropTarget::DragLeave() {
 
 HRESULT BatchDropTarget::Drop(IDataObject* data, DWORD, POINTL, DWORD* effect) {
   accepting_ = false;
-  const std::optional<BatchInput> input = data != nullptr ? batchInputOfDrop(*data) : std::nullopt;
+  const std::optional<BatchOpening> input = data != nullptr ? batchInputOfDrop(*data) : std::nullopt;
   *effect = input ? DROPEFFECT_COPY : DROPEFFECT_NONE;
   if (input && open_) open_(*input);
   return S_OK;

@@ -13,24 +13,19 @@
 #include <optional>
 #include <string>
 
+#include "ui/batch/batch_opening.h"
+
 namespace drovane {
 
-// What the main window hands on to the batch window: nothing (Ctrl+B), a
-// file, or text (UTF-8).
-struct BatchInput {
-  std::optional<std::filesystem::path> file;
-  std::string text;
-};
-
 // The batch input a drop's data carries; nothing when it carries none.
-std::optional<BatchInput> batchInputOfDrop(IDataObject& data);
+std::optional<BatchOpening> batchInputOfDrop(IDataObject& data);
 
 // A drop target for the main window, registered with RegisterDragDrop.
 // Reference counted as COM wants; the window holds one reference from
 // registering to revoking.
 class BatchDropTarget final : public IDropTarget {
  public:
-  explicit BatchDropTarget(std::function<void(const BatchInput&)> open) : open_(std::move(open)) {}
+  explicit BatchDropTarget(std::function<void(const BatchOpening&)> open) : open_(std::move(open)) {}
   BatchDropTarget(const BatchDropTarget&) = delete;
   BatchDropTarget& operator=(const BatchDropTarget&) = delete;
 
@@ -47,7 +42,7 @@ class BatchDropTarget final : public IDropTarget {
   ~BatchDropTarget() = default;
 
   std::atomic<ULONG> references_{1};
-  std::function<void(const BatchInput&)> open_;
+  std::function<void(const BatchOpening&)> open_;
   bool accepting_ = false;  // what is being dragged over is for the batch window
 };
 

@@ -59,7 +59,7 @@ class BatchDropTest : public ::testing::Test {
 };
 
 TEST_F(BatchDropTest, TextWithSeveralLinksIsTaken) {
-  const std::optional<BatchInput> input =
+  const std::optional<BatchOpening> input =
       batchInputOfDrop(holdingText(L"\u5206\u4eab http://a.example/s/Aa1 \u3001http://b.example/s/Bb2\u3002"));
   ASSERT_TRUE(input);
   EXPECT_FALSE(input->file);
@@ -75,7 +75,7 @@ TEST_F(BatchDropTest, OneLinkOrNoneIsRefused) {
 }
 
 TEST_F(BatchDropTest, TheFirstOfTheDroppedFilesIsTaken) {
-  const std::optional<BatchInput> input = batchInputOfDrop(holdingFiles({L"C:\\links\\\u5e16\u5b50.txt", L"C:\\other.csv"}));
+  const std::optional<BatchOpening> input = batchInputOfDrop(holdingFiles({L"C:\\links\\\u5e16\u5b50.txt", L"C:\\other.csv"}));
   ASSERT_TRUE(input);
   ASSERT_TRUE(input->file);
   EXPECT_EQ(input->file->wstring(), L"C:\\links\\\u5e16\u5b50.txt");
@@ -84,8 +84,8 @@ TEST_F(BatchDropTest, TheFirstOfTheDroppedFilesIsTaken) {
 // The target says while dragging whether it takes the data, and hands a
 // dropped input on once.
 TEST_F(BatchDropTest, TheTargetTakesOnlyWhatIsForTheBatchWindow) {
-  std::vector<BatchInput> opened;
-  auto* target = new BatchDropTarget([&opened](const BatchInput& input) { opened.push_back(input); });
+  std::vector<BatchOpening> opened;
+  auto* target = new BatchDropTarget([&opened](const BatchOpening& input) { opened.push_back(input); });
   DWORD effect = DROPEFFECT_COPY;
   ASSERT_EQ(target->DragEnter(&holdingText(L"http://a.example/s/Aa1"), MK_LBUTTON, {}, &effect), S_OK);
   EXPECT_EQ(effect, static_cast<DWORD>(DROPEFFECT_NONE));

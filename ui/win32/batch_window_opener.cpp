@@ -9,7 +9,7 @@ BatchWindowOpener::BatchWindowOpener(HINSTANCE instance, PageFetcher& fetcher, s
 
 BatchWindowOpener::~BatchWindowOpener() = default;
 
-bool BatchWindowOpener::open(const BatchInput& input) {
+bool BatchWindowOpener::open(const BatchOpening& input) {
   if (!window_) {
     if (!settings_) settings_ = std::make_unique<RegistrySettingsStore>();
     window_ = BatchWindow::create(instance_, fetcher_, *settings_, env_, closed_);

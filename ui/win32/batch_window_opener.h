@@ -13,7 +13,7 @@
 
 #include "env/background_env.h"
 #include "net/page_fetcher.h"
-#include "ui/win32/batch_drop.h"
+#include "ui/batch/batch_opening.h"
 #include "ui/win32/batch_window.h"
 #include "ui/win32/registry_settings_store.h"
 
@@ -32,7 +32,7 @@ class BatchWindowOpener {
   // Shows the batch window in front, with the links of the input's file or
   // text when it has one (a run going on keeps its rows). false when the
   // window cannot be made.
-  bool open(const BatchInput& input);
+  bool open(const BatchOpening& input);
 
   // The batch window's keys, once it is made (see BatchWindow::handleKey).
   bool handleKey(const MSG& message);

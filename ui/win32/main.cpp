@@ -47,7 +47,7 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
   drovane::BatchWindowOpener batch(instance, fetcher, [alone = arguments.batch] {
     if (alone) PostQuitMessage(0);
   });
-  window->setBatchOpener([&batch](const drovane::BatchInput& input) { batch.open(input); });
+  window->setBatchOpener([&batch](const drovane::BatchOpening& input) { batch.open(input); });
   if (!arguments.batch) {
     window->show();
   } else if (!batch.open({arguments.batchFile, {}})) {

@@ -143,7 +143,7 @@ bool MainWindow::handleKey(const MSG& message) {
 
 // Without OLE (it failed to start) the window simply takes no drops.
 void MainWindow::acceptBatchDrops() {
-  dropTarget_ = new BatchDropTarget([this](const BatchInput& input) {
+  dropTarget_ = new BatchDropTarget([this](const BatchOpening& input) {
     if (openBatch_) openBatch_(input);
   });
   RegisterDragDrop(window_, dropTarget_);

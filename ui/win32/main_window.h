@@ -50,7 +50,7 @@ class MainWindow : public WindowServices {
 
   // What Ctrl+B and a batch drop on the window ask for: the batch window,
   // with the dropped file's or text's links.
-  void setBatchOpener(std::function<void(const BatchInput& input)> open) { openBatch_ = std::move(open); }
+  void setBatchOpener(std::function<void(const BatchOpening& input)> open) { openBatch_ = std::move(open); }
 
   // True while a conversion fetches on its own thread.
   bool converting() const { return runner_ && runner_->busy(); }
@@ -76,7 +76,7 @@ class MainWindow : public WindowServices {
   HWND window_ = nullptr;
   std::array<HWND, 2> boxes_{};  // by EditBox
   FocusKeeper focus_;
-  std::function<void(const BatchInput&)> openBatch_;
+  std::function<void(const BatchOpening&)> openBatch_;
   BatchDropTarget* dropTarget_ = nullptr;  // registered from creation to WM_DESTROY
   HFONT font_ = nullptr;  // made for the window's DPI; owned
   TaskQueue tasks_;
