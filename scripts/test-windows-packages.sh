@@ -16,19 +16,10 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-version="$(sed -n 's/^project(Drovane VERSION \([0-9.]*\) .*/\1/p' CMakeLists.txt)"
+# shellcheck source=scripts/package-test-setup.sh
+source scripts/package-test-setup.sh
 zip="dist/drovane-${version}-win64.zip"
 setup="dist/drovane-${version}-win64-setup.exe"
-work="$(mktemp -d)"
-# The package build's simulator (scripts/package.sh builds it beside the
-# programs, not into the packages).
-simulator_program=build-deb/simulator/drovane-simulator
-# shellcheck source=scripts/lib.sh
-source scripts/lib.sh
-start_simulator
-short="$base/s/${sample_codes[0]}"
-expected_long="$(sample_long_link 0)"
-unset http_proxy https_proxy HTTP_PROXY HTTPS_PROXY all_proxy ALL_PROXY
 
 wine_run=build-windows/wine-run.sh
 # Wine names Linux files in the character set of the locale it runs in; in
