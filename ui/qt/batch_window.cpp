@@ -13,8 +13,12 @@
 #include <QSpinBox>
 #include <QTableView>
 #include <QVBoxLayout>
+#include <algorithm>
+#include <span>
 
 #include "ui/batch/batch_texts.h"
+#include "ui/batch/file_kinds.h"
+#include "ui/qt/qt_paths.h"
 #include "ui/qt/qt_text.h"
 
 namespace drovane {
@@ -38,10 +42,16 @@ QHBoxLayout* labelled(QHBoxLayout* row, std::string_view label, QWidget* control
   return row;
 }
 
-QString fileFilter(std::initializer_list<std::pair<std::string_view, const char*>> kinds) {
+// One filter a kind, "name (*.txt *.csv)", in the kinds' order.
+QStringList fileFilters(std::span<const FileKind> kinds) {
   QStringList filters;
-  for (const auto& [name, patterns] : kinds) filters << fromGbk(name) + QStringLiteral(" (%1)").arg(patterns);
-  return filters.join(QStringLiteral(";;"));
+  for (const FileKind& kind : kinds) {
+    QStringList patterns;
+    for (std::string_view ending : kind.endings) patterns << QStringLiteral("*") + QString::fromLatin1(ending);
+    if (patterns.isEmpty()) patterns << QStringLiteral("*");
+    filters << fromGbk(kind.name) + QStringLiteral(" (%1)").arg(patterns.join(' '));
+  }
+  return filters;
 }
 
 }  // namespace
@@ -214,16 +224,29 @@ void BatchWindow::settingsEdited() {
 }
 
 void BatchWindow::openFile() {
-  const QString file = QFileDialog::getOpenFileName(
-      this, fromGbk(OpenFileCaption), {},
-      fileFilter({{TextAndCsvFilesName, "*.txt *.csv"}, {AllFilesName, "*"}}));
+  const QString file = QFileDialog::getOpenFileName(this, fromGbk(OpenFileCaption), {},
+                                                    fileFilters(openFileKinds()).join(QStringLiteral(";;")));
   if (!file.isEmpty()) useFile(file);
 }
 
 void BatchWindow::saveFile() {
-  const QString file = QFileDialog::getSaveFileName(this, fromGbk(SaveCaption), {},
-                                                    fileFilter({{TextFilesName, "*.txt"}, {CsvFilesName, "*.csv"}}));
-  if (!file.isEmpty()) commands_.save(file.toStdString(), toGbk(file));
+  const std::span<const FileKind> kinds = saveFileKinds();
+  const QStringList filters = fileFilters(kinds);
+  QFileDialog dialog(this, fromGbk(SaveCaption));
+  dialog.setAcceptMode(QFileDialog::AcceptSave);
+  dialog.setNameFilters(filters);
+  // The dialog adds the chosen kind's ending to a name typed without one
+  // before it asks whether to replace a file of that name.
+  auto useEndingOf = [&](const QString& filter) {
+    const auto kind = static_cast<std::size_t>(std::max<qsizetype>(filters.indexOf(filter), 0));
+    dialog.setDefaultSuffix(QString::fromLatin1(kinds[kind].endings.front().substr(1)));
+  };
+  useEndingOf(filters.front());
+  connect(&dialog, &QFileDialog::filterSelected, &dialog, useEndingOf);
+  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return;
+  const auto chosenKind = static_cast<std::size_t>(filters.indexOf(dialog.selectedNameFilter()));
+  const QString file = fromPath(savedFileName(pathOf(dialog.selectedFiles().front()), chosenKind));
+  commands_.save(pathOf(file), toGbk(file));
 }
 
 void BatchWindow::rowsReplaced() {

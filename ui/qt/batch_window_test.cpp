@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <QClipboard>
+#include <QComboBox>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QHeaderView>
@@ -83,13 +84,19 @@ class BatchWindowTest : public ::testing::Test {
     return waitUntil([this] { return !window->commands().running(); });
   }
 
-  // Answers the save dialog that the next command opens with file, and,
-  // when file is there already, the dialog's question whether to replace it
-  // with Yes.
-  static void answerSaveDialog(const QString& file) {
-    QTimer::singleShot(0, [file] {
+  // Answers the save dialog that the next command opens with file, of the
+  // kind at place kind in its list, and, when file is there already, the
+  // dialog's question whether to replace it with Yes.
+  static void answerSaveDialog(const QString& file, int kind = 0) {
+    QTimer::singleShot(0, [file, kind] {
       ASSERT_TRUE(waitUntil([] { return qobject_cast<QFileDialog*>(QApplication::activeModalWidget()) != nullptr; }));
       auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+      // Chosen as a user chooses it, in the list of kinds.
+      auto* kinds = dialog->findChild<QComboBox*>(QStringLiteral("fileTypeCombo"));
+      ASSERT_NE(kinds, nullptr);
+      kinds->setCurrentIndex(kind);
+      emit kinds->activated(kind);
+      emit kinds->textActivated(kinds->itemText(kind));
       dialog->selectFile(file);
       if (QFileInfo::exists(file)) {
         QTimer::singleShot(0, [] {
@@ -178,6 +185,22 @@ TEST_F(BatchWindowTest, SaveWritesTheFileTheDialogNames) {
   std::getline(saved, header);
   EXPECT_EQ(header, "link,converted,outcome,reason,status,attempts\r");
   EXPECT_EQ(control<QLabel>("batch_status")->text(), fromGbk(savedText(file.toStdString())));
+}
+
+// A name typed without an ending gets the ending of the kind chosen, so
+// that the file reads back as what it was saved as.
+TEST_F(BatchWindowTest, SaveAddsTheChosenKindsEndingToANameWithoutOne) {
+  ScratchFolder folder{"batch-window"};
+  window->useText(Post);
+  click("batch_start");
+  ASSERT_TRUE(runEnds());
+  answerSaveDialog(QString::fromStdString((folder.path() / "results").string()), 1);
+  click("batch_save");
+  EXPECT_FALSE(std::filesystem::exists(folder / "results"));
+  std::ifstream saved(folder / "results.csv");
+  std::string header;
+  std::getline(saved, header);
+  EXPECT_EQ(header, "link,converted,outcome,reason,status,attempts\r");
 }
 
 // Ctrl+Shift+C copies the results; Ctrl+S saves over a link into the file

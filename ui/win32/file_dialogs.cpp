@@ -2,12 +2,12 @@
 
 #include <commdlg.h>
 
-#include <initializer_list>
+#include <span>
 #include <string>
 #include <string_view>
-#include <utility>
 
 #include "ui/batch/batch_texts.h"
+#include "ui/batch/file_kinds.h"
 #include "ui/win32/wide_text.h"
 
 namespace drovane {
@@ -16,11 +16,23 @@ namespace {
 // The longest path the dialogs hand back: Windows' own limit for a path.
 constexpr std::size_t LongestPath = 32768;
 
-// "name\0patterns\0" for each kind, ended by one more '\0'.
-std::wstring fileFilter(std::initializer_list<std::pair<std::string_view, const wchar_t*>> kinds) {
+// "*.txt;*.csv", or "*.*" for every file.
+std::wstring patternsOf(const FileKind& kind) {
+  std::wstring patterns;
+  for (std::string_view ending : kind.endings) {
+    if (!patterns.empty()) patterns += L';';
+    patterns += L'*' + std::wstring(ending.begin(), ending.end());
+  }
+  return patterns.empty() ? L"*.*" : patterns;
+}
+
+// "name (patterns)\0patterns\0" for each kind, in the kinds' order, ended by
+// one more '\0'.
+std::wstring fileFilter(std::span<const FileKind> kinds) {
   std::wstring filter;
-  for (const auto& [name, patterns] : kinds) {
-    filter += wideFromGbk(name) + L" (" + patterns + L")";
+  for (const FileKind& kind : kinds) {
+    const std::wstring patterns = patternsOf(kind);
+    filter += wideFromGbk(kind.name) + L" (" + patterns + L")";
     filter += L'\0';
     filter += patterns;
     filter += L'\0';
@@ -51,20 +63,21 @@ struct FileDialog {
 }  // namespace
 
 std::optional<std::filesystem::path> askFileToOpen(HWND owner) {
-  FileDialog dialog(owner, OpenFileCaption, fileFilter({{TextAndCsvFilesName, L"*.txt;*.csv"}, {AllFilesName, L"*.*"}}));
+  FileDialog dialog(owner, OpenFileCaption, fileFilter(openFileKinds()));
   dialog.fields.Flags = OFN_EXPLORER | OFN_FILEMUSTEXIST | OFN_PATHMUSTEXIST | OFN_HIDEREADONLY;
   if (!GetOpenFileNameW(&dialog.fields)) return std::nullopt;
   return dialog.chosen();
 }
 
 std::optional<std::filesystem::path> askFileToSave(HWND owner) {
-  FileDialog dialog(owner, SaveCaption, fileFilter({{TextFilesName, L"*.txt"}, {CsvFilesName, L"*.csv"}}));
+  FileDialog dialog(owner, SaveCaption, fileFilter(saveFileKinds()));
   dialog.fields.Flags = OFN_EXPLORER | OFN_OVERWRITEPROMPT | OFN_PATHMUSTEXIST | OFN_HIDEREADONLY;
+  // With a default ending the dialog adds the chosen kind's ending to a name
+  // typed without one before it asks whether to replace a file of that name.
   dialog.fields.lpstrDefExt = L"txt";
   if (!GetSaveFileNameW(&dialog.fields)) return std::nullopt;
-  std::filesystem::path file = dialog.chosen();
-  if (!file.has_extension()) file.replace_extension(dialog.fields.nFilterIndex == 2 ? L".csv" : L".txt");
-  return file;
+  // The filter's index counts from 1.
+  return savedFileName(dialog.chosen(), dialog.fields.nFilterIndex - 1);
 }
 
 }  // namespace drovane
