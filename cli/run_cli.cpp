@@ -83,8 +83,18 @@ BatchProgress countingKept(BatchProgress progress, std::size_t kept) {
   return progress;
 }
 
+// A link found in free text is taken once anyway, and --fetch-repeats asks
+// for no memory of links.
+bool remembersRepeats(const CliOptions& options) { return !options.fetchRepeats && !options.findLinks; }
+
 int convertAll(CliOptions options, const CliStreams& streams, PageFetcher& fetcher, RunControl& control) {
-  const OutputRequest request = outputRequest(options, streams);
+  RepeatedLinks repeats;
+  OutputRequest request = outputRequest(options, streams);
+  if (remembersRepeats(options)) {
+    request.keptResult = [&repeats](const InputLine& line, const LinkReport& result) {
+      repeats.rememberDone(line, result);
+    };
+  }
   BatchInput input = openInput(options, streams.in);
   if (!input.error().empty()) return fail("standard input: " + input.error(), ExitUsageError, streams);
   OpenedOutput opened = OutputTarget::open(request, input, streams.out);
@@ -96,12 +106,11 @@ int convertAll(CliOptions options, const CliStreams& streams, PageFetcher& fetch
   const RetryPlan retries = sleepingRetryPlan(options.retries, env);
   const bool showProgress = streams.errTakesProgress && options.progress;
   ReportWriter writer(out, streams.err, {layoutOf(options), showProgress, input.knownCount()});
-  RepeatedLinks repeats;
   std::optional<int> earlyExit;
   const BatchSteps steps{
       [&] {
         std::optional<BatchItem> item = input.next();
-        if (item && !options.fetchRepeats) repeats.note(item->line);
+        if (item && remembersRepeats(options)) repeats.note(item->line);
         return item;
       },
       [&](const InputLine& line) {
