@@ -107,9 +107,11 @@ int convertAll(CliOptions options, const CliStreams& streams, PageFetcher& fetch
   const bool showProgress = streams.errTakesProgress && options.progress;
   ReportWriter writer(out, streams.err, {layoutOf(options), showProgress, input.knownCount()});
   std::optional<int> earlyExit;
+  bool anyLinkRead = false;
   const BatchSteps steps{
       [&] {
         std::optional<BatchItem> item = input.next();
+        anyLinkRead = anyLinkRead || item.has_value();
         if (item && remembersRepeats(options)) repeats.note(item->line);
         return item;
       },
@@ -132,6 +134,8 @@ int convertAll(CliOptions options, const CliStreams& streams, PageFetcher& fetch
   }
   writer.finish();
   if (!input.error().empty()) return fail("standard input: " + input.error(), ExitSomeFailed, streams, out);
+  // A resumed run whose every link is done already did read links.
+  if (!anyLinkRead && opened.target->kept().records == 0) return fail("no links found", ExitNoLinks, streams, out);
   const bool anyFailed = writer.anyFailed() || opened.target->kept().failures > 0;
   return checkOutput(anyFailed ? ExitSomeFailed : ExitAllConverted, out, streams);
 }

@@ -225,7 +225,11 @@ TEST(RunCliTest, ExitCodesAndWhatGoesToEachStream) {
     std::string err;  // what standard error says; empty: nothing
   } cases[] = {
       {{ShortLink, LongLink}, ExitAllConverted, both, ""},
-      {{}, ExitAllConverted, "", ""},  // empty standard input: nothing to fail
+      {{}, ExitNoLinks, "", "no links found"},  // empty standard input
+      {{"-"}, ExitNoLinks, "", "no links found"},
+      {{"--json", "--find-links", "no link here"}, ExitNoLinks, "", "no links found"},
+      {{"--find-links"}, ExitNoLinks, "", "no links found"},
+      {{"--csv"}, ExitNoLinks, "", "no links found"},
       {{ShortLink, "http://share.test/s/gone"}, ExitSomeFailed, LongFromShort + "\n\n", "connection failed"},
       {{"--json", " "}, ExitSomeFailed, R"({"input":" ","outcome":"empty_input")", "empty input"},
       {{"--help"}, ExitAllConverted, help, ""},
