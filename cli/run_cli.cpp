@@ -1,6 +1,7 @@
 #include "cli/run_cli.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <optional>
 #include <system_error>
 
@@ -94,6 +95,10 @@ int convertAll(CliOptions options, const CliStreams& streams, PageFetcher& fetch
     request.keptResult = [&repeats](const InputLine& line, const LinkReport& result) {
       repeats.rememberDone(line, result);
     };
+  }
+  // Known before the output is opened, so that an -o FILE is left as it is.
+  if (streams.inClosed && readsStandardInput(options)) {
+    return fail("standard input: " + std::generic_category().message(EBADF), ExitSomeFailed, streams);
   }
   BatchInput input = openInput(options, streams.in);
   if (!input.error().empty()) return fail("standard input: " + input.error(), ExitUsageError, streams);
