@@ -342,13 +342,18 @@ int main(int argc, char** argv) {
   }
   std::cout << (settings.tls.empty() ? "http://" : "https://") << Loopback << ":" << port << std::endl;
 
+  // The server ignores a stop that comes before it runs, so a signal that
+  // comes as early as that waits for it to run (or to fail to).
+  std::atomic<bool> listenEnded = false;
   std::thread stopper([&] {
     int signal = 0;
     sigwait(&signals, &signal);
     answering.ending.begin();
+    while (!server.is_running() && !listenEnded) std::this_thread::sleep_for(std::chrono::milliseconds(1));
     server.stop();
   });
   const bool ended = server.listen_after_bind();
+  listenEnded = true;
   pthread_kill(stopper.native_handle(), SIGTERM);  // wakes the stopper if the server ended by itself
   stopper.join();
   if (!settings.inFlightFile.empty()) std::ofstream(settings.inFlightFile) << answering.inFlight.most() << "\n";
