@@ -1,7 +1,6 @@
 #include "batch/repeated_links.h"
 
 #include <exception>
-#include <iterator>
 #include <optional>
 #include <utility>
 
@@ -36,20 +35,20 @@ void RepeatedLinks::note(InputLine& line) {
   const std::optional<std::string_view> link = rememberedLink(line);
   if (!link) return;
   std::lock_guard lock(mutex_);
-  const auto found = index_.find(*link);
-  if (found != index_.end()) {
-    recency_.splice(recency_.begin(), recency_, *found);
+  if (!seen_.insert(*link)) {
     line.repeat = true;
     return;
   }
-  recency_.emplace_front(*link);
-  index_.insert(recency_.begin());
-  if (index_.size() > remembered_) forgetOldest();
+  // Past the bound of the links seen a link met again is new again, and may
+  // be in flight twice: the first to claim it sets its result.
+  pending_.try_emplace(std::string(*link), std::make_shared<FirstResult>());
 }
 
-void RepeatedLinks::forgetOldest() {
-  index_.erase(std::prev(recency_.end()));
-  recency_.pop_back();
+void RepeatedLinks::rememberDone(const InputLine& line, const LinkReport& report) {
+  const std::optional<std::string_view> link = rememberedLink(line);
+  if (!link) return;
+  std::lock_guard lock(mutex_);
+  if (seen_.insert(*link)) settled_.keep(fingerprintOf(*link), report);
 }
 
 LinkReport RepeatedLinks::reportFor(const InputLine& line, const std::function<LinkReport()>& convert) {
@@ -60,17 +59,12 @@ LinkReport RepeatedLinks::reportFor(const InputLine& line, const std::function<L
   return first ? convertFirst(*link, first, convert) : convert();
 }
 
-// Only the first line to claim a link's result sets it: a link forgotten
-// between a line's note and its conversion is remembered anew by a later
-// line, which is no repeat either.
 std::shared_ptr<RepeatedLinks::FirstResult> RepeatedLinks::claim(std::string_view link) {
   std::lock_guard lock(mutex_);
-  const auto found = index_.find(link);
-  if (found == index_.end()) return nullptr;
-  const std::shared_ptr<FirstResult>& first = (*found)->pending;
-  if (!first || first->claimed) return nullptr;
-  first->claimed = true;
-  return first;
+  const auto found = pending_.find(std::string(link));
+  if (found == pending_.end() || found->second->claimed) return nullptr;
+  found->second->claimed = true;
+  return found->second;
 }
 
 LinkReport RepeatedLinks::convertFirst(std::string_view link, const std::shared_ptr<FirstResult>& first,
@@ -87,32 +81,30 @@ LinkReport RepeatedLinks::convertFirst(std::string_view link, const std::shared_
   return report;
 }
 
-// The waiting repeats hold the first result themselves; the entry keeps only
-// the compact copy.
+// The repeats that wait hold the first result themselves; the later ones
+// read it from the file.
 void RepeatedLinks::settle(std::string_view link, const std::shared_ptr<FirstResult>& first,
                            const LinkReport& report) {
   std::lock_guard lock(mutex_);
-  const auto found = index_.find(link);
-  if (found == index_.end() || (*found)->pending != first) return;
-  (*found)->remembered.settle(report);
-  (*found)->pending.reset();
+  settled_.keep(fingerprintOf(link), report);
+  const auto found = pending_.find(std::string(link));
+  if (found != pending_.end() && found->second == first) pending_.erase(found);
 }
 
-// Lines are converted within a few of the one being written, far fewer than
-// are remembered, so a link is still there while its lines convert; one
-// forgotten all the same is fetched again.
+// A repeat whose first result was not kept (the file failed, or the result
+// was too long) is fetched again.
 LinkReport RepeatedLinks::repeatOf(std::string_view link, const InputLine& line,
                                    const std::function<LinkReport()>& convert) {
   std::unique_lock lock(mutex_);
-  const auto found = index_.find(link);
-  if (found == index_.end()) {
+  const auto found = pending_.find(std::string(link));
+  if (found != pending_.end()) {
+    const std::shared_ptr<FirstResult> first = found->second;
     lock.unlock();
-    return convert();
+    return asRepeat(first->report.get(), line);
   }
-  if ((*found)->remembered.settled()) return asRepeat((*found)->remembered.report(), line);
-  const std::shared_ptr<FirstResult> first = (*found)->pending;
+  std::optional<LinkReport> kept = settled_.find(fingerprintOf(link));
   lock.unlock();
-  return asRepeat(first->report.get(), line);
+  return kept ? asRepeat(std::move(*kept), line) : convert();
 }
 
 }  // namespace drovane

@@ -1,5 +1,5 @@
-// Which lines count as repeats, how many links are remembered, and a repeat
-// converted before its first occurrence is done.
+// Which lines count as repeats, however far apart, a repeat converted before
+// its first occurrence is done, and links done before the run.
 #include "batch/repeated_links.h"
 
 #include <gtest/gtest.h>
@@ -14,7 +14,6 @@ namespace {
 
 struct RepeatCase {
   const char* name;
-  std::size_t remembered;
   std::vector<InputLine> lines;
   std::vector<bool> repeats;  // for each line
 };
@@ -24,12 +23,25 @@ void PrintTo(const RepeatCase& c, std::ostream* out) { *out << c.name; }
 
 InputLine line(std::string text, bool tooLong = false) { return InputLine{std::move(text), tooLong}; }
 
+// Each of 20,000 links, then each again, in the same order: every repeat
+// stands 19,999 links after its first occurrence.
+RepeatCase farApart() {
+  RepeatCase lines{"", {}, {}};
+  for (int round = 0; round < 2; ++round) {
+    for (int i = 0; i < 20'000; ++i) {
+      lines.lines.push_back(line("http://share.test/s/" + std::to_string(i)));
+      lines.repeats.push_back(round == 1);
+    }
+  }
+  return lines;
+}
+
 class Repeats : public ::testing::TestWithParam<RepeatCase> {};
 
 // Each line noted and converted in input order, one after another: a repeat
 // gets its first occurrence's report, under its own input, with no attempt.
 TEST_P(Repeats, AreTheLinesWhoseLinkIsRemembered) {
-  RepeatedLinks repeats(GetParam().remembered);
+  RepeatedLinks repeats;
   int conversions = 0;
   for (std::size_t i = 0; i < GetParam().lines.size(); ++i) {
     InputLine input = GetParam().lines[i];
@@ -50,15 +62,12 @@ TEST_P(Repeats, AreTheLinesWhoseLinkIsRemembered) {
 INSTANTIATE_TEST_SUITE_P(
     Table, Repeats,
     ::testing::Values(
-        RepeatCase{"SameTextAfterTrimming", 10, {line("a"), line(" a\t"), line("b"), line("a ")},
+        RepeatCase{"SameTextAfterTrimming", {line("a"), line(" a\t"), line("b"), line("a ")},
                    {false, true, false, true}},
-        RepeatCase{"OnlyTheMostRecentRemembered", 2, {line("a"), line("b"), line("c"), line("a"), line("c")},
-                   {false, false, false, false, true}},
-        RepeatCase{"MeetingALinkKeepsItRemembered", 2, {line("a"), line("b"), line("a"), line("c"), line("a")},
-                   {false, false, true, false, true}},
-        RepeatCase{"BlankAndCutShortLinesAreEachConverted", 10,
+        RepeatCase{"FarApart", farApart().lines, farApart().repeats},
+        RepeatCase{"BlankAndCutShortLinesAreEachConverted",
                    {line(" "), line(" "), line("long", true), line("long", true)}, {false, false, false, false}},
-        RepeatCase{"OverLongLinksAreEachConverted", 10,
+        RepeatCase{"OverLongLinksAreEachConverted",
                    {line(std::string(RepeatedLinks::LongestRemembered + 1, 'x')),
                     line(std::string(RepeatedLinks::LongestRemembered + 1, 'x'))},
                    {false, false}}),
@@ -83,27 +92,30 @@ TEST(RepeatedLinks, ARepeatConvertedFirstWaitsForItsFirstOccurrence) {
   EXPECT_FALSE(original.repeat);
 }
 
-// With one link remembered, a link forgotten between its line's note and its
-// conversion is remembered anew by a later line: both lines are first
-// occurrences, each converted, and a repeat after them gets the result of
-// the one converted first.
-TEST(RepeatedLinks, ALinkForgottenBeforeItConvertsIsConvertedByEachFirstLine) {
-  RepeatedLinks repeats(1);
-  std::vector<InputLine> lines{line("a"), line("b"), line("a"), line("a")};
+// A link done before the run (by a resumed run's kept lines) is a repeat
+// from its first line on: each takes the done result and none is
+// converted; other links are converted as ever.
+TEST(RepeatedLinks, ALinkDoneBeforeTheRunIsNotConvertedAgain) {
+  RepeatedLinks repeats;
+  repeats.rememberDone(line("http://share.test/s/done"), {"", Outcome::Converted, "long link", {}, 200, 1});
+  std::vector<InputLine> lines{line(" http://share.test/s/done"), line("http://share.test/s/new"),
+                               line("http://share.test/s/done")};
   for (InputLine& input : lines) repeats.note(input);
-  int conversions = 0;
+  std::vector<std::string> converted;
   std::vector<LinkReport> reports;
   for (const InputLine& input : lines) {
     reports.push_back(repeats.reportFor(input, [&] {
-      ++conversions;
-      return LinkReport{input.text, Outcome::Converted, "converted " + std::to_string(conversions), {}, 200, 1};
+      converted.push_back(input.text);
+      return LinkReport{input.text, Outcome::Converted, "fetched", {}, 200, 1};
     }));
   }
-  EXPECT_EQ(conversions, 3);
-  EXPECT_FALSE(reports[0].repeat);
-  EXPECT_FALSE(reports[2].repeat);
-  EXPECT_TRUE(reports[3].repeat);
-  EXPECT_EQ(reports[3].link, reports[0].link);
+  EXPECT_EQ(converted, std::vector<std::string>{"http://share.test/s/new"});
+  for (const std::size_t done : {0u, 2u}) {
+    EXPECT_TRUE(reports[done].repeat);
+    EXPECT_EQ(reports[done].link, "long link");
+    EXPECT_EQ(reports[done].input, lines[done].text);
+    EXPECT_EQ(reports[done].attempts, 0);
+  }
 }
 
 }  // namespace

@@ -176,6 +176,43 @@ TEST_F(BatchRunTest, ResumeOfAMissingFileStartsItAndAnAllConvertedFileExitsZero)
   EXPECT_EQ(fetcher.fetches(), 2u);
 }
 
+// A resumed run remembers the results of its kept lines: a repeat of a kept
+// line after them is not fetched again, and the file ends as a run never
+// interrupted leaves it. A plain file does not say why a line failed, so
+// there a kept failure's repeat is fetched, once.
+TEST_F(BatchRunTest, ARepeatOfAKeptLineIsNotFetchedAgain) {
+  const std::string links = linkNumber(1) + "\n" + linkNumber(2) + "bad\n" + linkNumber(3) + "\n" + linkNumber(1) +
+                            "\n" + linkNumber(2) + "bad\n" + linkNumber(1) + "\n";
+  const struct {
+    std::vector<std::string> form;
+    std::string input;
+    std::size_t keptLines;  // the header's among them
+    int failureRepeatFetches;
+  } cases[] = {
+      {{}, links, 2, 1},
+      {{"--json"}, links, 2, 0},
+      {{"--csv"}, "link\n" + links, 3, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(::testing::PrintToString(c.form));
+    std::vector<std::string> args = c.form;
+    args.insert(args.end(), {"-o", file_});
+    BatchFetcher whole;
+    run(args, whole, c.input);
+    const std::string complete = fileText();
+    std::size_t keptBytes = 0;
+    for (std::size_t i = 0; i < c.keptLines; ++i) keptBytes = complete.find('\n', keptBytes) + 1;
+    writeFile(complete.substr(0, keptBytes));
+    args.push_back("--resume");
+    BatchFetcher fetcher;
+    run(args, fetcher, c.input);
+    EXPECT_EQ(fileText(), complete);
+    EXPECT_EQ(fetcher.fetchesOf(linkNumber(1)), 0);
+    EXPECT_EQ(fetcher.fetchesOf(linkNumber(2) + "bad"), c.failureRepeatFetches);
+    EXPECT_EQ(fetcher.fetchesOf(linkNumber(3)), 1);
+  }
+}
+
 TEST_F(BatchRunTest, ResumeRefusesAFileOfAnotherListOrFormAndLeavesItUntouched) {
   BatchFetcher fetcher;
   run({"--json", "-o", file_}, fetcher, linksInput(5));

@@ -27,6 +27,7 @@
 #include "simulator/sample_shares.h"
 #include "testsupport/child_process.h"
 #include "testsupport/proxy_free_test.h"
+#include "testsupport/scratch_folder.h"
 
 extern char** environ;
 
@@ -256,6 +257,39 @@ TEST_F(CliProcessTest, InputThatCannotBeReadIsAFailureThatSaysWhy) {
     EXPECT_FALSE(ended.signalled);
     EXPECT_EQ(ended.code, c.code);
     EXPECT_THAT(ended.err, ::testing::EndsWith("drovane-cli: standard input: " + c.reason + "\n"));
+  }
+}
+
+// A closed standard stream keeps its number: a file the run opens never
+// takes it. With standard input closed, -o FILE (even the file a shell
+// would have read) is left as it is and never read as the input; with
+// standard output closed, -o FILE still gets the results.
+TEST_F(CliProcessTest, ClosedStandardStreamsAreNeverTakenByTheOutputFile) {
+  const testing::ScratchFolder dir("closed-streams");
+  const std::string file = (dir / "in.txt").string();
+  const struct {
+    const char* what;
+    std::vector<std::string> args;
+    std::optional<std::string> input;
+    Output out;
+    int code;
+    std::string err;
+    std::string fileAfter;
+  } cases[] = {
+      {"input closed", {"s2l", "-o", file}, std::nullopt, Output::Pipe, 1,
+       "drovane-cli: standard input: Bad file descriptor\n", shortLink() + "\n"},
+      {"output closed", {"s2l", "-o", file, shortLink()}, "/dev/null", Output::Closed, 0, "", converted() + "\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    testing::writeFile(file, shortLink() + "\n");
+    Launch launch{c.args, c.out};
+    launch.input = c.input;
+    const Ended ended = runToEnd(launch);
+    EXPECT_FALSE(ended.signalled);
+    EXPECT_EQ(ended.code, c.code);
+    EXPECT_EQ(ended.err, c.err);
+    EXPECT_EQ(testing::fileText(file), c.fileAfter);
   }
 }
 

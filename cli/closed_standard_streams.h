@@ -10,7 +10,8 @@ namespace drovane {
 // Each of descriptors 0, 1 and 2 that is closed is taken by /dev/null opened
 // the other way round (0 for writing, 1 and 2 for reading): the number stays
 // in use, and every read or write on it still fails with EBADF, as on the
-// closed stream. Call first thing in main.
-void holdClosedStandardStreams();
+// closed stream. True when standard input was closed, so that a run can
+// refuse before it opens anything else. Call first thing in main.
+bool holdClosedStandardStreams();
 
 }  // namespace drovane

@@ -160,7 +160,8 @@ struct Parser {
         ->needs(csv)
         ->type_name("NAME");
     app.add_flag_callback("--fetch-repeats", [this] { options.fetchRepeats = true; },
-                          "fetch every line, even a link met before in the run");
+                          "fetch every line, even a link met before in the run (not with --find-links,\n"
+                          "which takes each link once)");
     app.add_flag("--find-links", options.findLinks,
                  "read free text (a post, a chat, a page's source) instead of one link a line,\n"
                  "and convert every share link found in it, each once")
@@ -174,9 +175,12 @@ struct Parser {
   }
 
   // What the options' needs() and excludes() cannot say: the values that
-  // name standard input and output.
+  // name standard input and output, and a pair refused with the reason.
   void checkCombinations() const {
     if (options.resume && options.output == "-") throw CLI::ValidationError("--resume needs -o FILE, not -");
+    if (options.findLinks && options.fetchRepeats) {
+      throw CLI::ValidationError("--fetch-repeats does not go with --find-links, which takes each link once");
+    }
     if (!options.csv) return;
     const bool onlyStandardInput = options.links.empty() || options.links == std::vector<std::string>{"-"};
     if (!onlyStandardInput) throw CLI::ValidationError("--csv reads standard input; give no LINK");

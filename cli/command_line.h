@@ -21,6 +21,10 @@ namespace drovane {
 inline constexpr int ExitAllConverted = 0;
 inline constexpr int ExitSomeFailed = 1;
 inline constexpr int ExitUsageError = 2;
+// The run read no link at all: an empty input, or free text with no share
+// link in it. A script that meant to convert something learns that nothing
+// was there, where a run of every link converted would also end with 0.
+inline constexpr int ExitNoLinks = 3;
 // The shell's codes for a run ended by SIGHUP, SIGINT, SIGTERM and SIGPIPE
 // (128 + signal), which the tool ends with itself so that it can write what
 // it has first.
@@ -35,12 +39,13 @@ struct ExitCodeMeaning {
 };
 
 // Every exit code of the tool, as --help lists them.
-inline constexpr std::array<ExitCodeMeaning, 7> ExitCodes{{
+inline constexpr std::array<ExitCodeMeaning, 8> ExitCodes{{
     {ExitAllConverted, "every link converted"},
     {ExitSomeFailed, "some link failed, or the results could not be written"},
     {ExitUsageError,
      "usage error, or an -o FILE that another run is writing, that is the input, or\n"
      "that does not go with the input for --resume (FILE is left as it is)"},
+    {ExitNoLinks, "no links found: the input held none (with --csv, no record)"},
     {ExitInterrupted, "interrupted (Ctrl-C); the results complete by then are written"},
     {ExitHangUp, "ended by SIGHUP, the same way"},
     {ExitTerminated, "ended by SIGTERM, the same way"},

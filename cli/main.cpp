@@ -66,7 +66,7 @@ class SignalControl : public drovane::RunControl {
 }  // namespace
 
 int main(int argc, char** argv) {
-  drovane::holdClosedStandardStreams();
+  const bool inClosed = drovane::holdClosedStandardStreams();
   drovane::padHeaps();
   std::ios::sync_with_stdio(false);
   StandardOutputBuffer outBuffer(STDOUT_FILENO);
@@ -75,6 +75,7 @@ int main(int argc, char** argv) {
   std::ostream err(&errBuffer);
   const bool errTakesProgress = drovane::takesProgressLine(isatty(STDERR_FILENO) == 1, std::getenv("TERM"));
   SignalControl control;
-  const drovane::CliStreams streams{std::cin, out, err, errTakesProgress, drovane::regularFileIdentity(STDIN_FILENO)};
+  const drovane::CliStreams streams{std::cin, out, err, errTakesProgress, drovane::regularFileIdentity(STDIN_FILENO),
+                                    inClosed};
   return drovane::runCli(argc, argv, streams, drovane::processFetcher(), control);
 }

@@ -1,6 +1,7 @@
 #include "cli/run_cli.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <optional>
 #include <system_error>
 
@@ -83,8 +84,22 @@ BatchProgress countingKept(BatchProgress progress, std::size_t kept) {
   return progress;
 }
 
+// A link found in free text is taken once anyway, and --fetch-repeats asks
+// for no memory of links.
+bool remembersRepeats(const CliOptions& options) { return !options.fetchRepeats && !options.findLinks; }
+
 int convertAll(CliOptions options, const CliStreams& streams, PageFetcher& fetcher, RunControl& control) {
-  const OutputRequest request = outputRequest(options, streams);
+  RepeatedLinks repeats;
+  OutputRequest request = outputRequest(options, streams);
+  if (remembersRepeats(options)) {
+    request.keptResult = [&repeats](const InputLine& line, const LinkReport& result) {
+      repeats.rememberDone(line, result);
+    };
+  }
+  // Known before the output is opened, so that an -o FILE is left as it is.
+  if (streams.inClosed && readsStandardInput(options)) {
+    return fail("standard input: " + std::generic_category().message(EBADF), ExitSomeFailed, streams);
+  }
   BatchInput input = openInput(options, streams.in);
   if (!input.error().empty()) return fail("standard input: " + input.error(), ExitUsageError, streams);
   OpenedOutput opened = OutputTarget::open(request, input, streams.out);
@@ -96,12 +111,13 @@ int convertAll(CliOptions options, const CliStreams& streams, PageFetcher& fetch
   const RetryPlan retries = sleepingRetryPlan(options.retries, env);
   const bool showProgress = streams.errTakesProgress && options.progress;
   ReportWriter writer(out, streams.err, {layoutOf(options), showProgress, input.knownCount()});
-  RepeatedLinks repeats;
   std::optional<int> earlyExit;
+  bool anyLinkRead = false;
   const BatchSteps steps{
       [&] {
         std::optional<BatchItem> item = input.next();
-        if (item && !options.fetchRepeats) repeats.note(item->line);
+        anyLinkRead = anyLinkRead || item.has_value();
+        if (item && remembersRepeats(options)) repeats.note(item->line);
         return item;
       },
       [&](const InputLine& line) {
@@ -123,6 +139,8 @@ int convertAll(CliOptions options, const CliStreams& streams, PageFetcher& fetch
   }
   writer.finish();
   if (!input.error().empty()) return fail("standard input: " + input.error(), ExitSomeFailed, streams, out);
+  // A resumed run whose every link is done already did read links.
+  if (!anyLinkRead && opened.target->kept().records == 0) return fail("no links found", ExitNoLinks, streams, out);
   const bool anyFailed = writer.anyFailed() || opened.target->kept().failures > 0;
   return checkOutput(anyFailed ? ExitSomeFailed : ExitAllConverted, out, streams);
 }

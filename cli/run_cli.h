@@ -17,6 +17,7 @@ struct CliStreams {
   std::ostream& err;
   bool errTakesProgress = false;  // standard error can show a progress line (see terminal.h)
   std::optional<FileIdentity> inFile{};  // the regular file standard input reads, if it is one
+  bool inClosed = false;  // the program was started with standard input closed
 };
 
 // Parses the command line, converts the links and writes the results; gives

@@ -203,7 +203,7 @@ TEST(RunCliTest, FindLinksConvertsALinkOnceHoweverFarApartItsOccurrencesStand) {
   std::string post;
   for (int i = 0; i < Links; ++i) post += "\xC1\xB4\xBD\xD3 " + numbered(i) + "\n";
   for (int i = Links; i-- > 0;) post += numbered(i) + " ";
-  const CliRun result = run({"--find-links", "--json", "--fetch-repeats"}, fetcher, post);
+  const CliRun result = run({"--find-links", "--json"}, fetcher, post);
   EXPECT_EQ(result.exitCode, ExitAllConverted);
   const std::vector<std::string> lines = linesOf(result.out);
   ASSERT_EQ(lines.size(), static_cast<std::size_t>(Links));
@@ -225,7 +225,11 @@ TEST(RunCliTest, ExitCodesAndWhatGoesToEachStream) {
     std::string err;  // what standard error says; empty: nothing
   } cases[] = {
       {{ShortLink, LongLink}, ExitAllConverted, both, ""},
-      {{}, ExitAllConverted, "", ""},  // empty standard input: nothing to fail
+      {{}, ExitNoLinks, "", "no links found"},  // empty standard input
+      {{"-"}, ExitNoLinks, "", "no links found"},
+      {{"--json", "--find-links", "no link here"}, ExitNoLinks, "", "no links found"},
+      {{"--find-links"}, ExitNoLinks, "", "no links found"},
+      {{"--csv"}, ExitNoLinks, "", "no links found"},
       {{ShortLink, "http://share.test/s/gone"}, ExitSomeFailed, LongFromShort + "\n\n", "connection failed"},
       {{"--json", " "}, ExitSomeFailed, R"({"input":" ","outcome":"empty_input")", "empty input"},
       {{"--help"}, ExitAllConverted, help, ""},
@@ -245,6 +249,8 @@ TEST(RunCliTest, ExitCodesAndWhatGoesToEachStream) {
       {{"s2l", "--bogus", ShortLink}, ExitUsageError, "", "--bogus"},
       {{"-o", "", ShortLink}, ExitUsageError, "", "an empty FILE name; - writes to standard output"},
       {{"-o", "-", "--resume", ShortLink}, ExitUsageError, "", "--resume needs -o FILE, not -"},
+      {{"--find-links", "--fetch-repeats", ShortLink}, ExitUsageError, "",
+       "--fetch-repeats does not go with --find-links, which takes each link once"},
       {{"--rate", "0", ShortLink}, ExitUsageError, "", "'0' is not a rate of at least one fetch a day"},
       {{"--rate", "5e-324", ShortLink}, ExitUsageError, "", "'5e-324' is not a rate of at least one fetch a day"},
       {{"--rate", "0.00001", ShortLink}, ExitUsageError, "", "'0.00001' is not a rate of at least one fetch a day"},

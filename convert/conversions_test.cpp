@@ -131,7 +131,8 @@ TEST(Conversions, BlankInputIsNotFetched) {
 
 TEST(Conversions, NonBlankInputIsFetchedUnchanged) {
   for (Convert convert : {convertShortToLong, convertLongToShort}) {
-    for (std::string_view input : {"\t", "\r\n", " http://h/s/abc ", "not a link"}) {
+    for (std::string_view input : {"\t", "\r\n", " http://h/s/abc ", "not a link", "http://h/share/link?uk=2&shareid=1",
+                                   "http://h/share/link?shareid=1&uk=2&fid=3&third=0"}) {
       FakeFetcher fetcher;
       convert(input, fetcher);
       EXPECT_EQ(fetcher.requests(), std::vector<std::string>{std::string(input)});

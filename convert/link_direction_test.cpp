@@ -17,6 +17,10 @@ TEST(LinkDirectionTest, PathDecidesTheDirection) {
       {"  http://127.0.0.1:5000/s/x\r\n", Short},
       {"pan.teskora.com/s/aB3dE5fG", Short},  // no scheme: the fetch will say why it fails
       {"http://pan.teskora.com/share/link?shareid=1&uk=2", Long},
+      {"http://pan.teskora.com/share/link?uk=2&shareid=1", Long},
+      {"http://pan.teskora.com/share/link?shareid=1&uk=2&fid=3", Long},
+      {"http://pan.teskora.com/share/link?uk=2&third=0&shareid=1", Long},
+      {"http://pan.teskora.com/share/link?uk=2&amp;shareid=1", Long},
       {"http://user:pw@pan.teskora.com/share/link?uk=2", Long},
       {"http://pan.teskora.com/share/link", Long},
       // A marker-like word anywhere but the path does not count.

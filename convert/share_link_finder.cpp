@@ -69,6 +69,53 @@ bool takeAuthority(Reader& reader) {
 
 bool takeValue(Reader& reader) { return reader.takeRun(isAsciiDigit, LongestMarkerValue); }
 
+bool isParameterNameCharacter(char c) { return isAsciiLetter(c) || isAsciiDigit(c) || c == '_'; }
+bool isParameterValueCharacter(char c) { return isCodeCharacter(c) || c == '.' || c == '%'; }
+
+static_assert(LongestFoundLink >=
+              std::string_view("https://").size() + HostLimit + std::string_view("/share/link?").size() +
+                  MostQueryParameters * (std::string_view("&amp;").size() + LongestParameterName + 1 + LongestMarkerValue));
+
+// The long form's query, read one NAME=VALUE at a time: the link ends
+// before the first that is not one (or that names shareid or uk again).
+class QueryReader {
+ public:
+  QueryReader(std::string_view text, Reader& reader) : text_(text), reader_(reader) {}
+
+  // Takes the query's parameters into link, each after a '&'.
+  void takeInto(std::string& link) {
+    for (std::size_t count = 0; count < MostQueryParameters; ++count) {
+      Reader next = reader_;
+      if (count > 0 && !next.take("&amp;") && !next.take("&")) return;
+      const std::size_t start = next.at();
+      if (!takeParameter(next)) return;
+      link.append(count > 0 ? "&" : "").append(text_.substr(start, next.at() - start));
+      reader_ = next;
+    }
+  }
+
+  bool hasIdAndKey() const { return id_ && key_; }
+
+ private:
+  bool takeParameter(Reader& next) {
+    const std::size_t nameStart = next.at();
+    if (!next.takeRun(isParameterNameCharacter, LongestParameterName)) return false;
+    const std::string_view name = text_.substr(nameStart, next.at() - nameStart);
+    if (!next.take("=")) return false;
+    const bool isId = name == "shareid";
+    const bool isKey = name == "uk";
+    if (!(isId || isKey)) return next.takeRun(isParameterValueCharacter, LongestMarkerValue);
+    if ((isId && id_) || (isKey && key_) || !takeValue(next)) return false;
+    (isId ? id_ : key_) = true;
+    return true;
+  }
+
+  std::string_view text_;
+  Reader& reader_;
+  bool id_ = false;
+  bool key_ = false;
+};
+
 // The link that starts at `start`, if one does.
 std::optional<FoundLink> linkAt(std::string_view text, std::size_t start) {
   Reader reader(text, start);
@@ -77,13 +124,11 @@ std::optional<FoundLink> linkAt(std::string_view text, std::size_t start) {
     if (!reader.takeRun(isCodeCharacter, LongestMarkerValue)) return std::nullopt;
     return FoundLink{std::string(text.substr(start, reader.at() - start)), start, reader.at()};
   }
-  if (!reader.take("/share/link?shareid=") || !takeValue(reader)) return std::nullopt;
-  const std::size_t idEnd = reader.at();
-  if (!reader.take("&amp;uk=") && !reader.take("&uk=")) return std::nullopt;
-  const std::size_t keyStart = reader.at();
-  if (!takeValue(reader)) return std::nullopt;
-  std::string link(text.substr(start, idEnd - start));
-  link.append("&uk=").append(text.substr(keyStart, reader.at() - keyStart));
+  if (!reader.take("/share/link?")) return std::nullopt;
+  std::string link(text.substr(start, reader.at() - start));
+  QueryReader query(text, reader);
+  query.takeInto(link);
+  if (!query.hasIdAndKey()) return std::nullopt;
   return FoundLink{std::move(link), start, reader.at()};
 }
 

@@ -4,6 +4,12 @@
 //   scheme://host[:port]/s/CODE                      CODE: ASCII letters, digits, '-', '_'
 //   scheme://host[:port]/share/link?shareid=ID&uk=KEY  ID, KEY: digits; "&amp;" stands for '&'
 //
+// The long form's parameters may stand in any order (uk=KEY&shareid=ID),
+// and others may stand among them (&fid=..., &third=...): up to
+// MostQueryParameters in all, each NAME=VALUE with a name of ASCII letters,
+// digits and '_' and a value of ASCII letters, digits, '-', '_', '.' and
+// '%', none longer than a real one; shareid and uk once each.
+//
 // A link ends where its form ends, so that what follows it (Chinese text,
 // full-width punctuation, a bracket, a quote, "<") is never taken into it.
 // The text may be GBK or UTF-8: a link is ASCII, and no byte of either
@@ -18,12 +24,16 @@
 
 namespace drovane {
 
+inline constexpr std::size_t MostQueryParameters = 6;
+inline constexpr std::size_t LongestParameterName = 16;
+
 // No link this finder takes is longer: the longest host, the long form's
-// path and "&amp;", and two values of the longest length.
-inline constexpr std::size_t LongestFoundLink = 512;
+// path, and its most parameters, each with "&amp;" and the longest name and
+// value.
+inline constexpr std::size_t LongestFoundLink = 1024;
 
 struct FoundLink {
-  std::string link;   // as written, but with "&amp;" read as '&'
+  std::string link;   // as written, byte for byte, but with "&amp;" read as '&'
   std::size_t start;  // the offset in the text where it begins
   std::size_t end;    // the offset just after it
 };

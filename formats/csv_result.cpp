@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <charconv>
 #include <string_view>
 #include <vector>
 
@@ -24,8 +25,12 @@ constexpr std::array<ResultColumn, 5> ResultColumns{{
     {"attempts", [](const LinkReport& report) { return std::to_string(report.attempts); }},
 }};
 
+constexpr std::size_t ConvertedColumn = 0;
 constexpr std::size_t OutcomeColumn = 1;
-static_assert(ResultColumns[OutcomeColumn].name == "outcome");
+constexpr std::size_t ReasonColumn = 2;
+constexpr std::size_t StatusColumn = 3;
+static_assert(ResultColumns[ConvertedColumn].name == "converted" && ResultColumns[OutcomeColumn].name == "outcome" &&
+              ResultColumns[ReasonColumn].name == "reason" && ResultColumns[StatusColumn].name == "status");
 
 }  // namespace
 
@@ -59,6 +64,17 @@ RecordVerdict judgeCsvRecord(const CsvRecord& record, const std::any& payload, c
   if (record.size() != row.size() + csvResultColumnCount(layout)) return RecordVerdict::Mismatch;
   if (!std::equal(row.begin(), row.end(), record.begin())) return RecordVerdict::Mismatch;
   return verdictOfOutcome(record[row.size() + OutcomeColumn], layout);
+}
+
+std::optional<LinkReport> resultInCsvRecord(const CsvRecord& record, const std::any& payload) {
+  const std::size_t results = csvRecordOf(payload).size();
+  if (record.size() <= results + StatusColumn) return std::nullopt;
+  const std::optional<Outcome> outcome = outcomeNamed(record[results + OutcomeColumn]);
+  if (!outcome) return std::nullopt;
+  LinkReport report{{}, *outcome, record[results + ConvertedColumn], record[results + ReasonColumn], 0};
+  const std::string& status = record[results + StatusColumn];
+  std::from_chars(status.data(), status.data() + status.size(), report.status);
+  return report;
 }
 
 }  // namespace drovane

@@ -6,6 +6,7 @@
 
 #include <any>
 #include <cstddef>
+#include <optional>
 #include <string>
 
 #include "batch/link_report.h"
@@ -31,5 +32,10 @@ std::string csvResultRecord(const LinkReport& report, const std::any& payload, c
 // Whether a record read back is the output of the input record in
 // `payload`, and how it counts.
 RecordVerdict judgeCsvRecord(const CsvRecord& record, const std::any& payload, const OutputLayout& layout);
+
+// The result a record judged as the output of the input record in
+// `payload` reports (outcome, converted link, reason and status, with no
+// input), or nothing when its outcome is none of this tool's.
+std::optional<LinkReport> resultInCsvRecord(const CsvRecord& record, const std::any& payload);
 
 }  // namespace drovane

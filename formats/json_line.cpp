@@ -35,4 +35,18 @@ RecordVerdict judgeJsonLine(std::string_view line, const InputLine& input, const
   return verdictOfOutcome(outcome, layout);
 }
 
+std::optional<LinkReport> resultInJsonLine(std::string_view line) {
+  const Json parsed = Json::parse(line, nullptr, false);
+  if (!parsed.is_object()) return std::nullopt;
+  const std::optional<Outcome> outcome = outcomeNamed(parsed.value("outcome", ""));
+  if (!outcome) return std::nullopt;
+  const auto text = [&](const char* name) {
+    const auto field = parsed.find(name);
+    return field != parsed.end() && field->is_string() ? field->get<std::string>() : std::string();
+  };
+  const auto status = parsed.find("status");
+  const long statusValue = status != parsed.end() && status->is_number_integer() ? status->get<long>() : 0;
+  return LinkReport{{}, *outcome, text("link"), text("reason"), statusValue};
+}
+
 }  // namespace drovane

@@ -1,6 +1,7 @@
 // A link report as one line of JSON, for scripts.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -21,5 +22,9 @@ std::string jsonLine(const LinkReport& report);
 // the input and then the outcome (bytes that are not UTF-8 replaced).
 // Checked without building the object, since a resume reads every kept line.
 RecordVerdict judgeJsonLine(std::string_view line, const InputLine& input, const OutputLayout& layout);
+
+// The result a line judged as jsonLine's reports (outcome, link, reason and
+// status, with no input), or nothing when it is not such a line.
+std::optional<LinkReport> resultInJsonLine(std::string_view line);
 
 }  // namespace drovane

@@ -7,13 +7,19 @@ bool isFailure(const LinkReport& report, const OutputLayout& layout) {
   return report.outcome != Outcome::Converted;
 }
 
-RecordVerdict verdictOfOutcome(std::string_view name, const OutputLayout& layout) {
+std::optional<Outcome> outcomeNamed(std::string_view name) {
   for (Outcome outcome : {Outcome::Converted, Outcome::EmptyInput, Outcome::Failed}) {
-    LinkReport report;
-    report.outcome = outcome;
-    if (outcomeName(outcome) == name) return isFailure(report, layout) ? RecordVerdict::Failure : RecordVerdict::Success;
+    if (outcomeName(outcome) == name) return outcome;
   }
-  return RecordVerdict::Mismatch;
+  return std::nullopt;
+}
+
+RecordVerdict verdictOfOutcome(std::string_view name, const OutputLayout& layout) {
+  const std::optional<Outcome> outcome = outcomeNamed(name);
+  if (!outcome) return RecordVerdict::Mismatch;
+  LinkReport report;
+  report.outcome = *outcome;
+  return isFailure(report, layout) ? RecordVerdict::Failure : RecordVerdict::Success;
 }
 
 }  // namespace drovane

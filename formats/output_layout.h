@@ -2,6 +2,7 @@
 // by the run, or read back from a file that a resumed run takes up.
 #pragma once
 
+#include <optional>
 #include <string_view>
 
 #include "batch/link_report.h"
@@ -25,6 +26,9 @@ enum class RecordVerdict {
   Success,
   Failure,   // as isFailure counts it
 };
+
+// The outcome that outcomeName gives `name`, if any does.
+std::optional<Outcome> outcomeNamed(std::string_view name);
 
 // The verdict of a record whose outcome field reads `name`.
 RecordVerdict verdictOfOutcome(std::string_view name, const OutputLayout& layout);

@@ -20,4 +20,9 @@ RecordVerdict judgePlainLine(std::string_view line) {
   return link ? RecordVerdict::Success : RecordVerdict::Mismatch;
 }
 
+std::optional<LinkReport> resultInPlainLine(std::string_view line) {
+  if (line.empty()) return std::nullopt;
+  return LinkReport{{}, Outcome::Converted, std::string(line), {}, 0};
+}
+
 }  // namespace drovane

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <any>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -20,5 +21,10 @@ std::string outputRecord(const LinkReport& report, const std::any& payload, cons
 // Whether a plain line read back (without its line end) can be a record of
 // this tool, and how it counts: a converted link, or nothing for a failure.
 RecordVerdict judgePlainLine(std::string_view line);
+
+// The result a plain line judged as this tool's reports: its converted link
+// (a plain line holds no status), or nothing for a failure, whose reason
+// it does not hold.
+std::optional<LinkReport> resultInPlainLine(std::string_view line);
 
 }  // namespace drovane

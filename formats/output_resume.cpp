@@ -2,6 +2,7 @@
 
 #include <fstream>
 
+#include "formats/csv_result.h"
 #include "formats/json_line.h"
 
 namespace drovane {
@@ -35,17 +36,21 @@ class OutputLines {
 
 class Scan {
  public:
-  Scan(const OutputLayout& layout, const std::function<std::optional<BatchItem>()>& nextInput)
-      : layout_(layout), nextInput_(nextInput) {}
+  Scan(const OutputLayout& layout, const std::function<std::optional<BatchItem>()>& nextInput,
+       const KeptResult& keptResult)
+      : layout_(layout), nextInput_(nextInput), keptResult_(keptResult) {}
 
   ResumeCheck lines(std::istream& file) {
     OutputLines reader(file);
     std::string_view line;
     for (LineRead read = reader.next(line); read != LineRead::End && read != LineRead::Torn; read = reader.next(line)) {
       if (read == LineRead::TooLong) return refuse("line " + std::to_string(kept_.records + 1) + " is too long");
-      if (!keep([&](const BatchItem& input) {
-            return layout_.form == OutputForm::Json ? judgeJsonLine(line, input.line, layout_) : judgePlainLine(line);
-          })) {
+      const bool json = layout_.form == OutputForm::Json;
+      if (!keep(
+              [&](const BatchItem& input) {
+                return json ? judgeJsonLine(line, input.line, layout_) : judgePlainLine(line);
+              },
+              [&](const BatchItem&) { return json ? resultInJsonLine(line) : resultInPlainLine(line); })) {
         return refusal();
       }
       kept_.bytes += line.size() + 1;
@@ -90,7 +95,8 @@ class Scan {
           mismatch_ = "its header is not this run's";
           return false;
         }
-      } else if (!keep([&](const BatchItem& input) { return judgeCsvRecord(record->fields, input.payload, layout_); })) {
+      } else if (!keep([&](const BatchItem& input) { return judgeCsvRecord(record->fields, input.payload, layout_); },
+                       [&](const BatchItem& input) { return resultInCsvRecord(record->fields, input.payload); })) {
         return false;
       }
     }
@@ -101,8 +107,8 @@ class Scan {
     return csvLine({header.begin(), header.end()}) == csvHeaderLine(inputHeader, layout_);
   }
 
-  template <typename Judge>
-  bool keep(Judge&& judge) {
+  template <typename Judge, typename Result>
+  bool keep(Judge&& judge, Result&& resultOf) {
     std::optional<BatchItem> input = nextInput_();
     if (!input) {
       mismatch_ = "it holds more records than the input has links";
@@ -116,6 +122,9 @@ class Scan {
     }
     ++kept_.records;
     if (verdict == RecordVerdict::Failure) ++kept_.failures;
+    if (keptResult_) {
+      if (const std::optional<LinkReport> result = resultOf(*input)) keptResult_(input->line, *result);
+    }
     return true;
   }
 
@@ -127,6 +136,7 @@ class Scan {
 
   const OutputLayout& layout_;
   const std::function<std::optional<BatchItem>()>& nextInput_;
+  const KeptResult& keptResult_;
   KeptOutput kept_;
   bool headerSeen_ = false;  // CSV
   std::string mismatch_;
@@ -136,14 +146,15 @@ class Scan {
 
 ResumeCheck checkOutputToResume(const std::filesystem::path& path, const OutputLayout& layout,
                                 const CsvRecord& inputHeader,
-                                const std::function<std::optional<BatchItem>()>& nextInput) {
+                                const std::function<std::optional<BatchItem>()>& nextInput,
+                                const KeptResult& keptResult) {
   std::ifstream file(path, std::ios::binary);
   if (!file) {
     std::error_code error;
     if (!std::filesystem::exists(path, error) && !error) return {KeptOutput{}, {}};
     return {std::nullopt, "it cannot be read"};
   }
-  Scan scan(layout, nextInput);
+  Scan scan(layout, nextInput, keptResult);
   return layout.form == OutputForm::Csv ? scan.csv(file, inputHeader) : scan.lines(file);
 }
 

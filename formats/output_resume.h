@@ -41,11 +41,18 @@ struct ResumeCheck {
   std::string error;               // why it does not
 };
 
+// A kept record's input and the result it reports (with no input).
+using KeptResult = std::function<void(const InputLine& input, const LinkReport& result)>;
+
 // Reads the file at path (a missing file is an empty one), taking one input
-// from nextInput per record kept. For CSV, inputHeader is the input's
-// header, whose output header must open the file. Changes nothing.
+// from nextInput per record kept, and handing each kept record's result to
+// keptResult when one is given (a plain line's only when it converted: a
+// plain failure does not say why). For CSV, inputHeader is
+// the input's header, whose output header must open the file. Changes
+// nothing.
 ResumeCheck checkOutputToResume(const std::filesystem::path& path, const OutputLayout& layout,
                                 const CsvRecord& inputHeader,
-                                const std::function<std::optional<BatchItem>()>& nextInput);
+                                const std::function<std::optional<BatchItem>()>& nextInput,
+                                const KeptResult& keptResult = {});
 
 }  // namespace drovane

@@ -9,7 +9,8 @@ OpenedOutput refusal(const std::filesystem::path& path, const std::string& why, 
 
 // Checks the file against the input and finds the records to keep.
 ResumeCheck keptRecords(const OutputRequest& request, BatchInput& input) {
-  return checkOutputToResume(*request.file, request.layout, input.header(), [&input] { return input.next(); });
+  return checkOutputToResume(*request.file, request.layout, input.header(), [&input] { return input.next(); },
+                             request.keptResult);
 }
 
 }  // namespace

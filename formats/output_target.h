@@ -25,6 +25,7 @@ struct OutputRequest {
   bool resume = false;
   OutputLayout layout;
   std::optional<FileIdentity> input;  // the file the run reads its input from, if any
+  KeptResult keptResult{};   // with resume: told of each kept record's result
 };
 
 struct OpenedOutput;

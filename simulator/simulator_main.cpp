@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <condition_variable>
 #include <cstddef>
 #include <filesystem>
 #include <fstream>
@@ -51,6 +52,34 @@ constexpr std::size_t PacedWrite = 16 * 1024;
 // held when the file never comes (a test that failed before making it).
 constexpr std::chrono::milliseconds HoldPoll{10};
 constexpr std::chrono::seconds HoldLimit{120};
+
+// Set once the simulator is asked to end. Every wait of an answer (a delay,
+// a hold, the pace of a slow page) waits on it, so that the server's threads
+// are free at once and the simulator ends within moments of the signal in
+// any mode, instead of when the slowest answer is done.
+class Ending {
+ public:
+  void begin() {
+    {
+      std::lock_guard lock(mutex_);
+      ending_ = true;
+    }
+    begun_.notify_all();
+  }
+
+  // Waits until the time comes; false, at once, when the simulator is ending.
+  bool waitUntil(std::chrono::steady_clock::time_point time) {
+    std::unique_lock lock(mutex_);
+    return !begun_.wait_until(lock, time, [this] { return ending_; });
+  }
+
+  bool waitFor(std::chrono::steady_clock::duration span) { return waitUntil(std::chrono::steady_clock::now() + span); }
+
+ private:
+  std::mutex mutex_;
+  std::condition_variable begun_;
+  bool ending_ = false;
+};
 
 struct Settings {
   int port = 0;
@@ -102,10 +131,10 @@ class InFlightCount {
   std::atomic<int> most_{0};
 };
 
-void holdUntilFileExists(const std::string& path) {
+void holdUntilFileExists(const std::string& path, Ending& ending) {
   const auto deadline = std::chrono::steady_clock::now() + HoldLimit;
   while (!std::filesystem::exists(path) && std::chrono::steady_clock::now() < deadline) {
-    std::this_thread::sleep_for(HoldPoll);
+    if (!ending.waitFor(HoldPoll)) return;
   }
 }
 
@@ -128,18 +157,25 @@ class FailureCounter {
   std::map<std::string, int> requests_;
 };
 
-// Sends the page, no faster than bytesPerSecond when that is set: each
-// write waits until the bytes before it are due, as over a network of that
-// speed.
-void writePage(httplib::Response& response, SharePage page, std::size_t bytesPerSecond = 0) {
+// How fast a page goes out: bytesPerSecond 0 is as fast as the connection
+// takes it. A paced page is cut off when the simulator ends.
+struct Pace {
+  std::size_t bytesPerSecond = 0;
+  Ending* ending = nullptr;  // needed when bytesPerSecond is set
+};
+
+// Sends the page, no faster than the pace asks: each write waits until the
+// bytes before it are due, as over a network of that speed.
+void writePage(httplib::Response& response, SharePage page, Pace pace = {}) {
   const std::size_t size = page.size();
   const auto start = std::chrono::steady_clock::now();
   response.set_content_provider(
       size, "text/html; charset=gbk",
-      [page = std::move(page), bytesPerSecond, start](std::size_t offset, std::size_t length, httplib::DataSink& sink) {
-        if (bytesPerSecond > 0) {
+      [page = std::move(page), pace, start](std::size_t offset, std::size_t length, httplib::DataSink& sink) {
+        if (pace.bytesPerSecond > 0) {
           length = std::min(length, PacedWrite);
-          std::this_thread::sleep_until(start + std::chrono::microseconds(offset * 1'000'000 / bytesPerSecond));
+          const auto due = start + std::chrono::microseconds(offset * 1'000'000 / pace.bytesPerSecond);
+          if (!pace.ending->waitUntil(due)) return false;
         }
         for (std::string_view run : {std::string_view(page.head), page.filler, std::string_view(page.tail)}) {
           if (offset < run.size()) return sink.write(run.data() + offset, std::min(length, run.size() - offset));
@@ -160,18 +196,19 @@ struct Answering {
   const Filler& filler;
   FailureCounter failures;
   InFlightCount inFlight;
+  Ending ending;
 
   void answer(const httplib::Request& request, httplib::Response& response, SharePage page) {
     const InFlightCount::Scope counted(inFlight);
-    std::this_thread::sleep_for(std::chrono::milliseconds(settings.delayMs));
-    if (!settings.holdUntil.empty()) holdUntilFileExists(settings.holdUntil);
+    ending.waitFor(std::chrono::milliseconds(settings.delayMs));
+    if (!settings.holdUntil.empty()) holdUntilFileExists(settings.holdUntil, ending);
     if (failures.failsNext(request.target)) {
       page = drovane::simulator::notFoundPage();
       page.status = settings.failStatus;
       if (!settings.retryAfter.empty()) response.set_header("Retry-After", settings.retryAfter);
     }
     response.status = page.status;
-    writePage(response, std::move(page), settings.bytesPerSecond);
+    writePage(response, std::move(page), {settings.bytesPerSecond, &ending});
   }
 };
 
@@ -296,7 +333,7 @@ int main(int argc, char** argv) {
   httplib::Server& server = *served;
   server.new_task_queue = [] { return new httplib::ThreadPool(ServerThreads); };
   server.set_keep_alive_timeout(1);
-  Answering answering{settings, filler, FailureCounter(settings.failTimes), {}};
+  Answering answering{settings, filler, FailureCounter(settings.failTimes), {}, {}};
   addRoutes(server, answering);
   const int port = bindLoopback(server, settings.port);
   if (port <= 0) {
@@ -305,12 +342,18 @@ int main(int argc, char** argv) {
   }
   std::cout << (settings.tls.empty() ? "http://" : "https://") << Loopback << ":" << port << std::endl;
 
+  // The server ignores a stop that comes before it runs, so a signal that
+  // comes as early as that waits for it to run (or to fail to).
+  std::atomic<bool> listenEnded = false;
   std::thread stopper([&] {
     int signal = 0;
     sigwait(&signals, &signal);
+    answering.ending.begin();
+    while (!server.is_running() && !listenEnded) std::this_thread::sleep_for(std::chrono::milliseconds(1));
     server.stop();
   });
   const bool ended = server.listen_after_bind();
+  listenEnded = true;
   pthread_kill(stopper.native_handle(), SIGTERM);  // wakes the stopper if the server ended by itself
   stopper.join();
   if (!settings.inFlightFile.empty()) std::ofstream(settings.inFlightFile) << answering.inFlight.most() << "\n";

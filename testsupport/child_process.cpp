@@ -165,9 +165,9 @@ std::string RunningSimulator::longLinkTo(const simulator::SampleShare& share) co
   return linkTo("/share/link?shareid=" + std::string(share.id) + "&uk=" + std::string(share.key));
 }
 
-int RunningSimulator::stop() {
+int RunningSimulator::stop(int signal) {
   if (pid_ < 0) return -1;
-  kill(pid_, SIGTERM);
+  kill(pid_, signal);
   return waitForExit(std::exchange(pid_, -1), Clock::now() + StopLimit);
 }
 

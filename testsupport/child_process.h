@@ -2,6 +2,7 @@
 // every wait bounded in time so that a hung child cannot hang the test.
 #pragma once
 
+#include <signal.h>
 #include <sys/types.h>
 
 #include <chrono>
@@ -54,9 +55,9 @@ class RunningSimulator {
   // Any other path on the simulator, starting with "/".
   std::string linkTo(std::string_view path) const { return baseUrl_ + std::string(path); }
 
-  // Sends SIGTERM and waits a bounded time for the exit; the exit code, or -1
-  // when it had to be killed.
-  int stop();
+  // Sends the signal (SIGTERM unless said otherwise) and waits a bounded
+  // time for the exit; the exit code, or -1 when it had to be killed.
+  int stop(int signal = SIGTERM);
 
  private:
   RunningSimulator(pid_t pid, std::string baseUrl) : pid_(pid), baseUrl_(std::move(baseUrl)) {}

@@ -1,0 +1,48 @@
+// What a kept result gives back is what its link's first conversion
+// reported, each text in its place, among many others kept beside it.
+#include "batch/spilled_results.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace drovane {
+namespace {
+
+TEST(SpilledResults, GivesBackEachKeptResultWithoutItsInput) {
+  const struct {
+    const char* what;
+    LinkReport report;
+  } cases[] = {
+      {"converted", {"http://share.test/s/aB3", Outcome::Converted, "http://share.test/share/link?shareid=1&uk=2", {}, 200, 1}},
+      {"failed with a reason", {"http://share.test/s/x", Outcome::Failed, {}, "HTTP status 404", 404, 3}},
+      {"no answer", {"http://share.test/s/y", Outcome::Failed, {}, "connection refused", 0, 1}},
+      {"the longest texts", {"", Outcome::Failed, std::string(100, 'l'), std::string(SpilledResults::LongestTexts - 100, 'r'), 503, 2}},
+  };
+  SpilledResults results;
+  for (int i = 0; i < 1000; ++i) {
+    ASSERT_TRUE(results.keep(fingerprintOf("other " + std::to_string(i)), {"", Outcome::Converted, "x", {}, 200}));
+  }
+  for (const auto& c : cases) ASSERT_TRUE(results.keep(fingerprintOf(c.what), c.report)) << c.what;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::optional<LinkReport> kept = results.find(fingerprintOf(c.what));
+    ASSERT_TRUE(kept);
+    EXPECT_EQ(kept->input, "");
+    EXPECT_EQ(kept->outcome, c.report.outcome);
+    EXPECT_EQ(kept->link, c.report.link);
+    EXPECT_EQ(kept->reason, c.report.reason);
+    EXPECT_EQ(kept->status, c.report.status);
+  }
+  EXPECT_FALSE(results.find(fingerprintOf("never kept")));
+}
+
+TEST(SpilledResults, KeepsNoResultLongerThanItsBound) {
+  SpilledResults results;
+  const LinkReport tooLong{"", Outcome::Failed, "l", std::string(SpilledResults::LongestTexts, 'r'), 0};
+  EXPECT_FALSE(results.keep(fingerprintOf("long"), tooLong));
+  EXPECT_FALSE(results.find(fingerprintOf("long")));
+}
+
+}  // namespace
+}  // namespace drovane
