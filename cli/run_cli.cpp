@@ -7,11 +7,9 @@
 #include "formats/batch_input.h"
 #include "formats/checked_output.h"
 #include "cli/command_line.h"
-#include "batch/link_retries.h"
+#include "batch/batch_pipeline.h"
 #include "batch/ordered_batch.h"
 #include "formats/output_target.h"
-#include "net/polite_fetcher.h"
-#include "batch/repeated_links.h"
 #include "cli/report_writer.h"
 #include "env/real_env.h"
 
@@ -75,6 +73,10 @@ OutputRequest outputRequest(const CliOptions& options, const CliStreams& streams
   return request;
 }
 
+PipelineOptions pipelineOptions(const CliOptions& options) {
+  return {options.mode, {options.perHost, options.rate}, options.retries, options.fetchRepeats};
+}
+
 // Progress counts the links that a resumed file already holds as done.
 BatchProgress countingKept(BatchProgress progress, std::size_t kept) {
   progress.done += kept;
@@ -92,21 +94,17 @@ int convertAll(CliOptions options, const CliStreams& streams, PageFetcher& fetch
   std::ostream& out = opened.target->stream();
 
   Env& env = realEnv();
-  PoliteFetcher polite(fetcher, {options.perHost, options.rate}, env);
-  const RetryPlan retries = sleepingRetryPlan(options.retries, env);
+  BatchPipeline pipeline(fetcher, pipelineOptions(options), env);
   const bool showProgress = streams.errTakesProgress && options.progress;
   ReportWriter writer(out, streams.err, {layoutOf(options), showProgress, input.knownCount()});
-  RepeatedLinks repeats;
   std::optional<int> earlyExit;
   const BatchSteps steps{
       [&] {
         std::optional<BatchItem> item = input.next();
-        if (item && !options.fetchRepeats) repeats.note(item->line);
+        if (item) pipeline.noteTaken(item->line);
         return item;
       },
-      [&](const InputLine& line) {
-        return repeats.reportFor(line, [&] { return convertWithRetries(line, options.mode, polite, retries); });
-      },
+      [&](const InputLine& line) { return pipeline.convert(line); },
       [&](const LinkReport& report, const std::any& payload, BatchProgress progress) {
         writer.write(report, payload, countingKept(progress, opened.target->kept().records));
       },

@@ -211,6 +211,7 @@ TEST_F(BatchCommandsTest, RetryFailedFetchesOnlyTheFailedRowsAgain) {
 
   fetcher.serverBack();
   const std::size_t asked = fetcher.requests().size();
+  env.advance(1s);  // each host's pace carries over from the last run
   ASSERT_TRUE(commands->retryFailed());
   ASSERT_TRUE(runToTheEnd());
   EXPECT_EQ(commands->countIn(RowState::Converted), 4u);
@@ -234,6 +235,7 @@ TEST_F(BatchCommandsTest, CancelKeepsFinishedRowsAndStartGoesOnWithTheRest) {
 
   fetcher.release();
   fetcher.serverBack();
+  env.advance(1s);  // each host's pace carries over from the cancelled run
   ASSERT_TRUE(commands->start());
   ASSERT_TRUE(runToTheEnd());
   EXPECT_EQ(commands->countIn(RowState::Converted), 4u);
