@@ -8,11 +8,9 @@
 #include "formats/batch_input.h"
 #include "formats/checked_output.h"
 #include "cli/command_line.h"
-#include "batch/link_retries.h"
+#include "batch/batch_pipeline.h"
 #include "batch/ordered_batch.h"
 #include "formats/output_target.h"
-#include "net/polite_fetcher.h"
-#include "batch/repeated_links.h"
 #include "cli/report_writer.h"
 #include "env/real_env.h"
 
@@ -76,6 +74,12 @@ OutputRequest outputRequest(const CliOptions& options, const CliStreams& streams
   return request;
 }
 
+// A link found in free text is taken once anyway, and --fetch-repeats asks
+// for no memory of links: either way every line taken is fetched.
+PipelineOptions pipelineOptions(const CliOptions& options) {
+  return {options.mode, {options.perHost, options.rate}, options.retries, options.fetchRepeats || options.findLinks};
+}
+
 // Progress counts the links that a resumed file already holds as done.
 BatchProgress countingKept(BatchProgress progress, std::size_t kept) {
   progress.done += kept;
@@ -84,18 +88,13 @@ BatchProgress countingKept(BatchProgress progress, std::size_t kept) {
   return progress;
 }
 
-// A link found in free text is taken once anyway, and --fetch-repeats asks
-// for no memory of links.
-bool remembersRepeats(const CliOptions& options) { return !options.fetchRepeats && !options.findLinks; }
-
 int convertAll(CliOptions options, const CliStreams& streams, PageFetcher& fetcher, RunControl& control) {
-  RepeatedLinks repeats;
+  Env& env = realEnv();
+  BatchPipeline pipeline(fetcher, pipelineOptions(options), env);
   OutputRequest request = outputRequest(options, streams);
-  if (remembersRepeats(options)) {
-    request.keptResult = [&repeats](const InputLine& line, const LinkReport& result) {
-      repeats.rememberDone(line, result);
-    };
-  }
+  request.keptResult = [&pipeline](const InputLine& line, const LinkReport& result) {
+    pipeline.rememberDone(line, result);
+  };
   // Known before the output is opened, so that an -o FILE is left as it is.
   if (streams.inClosed && readsStandardInput(options)) {
     return fail("standard input: " + std::generic_category().message(EBADF), ExitSomeFailed, streams);
@@ -106,9 +105,6 @@ int convertAll(CliOptions options, const CliStreams& streams, PageFetcher& fetch
   if (!opened.target) return fail(opened.error, opened.usageError ? ExitUsageError : ExitSomeFailed, streams);
   std::ostream& out = opened.target->stream();
 
-  Env& env = realEnv();
-  PoliteFetcher polite(fetcher, {options.perHost, options.rate}, env);
-  const RetryPlan retries = sleepingRetryPlan(options.retries, env);
   const bool showProgress = streams.errTakesProgress && options.progress;
   ReportWriter writer(out, streams.err, {layoutOf(options), showProgress, input.knownCount()});
   std::optional<int> earlyExit;
@@ -117,12 +113,10 @@ int convertAll(CliOptions options, const CliStreams& streams, PageFetcher& fetch
       [&] {
         std::optional<BatchItem> item = input.next();
         anyLinkRead = anyLinkRead || item.has_value();
-        if (item && remembersRepeats(options)) repeats.note(item->line);
+        if (item) pipeline.noteTaken(item->line);
         return item;
       },
-      [&](const InputLine& line) {
-        return repeats.reportFor(line, [&] { return convertWithRetries(line, options.mode, polite, retries); });
-      },
+      [&](const InputLine& line) { return pipeline.convert(line); },
       [&](const LinkReport& report, const std::any& payload, BatchProgress progress) {
         writer.write(report, payload, countingKept(progress, opened.target->kept().records));
       },

@@ -20,6 +20,11 @@ HostPace::Clock::duration intervalOf(std::optional<double> rate) {
 
 HostPace::HostPace(std::optional<double> rate) : interval_(intervalOf(rate)) {}
 
+void HostPace::changeRate(std::optional<double> rate) {
+  const Clock::duration asked = intervalOf(rate);
+  interval_ = slowedDown() ? std::max(interval_, asked) : asked;
+}
+
 HostPace::Clock::time_point HostPace::takeStart(Clock::time_point now) {
   const Clock::time_point start = std::max(now, nextStart_);
   nextStart_ = start + interval_;

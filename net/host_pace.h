@@ -32,6 +32,10 @@ class HostPace {
   // it has passed, up to MaxRetryAfter.
   void slowDown(Clock::time_point now, std::optional<std::chrono::seconds> retryAfter);
 
+  // Spaces the starts after the one already taken by the new rate, or as
+  // slowed down when the host asked for longer.
+  void changeRate(std::optional<double> rate);
+
   Clock::duration interval() const { return interval_; }
   bool slowedDown() const { return lastSlowDown_.has_value(); }
   // Whether a start asked for at `now` would wait.

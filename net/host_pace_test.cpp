@@ -55,6 +55,36 @@ TEST(HostPaceTest, AnswersArrivingTogetherSlowDownOnceAndLaterOnesDoubleTheInter
   EXPECT_EQ(pace.interval(), LongestSlowedDown);
 }
 
+// A new rate spaces the starts after the one already promised; a host that
+// asked to slow down keeps the longer of its own interval and the new one.
+TEST(HostPaceTest, ANewRateSpacesLaterStartsWithoutSpeedingUpASlowedHost) {
+  const struct {
+    const char* name;
+    double from;
+    bool slowed;
+    std::optional<double> to;
+    HostPace::Clock::duration promised;  // the next start, after T0, as taken before the change
+    HostPace::Clock::duration interval;  // between the starts after it
+  } cases[] = {
+      {"faster", 1.0, false, 4.0, seconds(1), milliseconds(250)},
+      {"slower", 4.0, false, 0.5, milliseconds(250), seconds(2)},
+      {"no bound", 4.0, false, std::nullopt, milliseconds(250), milliseconds(0)},
+      {"slowed, asked faster", 4.0, true, 10.0, seconds(1), SlowedDown},
+      {"slowed, asked slower", 4.0, true, 0.25, seconds(1), seconds(4)},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    HostPace pace(c.from);
+    if (c.slowed) pace.slowDown(T0, std::nullopt);
+    pace.takeStart(T0);
+    pace.changeRate(c.to);
+    const TimePoint next = pace.takeStart(T0);
+    EXPECT_EQ(next, T0 + c.promised);
+    EXPECT_EQ(pace.takeStart(T0), next + c.interval);
+    EXPECT_EQ(pace.slowedDown(), c.slowed);
+  }
+}
+
 TEST(HostPaceTest, RetryAfterHoldsEveryStartBackUpToItsLimit) {
   HostPace pace(std::nullopt);
   pace.slowDown(T0, seconds(30));

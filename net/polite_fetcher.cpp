@@ -19,6 +19,15 @@ bool asksToSlowDown(long status) { return status == 429 || status == 503; }
 PoliteFetcher::PoliteFetcher(PageFetcher& inner, Politeness politeness, Env& env)
     : inner_(inner), env_(env), politeness_(politeness) {}
 
+void PoliteFetcher::changePoliteness(Politeness politeness) {
+  {
+    std::lock_guard lock(mutex_);
+    politeness_ = politeness;
+    for (auto& [name, host] : hosts_) host.pace.changeRate(politeness.rate);
+  }
+  placeFreed_.notify_all();
+}
+
 FetchOutcome PoliteFetcher::fetchInto(std::string_view url, BodyReceiver& receiver) {
   const std::optional<std::string> host = hostOf(url);
   if (!host) return inner_.fetchInto(url, receiver);
@@ -51,7 +60,7 @@ void PoliteFetcher::leave(const std::string& host, const FetchOutcome& outcome) 
     if (asksToSlowDown(outcome.status)) entry->second.pace.slowDown(env_.now(), outcome.details.retryAfter);
     forgetIfIdle(entry);
   }
-  if (politeness_.perHost) placeFreed_.notify_all();
+  placeFreed_.notify_all();
 }
 
 // A host with nothing in flight or waiting, whose pace holds nothing back

@@ -4,6 +4,8 @@
 // for the rest of the run once it answers 429 or 503 (see host_pace.h).
 // Hosts are told apart by name, without regard to ASCII case; a link whose
 // host cannot be read goes through unchecked (its fetch fails at once).
+// One fetcher may serve run after run, even while a stopped run's fetches
+// are still in flight, so that a host never sees more than its bound.
 #pragma once
 
 #include <condition_variable>
@@ -32,6 +34,12 @@ class PoliteFetcher : public StreamingFetcher {
   // arrives. Thread-safe.
   FetchOutcome fetchInto(std::string_view url, BodyReceiver& receiver) override;
 
+  // Takes new limits for the fetches that start from now on, those already
+  // waiting for a place included; the fetches in flight still count towards
+  // each host's bound, and a host that asked to slow down stays slowed.
+  // Thread-safe.
+  void changePoliteness(Politeness politeness);
+
   // How many hosts are remembered: those with fetches in flight or waiting,
   // held back by their pace, or slowed down.
   std::size_t hostsKept() const;
@@ -52,8 +60,8 @@ class PoliteFetcher : public StreamingFetcher {
 
   PageFetcher& inner_;
   Env& env_;
-  const Politeness politeness_;
-  mutable std::mutex mutex_;
+  mutable std::mutex mutex_;  // guards what follows
+  Politeness politeness_;
   std::condition_variable placeFreed_;
   std::unordered_map<std::string, Host> hosts_;
 };

@@ -11,6 +11,7 @@
 #include <thread>
 #include <vector>
 
+#include "testsupport/fake_fetcher.h"
 #include "testsupport/manual_env.h"
 
 namespace drovane {
@@ -181,6 +182,40 @@ TEST(PoliteFetcherTest, HostsThatAskToSlowDownAreRememberedAndOthersForgotten) {
   other.fetch("not a link");
   EXPECT_EQ(other.hostsKept(), 0u);
   EXPECT_EQ(fine.fetches(), 2);
+}
+
+// A fetcher serving run after run takes each run's limits: a waiting fetch
+// gets the place a raised bound makes, and a host still held back by its
+// pace is spaced by the new rate after the start it was promised.
+TEST(PoliteFetcherTest, NewLimitsReachTheFetchesWaitingAndTheHostsKept) {
+  ManualEnv env;
+  testing::FakeFetcher held(FetchOutcome{"<html></html>", FetchFailure::None, 200});
+  held.holdAnswers();
+  PoliteFetcher fetcher(held, {1, std::nullopt}, env);
+  const std::vector<std::string> urls{"http://a.test/s/1", "http://a.test/s/2"};
+  {
+    const std::vector<std::jthread> pool = startFetching(fetcher, urls, 2);
+    ASSERT_TRUE(held.waitForRequests(1));
+    fetcher.changePoliteness({2, std::nullopt});
+    EXPECT_TRUE(held.waitForRequests(2)) << "the waiting fetch kept to the old bound";
+    held.release();
+  }
+
+  CountingFetcher inner;
+  PoliteFetcher paced(inner, {std::nullopt, 1.0}, env);
+  paced.fetch("http://b.test/s/1");
+  paced.changePoliteness({std::nullopt, 4.0});
+  {
+    const std::jthread next([&] {
+      paced.fetch("http://b.test/s/2");
+      paced.fetch("http://b.test/s/3");
+    });
+    ASSERT_TRUE(env.letNextSleepPass());
+    ASSERT_TRUE(env.letNextSleepPass());
+  }
+  const std::vector<Env::Clock::duration> sleeps = env.sleeps();
+  EXPECT_EQ(std::vector<Env::Clock::duration>(sleeps.end() - 3, sleeps.end()),
+            (std::vector<Env::Clock::duration>{milliseconds(0), milliseconds(1000), milliseconds(250)}));
 }
 
 }  // namespace

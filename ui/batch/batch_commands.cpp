@@ -16,7 +16,9 @@ bool finished(RowState state) { return state == RowState::Converted || state == 
 }  // namespace
 
 BatchCommands::BatchCommands(BatchServices services)
-    : services_(std::move(services)), settings_(loadBatchSettings(services_.settings)) {}
+    : services_(std::move(services)),
+      settings_(loadBatchSettings(services_.settings)),
+      polite_(std::make_shared<PoliteFetcher>(services_.fetcher, politenessOf(settings_), services_.env)) {}
 
 BatchCommands::~BatchCommands() = default;
 
@@ -61,7 +63,7 @@ bool BatchCommands::startRowsIn(RowState state) {
   runFinished_ = 0;
   runStart_ = services_.env.now();
   everRan_ = true;
-  run_ = std::make_unique<BatchRun>(std::move(work), settings_, services_.fetcher, services_.thread, services_.env,
+  run_ = std::make_unique<BatchRun>(std::move(work), settings_, polite_, services_.thread, services_.env,
                                     [this](std::vector<RowUpdate> updates, bool ended) {
                                       apply(std::move(updates));
                                       if (ended) finishRun();

@@ -111,6 +111,10 @@ class BatchCommands {
 
   BatchServices services_;
   BatchSettings settings_;
+  // One for the window's life, shared with each run's threads, so that a
+  // run started while a cancelled one's fetches are still in flight keeps
+  // to each host's bound all the same.
+  std::shared_ptr<PoliteFetcher> polite_;
   std::vector<BatchRow> rows_;
   CsvRecord header_;
   std::array<std::size_t, RowStateCount> counts_{};

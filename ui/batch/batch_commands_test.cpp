@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <condition_variable>
 #include <mutex>
 #include <string>
@@ -41,11 +42,11 @@ class HostScriptedFetcher : public PageFetcher {
   FetchOutcome fetch(std::string_view url) override {
     std::unique_lock lock(mutex_);
     requests_.emplace_back(url);
+    mostInFlight_ = std::max(mostInFlight_, ++inFlight_);
     changed_.notify_all();
     if (url.find("slow") != std::string_view::npos) changed_.wait_for(lock, 30s, [this] { return released_; });
-    if (down_ && url.find("gone") != std::string_view::npos) return {"", FetchFailure::None, 404};
-    if (down_ && url.find("busy") != std::string_view::npos) return {"", FetchFailure::None, 503};
-    return {TwoWayPage, FetchFailure::None, 200};
+    --inFlight_;
+    return answerFor(url);
   }
 
   void release() {
@@ -61,15 +62,28 @@ class HostScriptedFetcher : public PageFetcher {
     std::lock_guard lock(mutex_);
     return requests_;
   }
+  // The most fetches that were ever in flight together, to any hosts.
+  int mostInFlight() const {
+    std::lock_guard lock(mutex_);
+    return mostInFlight_;
+  }
   bool waitForRequests(std::size_t count) const {
     std::unique_lock lock(mutex_);
     return changed_.wait_for(lock, 30s, [&] { return requests_.size() >= count; });
   }
 
  private:
+  FetchOutcome answerFor(std::string_view url) const {
+    if (down_ && url.find("gone") != std::string_view::npos) return {"", FetchFailure::None, 404};
+    if (down_ && url.find("busy") != std::string_view::npos) return {"", FetchFailure::None, 503};
+    return {TwoWayPage, FetchFailure::None, 200};
+  }
+
   mutable std::mutex mutex_;
   mutable std::condition_variable changed_;
   std::vector<std::string> requests_;
+  int inFlight_ = 0;
+  int mostInFlight_ = 0;
   bool released_ = false;
   bool down_ = true;
 };
@@ -211,6 +225,7 @@ TEST_F(BatchCommandsTest, RetryFailedFetchesOnlyTheFailedRowsAgain) {
 
   fetcher.serverBack();
   const std::size_t asked = fetcher.requests().size();
+  env.advance(1s);  // each host's pace carries over from the last run
   ASSERT_TRUE(commands->retryFailed());
   ASSERT_TRUE(runToTheEnd());
   EXPECT_EQ(commands->countIn(RowState::Converted), 4u);
@@ -234,11 +249,38 @@ TEST_F(BatchCommandsTest, CancelKeepsFinishedRowsAndStartGoesOnWithTheRest) {
 
   fetcher.release();
   fetcher.serverBack();
+  env.advance(1s);  // each host's pace carries over from the cancelled run
   ASSERT_TRUE(commands->start());
   ASSERT_TRUE(runToTheEnd());
   EXPECT_EQ(commands->countIn(RowState::Converted), 4u);
   const std::vector<std::string> requests = fetcher.requests();
   EXPECT_EQ(std::count(requests.begin(), requests.end(), "http://one.example/s/AAA1"), 1) << "a finished row ran again";
+}
+
+// Start pressed right after Cancel, while the cancelled run's fetches to one
+// host are held: the new run's fetches wait behind them for places, so the
+// host never has more than its bound in flight, and go on once they end.
+TEST_F(BatchCommandsTest, StartRightAfterCancelKeepsToTheBoundOfFetchesToAHost) {
+  store.values["rate"] = "0";
+  commands = std::make_unique<BatchCommands>(BatchServices{view, clipboard, fetcher, store, env, thread.windowThread()});
+  const int perHost = commands->settings().perHost;
+  const auto jobs = static_cast<std::size_t>(commands->settings().jobs);
+  ASSERT_LT(static_cast<std::size_t>(perHost), jobs);
+  ASSERT_TRUE(commands->useText("http://slow.example/s/AAA1 http://slow.example/s/AAA2 http://slow.example/s/AAA3 "
+                                "http://slow.example/s/AAA4 http://slow.example/s/AAA5"));
+  ASSERT_TRUE(commands->start());
+  ASSERT_TRUE(fetcher.waitForRequests(static_cast<std::size_t>(perHost)));
+  ASSERT_TRUE(commands->cancel());
+
+  ASSERT_TRUE(commands->start());
+  // Every worker of the new run has taken its row, and is on its way to the
+  // fetcher.
+  ASSERT_TRUE(runUntil([&] { return commands->countIn(RowState::Fetching) == jobs; }));
+  EXPECT_EQ(fetcher.mostInFlight(), perHost);
+  fetcher.release();
+  ASSERT_TRUE(runToTheEnd());
+  EXPECT_EQ(commands->countIn(RowState::Converted), 5u);
+  EXPECT_EQ(fetcher.mostInFlight(), perHost);
 }
 
 TEST_F(BatchCommandsTest, AWindowClosedDuringARunHearsNothingMore) {

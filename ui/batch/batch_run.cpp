@@ -6,10 +6,8 @@
 #include <optional>
 #include <utility>
 
-#include "batch/link_retries.h"
+#include "batch/batch_pipeline.h"
 #include "batch/ordered_batch.h"
-#include "batch/repeated_links.h"
-#include "net/polite_fetcher.h"
 
 namespace drovane {
 namespace {
@@ -26,6 +24,12 @@ class InFlight {
   InFlight& operator=(const InFlight&) = delete;
 };
 
+// A window converts links in whichever direction each one's form asks for,
+// and fetches each repeated link once.
+PipelineOptions pipelineOptionsOf(const BatchSettings& settings) {
+  return {Mode::Auto, politenessOf(settings), settings.retries, false};
+}
+
 }  // namespace
 
 bool batchRunsInFlight() { return runsInFlight > 0; }
@@ -35,19 +39,16 @@ bool batchRunsInFlight() { return runsInFlight > 0; }
 // task at a time is posted to take it, so updates that come while the window
 // is busy go over together.
 struct BatchRun::State {
-  State(std::vector<RowWork> work, const BatchSettings& settings, PageFetcher& fetcher, WindowThread thread, Env& env,
-        Deliver deliver)
+  State(std::vector<RowWork> work, const BatchSettings& settings, std::shared_ptr<PoliteFetcher> polite,
+        WindowThread thread, Env& env, Deliver deliver)
       : work(std::move(work)),
-        polite(fetcher, politenessOf(settings), env),
-        retries(sleepingRetryPlan(settings.retries, env)),
+        pipeline(std::move(polite), pipelineOptionsOf(settings), env),
         thread(std::move(thread)),
         deliver(std::move(deliver)) {}
 
   const std::vector<RowWork> work;
   std::size_t taken = 0;  // by the ordered batch's next(), one worker at a time
-  PoliteFetcher polite;
-  const RetryPlan retries;
-  RepeatedLinks repeats;
+  BatchPipeline pipeline;
   std::atomic<bool> stopRequested{false};
 
   std::mutex mutex;  // guards what follows
@@ -79,7 +80,7 @@ std::optional<BatchItem> BatchRun::State::next() {
   if (taken == work.size()) return std::nullopt;
   const RowWork& row = work[taken++];
   BatchItem item{row.line, row.row};
-  repeats.note(item.line);
+  pipeline.noteTaken(item.line);
   return item;
 }
 
@@ -91,9 +92,7 @@ void BatchRun::State::run(const std::shared_ptr<State>& self, int workers, Env& 
         deliverPending(self);
         return item;
       },
-      [&](const InputLine& line) {
-        return repeats.reportFor(line, [&] { return convertWithRetries(line, Mode::Auto, polite, retries); });
-      },
+      [&](const InputLine& line) { return pipeline.convert(line); },
       [&](const LinkReport& report, const std::any& payload, BatchProgress) {
         this->report({std::any_cast<std::size_t>(payload), stateOfReport(report), report});
         deliverPending(self);
@@ -126,11 +125,12 @@ void BatchRun::State::deliverPending(const std::shared_ptr<State>& self) {
   });
 }
 
-BatchRun::BatchRun(std::vector<RowWork> work, const BatchSettings& settings, PageFetcher& fetcher,
+BatchRun::BatchRun(std::vector<RowWork> work, const BatchSettings& settings, std::shared_ptr<PoliteFetcher> polite,
                    WindowThread thread, Env& env, Deliver deliver) {
   const int workers = static_cast<int>(std::min<std::size_t>(std::max<std::size_t>(work.size(), 1),
                                                               static_cast<std::size_t>(settings.jobs)));
-  state_ = std::make_shared<State>(std::move(work), settings, fetcher, std::move(thread), env, std::move(deliver));
+  state_ = std::make_shared<State>(std::move(work), settings, std::move(polite), std::move(thread), env,
+                                   std::move(deliver));
   Worker worker = env.startWorker([state = state_, workers, &env, counted = std::make_shared<InFlight>()] {
     state->run(state, workers, env);
   });

@@ -18,7 +18,7 @@
 #include "batch/input_line.h"
 #include "batch/link_report.h"
 #include "env/env.h"
-#include "net/page_fetcher.h"
+#include "net/polite_fetcher.h"
 #include "ui/batch/batch_row.h"
 #include "ui/batch/batch_settings.h"
 #include "ui/window_thread.h"
@@ -42,11 +42,14 @@ class BatchRun {
   // (every row reported, or no worker thread to be had).
   using Deliver = std::function<void(std::vector<RowUpdate> updates, bool ended)>;
 
-  // Starts converting the rows of work. fetcher and env must outlive every
-  // run's threads, as a program's fetcher and the real env do: a run that
-  // is stopped lets its fetches in flight end on their own.
-  BatchRun(std::vector<RowWork> work, const BatchSettings& settings, PageFetcher& fetcher, WindowThread thread,
-           Env& env, Deliver deliver);
+  // Starts converting the rows of work through polite, which takes the
+  // settings' politeness and which the run keeps alive until its threads
+  // are done: a run that is stopped lets its fetches in flight end on their
+  // own, and a window's next run, through the same polite fetcher, counts
+  // them. env, and the fetcher behind polite, must outlive every run's
+  // threads, as the real env and a program's fetcher do.
+  BatchRun(std::vector<RowWork> work, const BatchSettings& settings, std::shared_ptr<PoliteFetcher> polite,
+           WindowThread thread, Env& env, Deliver deliver);
   // Stops the run as stop() does, dropping what it has not delivered.
   ~BatchRun();
   BatchRun(const BatchRun&) = delete;
