@@ -4,12 +4,14 @@ namespace drovane {
 
 void RememberedLink::settle(const LinkReport& report) {
   std::string text;
-  text.reserve(linkSize_ + report.link.size() + report.reason.size());
-  text.append(link()).append(report.link).append(report.reason);
+  text.reserve(linkSize_ + report.link.size() + report.reason.size() + report.peer.size());
+  text.append(link()).append(report.link).append(report.reason).append(report.peer);
   text_ = std::move(text);
   convertedSize_ = static_cast<std::uint32_t>(report.link.size());
+  reasonSize_ = static_cast<std::uint32_t>(report.reason.size());
   status_ = report.status;
   outcome_ = report.outcome;
+  code_ = report.code;
   settled_ = true;
 }
 
@@ -18,8 +20,10 @@ LinkReport RememberedLink::report() const {
   LinkReport report;
   report.outcome = outcome_;
   report.link = kept.substr(0, convertedSize_);
-  report.reason = kept.substr(convertedSize_);
+  report.reason = kept.substr(convertedSize_, reasonSize_);
+  report.peer = kept.substr(convertedSize_ + reasonSize_);
   report.status = status_;
+  report.code = code_;
   return report;
 }
 

@@ -1,7 +1,7 @@
 // A link a batch remembers and, once its first occurrence is converted, what
 // that conversion reported, kept in one allocation: the link's text followed
-// by the report's converted link and reason. Only what every repeat shares is
-// kept (outcome, link, reason, status); each line has its own input,
+// by the report's converted link, reason and peer. Only what every repeat
+// shares is kept (outcome, link, reason, code, peer, status); each line has its own input,
 // attempts and repeat mark. Thousands are remembered at once, so each costs
 // little more than its text: a full report with a future to wait on took
 // some 850 bytes a link.
@@ -30,8 +30,10 @@ class RememberedLink {
   std::string text_;
   std::uint32_t linkSize_;
   std::uint32_t convertedSize_ = 0;
+  std::uint32_t reasonSize_ = 0;
   long status_ = 0;
   Outcome outcome_ = Outcome::Failed;
+  ReasonCode code_ = ReasonCode::None;
   bool settled_ = false;
 };
 

@@ -15,6 +15,12 @@ struct KeptCase {
   LinkReport report;
 };
 
+LinkReport withCode(LinkReport report, ReasonCode code, std::string peer = {}) {
+  report.code = code;
+  report.peer = std::move(peer);
+  return report;
+}
+
 void PrintTo(const KeptCase& c, std::ostream* out) { *out << c.name; }
 
 class Kept : public ::testing::TestWithParam<KeptCase> {};
@@ -31,6 +37,8 @@ TEST_P(Kept, IsTheFirstReportWithoutItsInput) {
   EXPECT_EQ(kept.link, c.report.link);
   EXPECT_EQ(kept.reason, c.report.reason);
   EXPECT_EQ(kept.status, c.report.status);
+  EXPECT_EQ(kept.code, c.report.code);
+  EXPECT_EQ(kept.peer, c.report.peer);
   EXPECT_EQ(kept.input, "");
 }
 
@@ -41,11 +49,14 @@ INSTANTIATE_TEST_SUITE_P(
                  LinkReport{"http://share.test/s/aB3", Outcome::Converted,
                             "http://share.test/share/link?shareid=1&uk=2", {}, 200, 1}},
         KeptCase{"FailedWithReason", "http://share.test/s/x",
-                 LinkReport{"http://share.test/s/x", Outcome::Failed, {}, "HTTP status 404", 404, 3}},
+                 withCode({"http://share.test/s/x", Outcome::Failed, {}, "HTTP status 404", 404, 3},
+                          ReasonCode::HttpStatus)},
         KeptCase{"NoAnswer", "http://share.test/s/y",
-                 LinkReport{"http://share.test/s/y", Outcome::Failed, {}, "connection refused", 0, 1}},
+                 withCode({"http://share.test/s/y", Outcome::Failed, {}, "cannot connect to share.test:80", 0, 1},
+                          ReasonCode::ConnectFailed, "share.test:80")},
         KeptCase{"LongestLinkAndLongReason", std::string(2048, 'l'),
-                 LinkReport{"", Outcome::Failed, {}, std::string(5000, 'r'), 503, 2}}),
+                 withCode({"", Outcome::Failed, {}, std::string(5000, 'r'), 503, 2}, ReasonCode::TransferBroken,
+                          std::string(300, 'p'))}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

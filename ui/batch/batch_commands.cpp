@@ -12,10 +12,19 @@ namespace {
 
 bool finished(RowState state) { return state == RowState::Converted || state == RowState::Failed; }
 
+// Asked once, as the window opens: a client loaded later (a package
+// installed meanwhile) is for the next window.
+std::string missingClientOf(PageFetcher& fetcher) {
+  const std::optional<MissingClient> missing = fetcher.missingClient();
+  return missing ? missingClientText(missing->file) : std::string();
+}
+
 }  // namespace
 
 BatchCommands::BatchCommands(BatchServices services)
-    : services_(std::move(services)), settings_(loadBatchSettings(services_.settings)) {}
+    : services_(std::move(services)),
+      settings_(loadBatchSettings(services_.settings)),
+      missingClientText_(missingClientOf(services_.fetcher)) {}
 
 BatchCommands::~BatchCommands() = default;
 
@@ -48,8 +57,12 @@ bool BatchCommands::start() { return startRowsIn(RowState::Waiting); }
 
 bool BatchCommands::retryFailed() { return startRowsIn(RowState::Failed); }
 
+bool BatchCommands::canRun(RowState state) const {
+  return !running() && missingClientText_.empty() && countIn(state) > 0;
+}
+
 bool BatchCommands::startRowsIn(RowState state) {
-  if (running() || countIn(state) == 0) return false;
+  if (!canRun(state)) return false;
   std::vector<RowWork> work;
   for (std::size_t i = 0; i < rows_.size(); ++i) {
     if (rows_[i].state != state) continue;

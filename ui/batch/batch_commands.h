@@ -6,7 +6,8 @@
 // row that had finished and putting the rows in flight back to waiting, so
 // that Start goes on from there; Retry failed converts the failed rows
 // again. New input (pasted text, a file) replaces the rows, and is refused
-// during a run.
+// during a run. When the fetcher's HTTP client cannot be loaded, which is
+// asked once as the window opens, no run starts at all.
 //
 // Thread safety: for the window's thread only, like the window.
 #pragma once
@@ -59,10 +60,14 @@ class BatchCommands {
   bool useText(std::string_view text);
   bool useFile(const std::filesystem::path& file, std::string_view shownName);
 
-  // false when there was nothing to do or a run is going already.
+  // false when there was nothing to do, a run is going already or the
+  // HTTP client is missing.
   bool start();
   bool retryFailed();
   bool cancel();
+  // Whether start() and retryFailed() would start a run.
+  bool canStart() const { return canRun(RowState::Waiting); }
+  bool canRetryFailed() const { return canRun(RowState::Failed); }
 
   // Each puts its text on the clipboard and says in the status line how it
   // went; false when the clipboard did not take it.
@@ -87,9 +92,13 @@ class BatchCommands {
   std::string progressText() const;
   // What the last copy or save did; empty until one did something.
   const std::string& statusText() const { return statusText_; }
+  // Why no link can be converted (missingClientText()); empty when the HTTP
+  // client is there.
+  const std::string& missingClientText() const { return missingClientText_; }
 
  private:
   bool useRows(BatchRows rows, std::string_view source);
+  bool canRun(RowState state) const;
   bool startRowsIn(RowState state);
   void apply(std::vector<RowUpdate> updates);
   void finishRun();
@@ -104,6 +113,7 @@ class BatchCommands {
   std::array<std::size_t, RowStateCount> counts_{};
   std::string inputText_;
   std::string statusText_;
+  std::string missingClientText_;
   std::unique_ptr<BatchRun> run_;
   std::size_t runRows_ = 0;       // rows the current or last run set out to convert
   std::size_t runFinished_ = 0;   // of those, finished so far
