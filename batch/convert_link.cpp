@@ -54,8 +54,10 @@ std::optional<Direction> chooseDirection(std::string_view input, Mode mode) {
   return directionOfLink(input);
 }
 
-LinkReport failedReport(std::string input, std::string reason) {
-  return {std::move(input), Outcome::Failed, {}, std::move(reason), 0, 0};
+LinkReport failedReport(std::string input, std::string reason, ReasonCode code) {
+  LinkReport report{std::move(input), Outcome::Failed, {}, std::move(reason), 0, 0};
+  report.code = code;
+  return report;
 }
 
 ConversionResult convertInDirection(std::string_view input, Direction direction, PageFetcher& fetcher) {
@@ -70,9 +72,22 @@ bool isWrongDirection(const Failed& failed, std::string_view input, Direction di
   return linkForm && *linkForm != direction;
 }
 
-std::string reasonFor(const Failed& failed, std::string_view input, Direction direction) {
-  if (isWrongDirection(failed, input, direction)) return describeWrongDirection(*directionOfLink(input));
-  return describeFailure(failed);
+ReasonCode wrongDirectionCode(Direction linkForm) {
+  return linkForm == Direction::ShortToLong ? ReasonCode::ShortLinkGivenAsLong : ReasonCode::LongLinkGivenAsShort;
+}
+
+LinkReport conversionFailedReport(std::string input, const Failed& failed, Direction direction, long status) {
+  LinkReport report{std::move(input), Outcome::Failed, {}, {}, status};
+  if (isWrongDirection(failed, report.input, direction)) {
+    const Direction linkForm = *directionOfLink(report.input);
+    report.reason = describeWrongDirection(linkForm);
+    report.code = wrongDirectionCode(linkForm);
+    return report;
+  }
+  report.reason = describeFailure(failed);
+  report.code = reasonCodeOf(failed);
+  if (failed.cause == FailureCause::FetchFailed) report.peer = failed.fetchDetails.peer;
+  return report;
 }
 
 LinkReport reportFor(std::string input, Direction direction, ConversionResult result, long status) {
@@ -80,10 +95,11 @@ LinkReport reportFor(std::string input, Direction direction, ConversionResult re
       [&](auto&& outcome) -> LinkReport {
         using Kind = std::decay_t<decltype(outcome)>;
         if constexpr (std::is_same_v<Kind, EmptyInput>) {
-          return {std::move(input), Outcome::EmptyInput, {}, describeEmptyInput(), status};
+          LinkReport report{std::move(input), Outcome::EmptyInput, {}, describeEmptyInput(), status};
+          report.code = ReasonCode::EmptyInput;
+          return report;
         } else if constexpr (std::is_same_v<Kind, Failed>) {
-          std::string reason = reasonFor(outcome, input, direction);
-          return {std::move(input), Outcome::Failed, {}, std::move(reason), status};
+          return conversionFailedReport(std::move(input), outcome, direction, status);
         } else {
           return {std::move(input), Outcome::Converted, std::move(outcome.link), {}, status};
         }
@@ -94,10 +110,16 @@ LinkReport reportFor(std::string input, Direction direction, ConversionResult re
 }  // namespace
 
 LinkAttempt attemptLink(const InputLine& line, Mode mode, PageFetcher& fetcher) {
-  if (line.tooLong) return {failedReport(line.text, describeTooLongLine(MaxInputLineBytes)), std::nullopt};
-  if (!line.unreadable.empty()) return {failedReport(line.text, line.unreadable), std::nullopt};
+  if (line.tooLong) {
+    return {failedReport(line.text, describeTooLongLine(MaxInputLineBytes), ReasonCode::LineTooLong), std::nullopt};
+  }
+  if (!line.unreadable.empty()) {
+    return {failedReport(line.text, line.unreadable, ReasonCode::UnreadableInput), std::nullopt};
+  }
   const std::optional<Direction> direction = chooseDirection(line.text, mode);
-  if (!direction) return {failedReport(line.text, describeUnknownDirection()), std::nullopt};
+  if (!direction) {
+    return {failedReport(line.text, describeUnknownDirection(), ReasonCode::UnknownDirection), std::nullopt};
+  }
   StatusRecordingFetcher recorder(fetcher);
   ConversionResult result = convertInDirection(line.text, *direction, recorder);
   std::optional<Failed> failed;

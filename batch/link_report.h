@@ -4,6 +4,8 @@
 #include <string>
 #include <string_view>
 
+#include "batch/reason_code.h"
+
 namespace drovane {
 
 enum class Outcome { Converted, EmptyInput, Failed };
@@ -12,10 +14,12 @@ struct LinkReport {
   std::string input;   // the link as given (only a prefix for an over-long line)
   Outcome outcome = Outcome::Failed;
   std::string link;    // the converted link; empty unless Converted
-  std::string reason;  // why the link was not converted; empty when it was
+  std::string reason;  // why the link was not converted, in English; empty when it was
   long status = 0;     // HTTP status of the page's final answer; 0 when no answer came
   int attempts = 1;    // requests sent for it, retries included; 0 when none was
   bool repeat = false;  // an earlier line's result for the same link, not fetched again (attempts 0)
+  ReasonCode code = ReasonCode::None;  // the reason as a code; None when converted
+  std::string peer{};  // "host:port" a failed fetch could not get past; empty when none was named
 };
 
 // "converted", "empty_input" or "failed", as scripts read it.

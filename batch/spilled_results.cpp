@@ -6,14 +6,20 @@
 namespace drovane {
 namespace {
 
-// What stands before a result's link and reason in the file.
+// What stands before a result's link, reason and peer in the file.
 struct RecordHead {
   Fingerprint link;
   std::int64_t status = 0;
   std::uint32_t linkSize = 0;
   std::uint32_t reasonSize = 0;
+  std::uint32_t peerSize = 0;
   std::uint8_t outcome = 0;
+  std::uint8_t code = 0;
 };
+
+std::size_t textsSize(const RecordHead& head) {
+  return std::size_t{head.linkSize} + head.reasonSize + head.peerSize;
+}
 
 bool seekTo(std::FILE* file, std::uint64_t offset) {
 #ifdef _WIN32
@@ -24,11 +30,16 @@ bool seekTo(std::FILE* file, std::uint64_t offset) {
 }
 
 std::string recordOf(const Fingerprint& link, const LinkReport& report) {
-  const RecordHead head{link, report.status, static_cast<std::uint32_t>(report.link.size()),
-                        static_cast<std::uint32_t>(report.reason.size()), static_cast<std::uint8_t>(report.outcome)};
+  const RecordHead head{link,
+                        report.status,
+                        static_cast<std::uint32_t>(report.link.size()),
+                        static_cast<std::uint32_t>(report.reason.size()),
+                        static_cast<std::uint32_t>(report.peer.size()),
+                        static_cast<std::uint8_t>(report.outcome),
+                        static_cast<std::uint8_t>(report.code)};
   std::string record(sizeof head, '\0');
   std::memcpy(record.data(), &head, sizeof head);
-  return record.append(report.link).append(report.reason);
+  return record.append(report.link).append(report.reason).append(report.peer);
 }
 
 }  // namespace
@@ -44,7 +55,7 @@ bool SpilledResults::opened() {
 }
 
 bool SpilledResults::keep(const Fingerprint& link, const LinkReport& report) {
-  if (report.link.size() + report.reason.size() > LongestTexts || !opened()) return false;
+  if (report.link.size() + report.reason.size() + report.peer.size() > LongestTexts || !opened()) return false;
   const std::string record = recordOf(link, report);
   if (!seekTo(file_.get(), end_) || std::fwrite(record.data(), 1, record.size(), file_.get()) != record.size()) {
     unusable_ = true;
@@ -71,8 +82,8 @@ std::optional<LinkReport> SpilledResults::readAt(std::uint64_t offset, const Fin
     unusable_ = true;
     return std::nullopt;
   }
-  if (!(head.link == link) || std::size_t{head.linkSize} + head.reasonSize > LongestTexts) return std::nullopt;
-  std::string texts(std::size_t{head.linkSize} + head.reasonSize, '\0');
+  if (!(head.link == link) || textsSize(head) > LongestTexts) return std::nullopt;
+  std::string texts(textsSize(head), '\0');
   if (std::fread(texts.data(), 1, texts.size(), file_.get()) != texts.size()) {
     unusable_ = true;
     return std::nullopt;
@@ -80,8 +91,10 @@ std::optional<LinkReport> SpilledResults::readAt(std::uint64_t offset, const Fin
   LinkReport report;
   report.outcome = static_cast<Outcome>(head.outcome);
   report.link = texts.substr(0, head.linkSize);
-  report.reason = texts.substr(head.linkSize);
+  report.reason = texts.substr(head.linkSize, head.reasonSize);
+  report.peer = texts.substr(std::size_t{head.linkSize} + head.reasonSize);
   report.status = static_cast<long>(head.status);
+  report.code = static_cast<ReasonCode>(head.code);
   return report;
 }
 

@@ -16,7 +16,9 @@ TEST(SpilledResults, GivesBackEachKeptResultWithoutItsInput) {
   } cases[] = {
       {"converted", {"http://share.test/s/aB3", Outcome::Converted, "http://share.test/share/link?shareid=1&uk=2", {}, 200, 1}},
       {"failed with a reason", {"http://share.test/s/x", Outcome::Failed, {}, "HTTP status 404", 404, 3}},
-      {"no answer", {"http://share.test/s/y", Outcome::Failed, {}, "connection refused", 0, 1}},
+      {"no answer",
+       {"http://share.test/s/y", Outcome::Failed, {}, "connection refused", 0, 1, false, ReasonCode::ConnectFailed,
+        "share.test:80"}},
       {"the longest texts", {"", Outcome::Failed, std::string(100, 'l'), std::string(SpilledResults::LongestTexts - 100, 'r'), 503, 2}},
   };
   SpilledResults results;
@@ -33,6 +35,8 @@ TEST(SpilledResults, GivesBackEachKeptResultWithoutItsInput) {
     EXPECT_EQ(kept->link, c.report.link);
     EXPECT_EQ(kept->reason, c.report.reason);
     EXPECT_EQ(kept->status, c.report.status);
+    EXPECT_EQ(kept->code, c.report.code);
+    EXPECT_EQ(kept->peer, c.report.peer);
   }
   EXPECT_FALSE(results.find(fingerprintOf("never kept")));
 }

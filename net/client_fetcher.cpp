@@ -2,10 +2,20 @@
 
 namespace drovane {
 
-HttpClient* ClientFetcher::client() {
-  std::lock_guard lock(openMutex_);
+HttpClient* ClientFetcher::clientLocked() {
   if (client_ == nullptr) client_ = openClient();
   return client_;
+}
+
+HttpClient* ClientFetcher::client() {
+  std::lock_guard lock(openMutex_);
+  return clientLocked();
+}
+
+std::optional<MissingClient> ClientFetcher::missingClient() {
+  std::lock_guard lock(openMutex_);
+  if (clientLocked() != nullptr) return std::nullopt;
+  return whyNoClient();
 }
 
 FetchOutcome ClientFetcher::fetchInto(std::string_view url, BodyReceiver& receiver) {

@@ -25,14 +25,19 @@ class HttpClient {
 class ClientFetcher : public StreamingFetcher {
  public:
   FetchOutcome fetchInto(std::string_view url, BodyReceiver& receiver) final;
+  std::optional<MissingClient> missingClient() final;
 
  protected:
   // The client, or nullptr when it cannot be opened. Called one at a time,
   // until it gives a client; that client must live as long as the fetcher.
   virtual HttpClient* openClient() = 0;
+  // Why the last openClient() gave nothing; called right after it, under
+  // the same lock. By default no file is to blame.
+  virtual MissingClient whyNoClient() const { return {}; }
 
  private:
   HttpClient* client();
+  HttpClient* clientLocked();
 
   std::mutex openMutex_;
   HttpClient* client_ = nullptr;

@@ -32,6 +32,9 @@ struct FetchDetails {
   std::string proxy;          // the proxy the request went through; empty when it went direct
   std::string clientMessage;  // the HTTP client's own words for the failure (the TLS reason, say)
   std::optional<std::chrono::seconds> retryAfter;  // the final answer's Retry-After, when it had one
+  // A TlsFailed whose cause was the server's certificate: not trusted,
+  // expired, revoked or for another name.
+  bool certificateUntrusted = false;
 };
 
 struct FetchOutcome {

@@ -12,36 +12,51 @@
 namespace drovane {
 namespace {
 
+// The client, or nullptr with the loader's words for why not.
+struct OpenedModule {
+  HttpClient* client = nullptr;
+  std::string why;
+};
+
 // The module is never closed: its client serves the rest of the process.
-HttpClient* openModuleClient(const std::string& modulePath) {
-  if (modulePath.empty()) {
-    std::cerr << "drovane: cannot find the HTTP client: the program's folder is unknown\n";
-    return nullptr;
-  }
+OpenedModule openModuleClient(const std::string& modulePath) {
+  if (modulePath.empty()) return {nullptr, "the program's folder is unknown"};
   void* const module = dlopen(modulePath.c_str(), RTLD_NOW | RTLD_LOCAL);
-  if (module == nullptr) {
-    std::cerr << "drovane: cannot load the HTTP client: " << dlerror() << "\n";
-    return nullptr;
-  }
+  if (module == nullptr) return {nullptr, dlerror()};
   const auto entry = reinterpret_cast<FetchModuleEntryFunction>(dlsym(module, FetchModuleEntry));
-  if (entry == nullptr) {
-    std::cerr << "drovane: " << modulePath << " has no " << FetchModuleEntry << "\n";
-    return nullptr;
-  }
-  return entry();
+  if (entry == nullptr) return {nullptr, modulePath + " has no " + FetchModuleEntry};
+  HttpClient* const client = entry();
+  if (client == nullptr) return {nullptr, modulePath + " could not start its client"};
+  return {client, {}};
 }
 
 }  // namespace
 
 ModuleFetcher::ModuleFetcher(std::string modulePath) : modulePath_(std::move(modulePath)) {}
 
-HttpClient* ModuleFetcher::openClient() { return openModuleClient(modulePath_); }
+// Said once on standard error, not once a link: a window tells its user
+// itself, and a batch would repeat the same line for every link.
+HttpClient* ModuleFetcher::openClient() {
+  OpenedModule opened = openModuleClient(modulePath_);
+  if (opened.client != nullptr) return opened.client;
+  missing_ = {missingFileOf(modulePath_, opened.why)};
+  if (!toldWhy_) std::cerr << "drovane: cannot load the HTTP client: " << opened.why << "\n";
+  toldWhy_ = true;
+  return nullptr;
+}
 
 std::string besideProgram(std::string_view relativePath) {
   std::error_code error;
   const std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", error);
   if (error) return {};
   return (program.parent_path() / relativePath).lexically_normal().string();
+}
+
+std::string missingFileOf(std::string_view modulePath, std::string_view loaderWords) {
+  constexpr std::string_view CannotOpen = ": cannot open shared object file";
+  const std::size_t end = loaderWords.find(CannotOpen);
+  if (end == std::string_view::npos || end == 0) return std::string(modulePath);
+  return std::string(loaderWords.substr(0, end));
 }
 
 }  // namespace drovane

@@ -3,7 +3,8 @@
 // for a while starts without loading the client's libraries (see the speed
 // section of README.md). A link that fails the checks gives its failure
 // without the module being opened. When the module cannot be opened, the
-// fetch fails with ClientUnavailable and the next fetch tries again.
+// fetch fails with ClientUnavailable and the next fetch tries again;
+// missingClient() names the file that could not be loaded.
 #pragma once
 
 #include <string>
@@ -20,8 +21,11 @@ class ModuleFetcher : public ClientFetcher {
 
  private:
   HttpClient* openClient() override;
+  MissingClient whyNoClient() const override { return missing_; }
 
   const std::string modulePath_;
+  MissingClient missing_;  // why the last opening failed; under ClientFetcher's lock
+  bool toldWhy_ = false;   // the first failure was written to standard error; under the same lock
 };
 
 // The path of a module that lies at relativePath from the running program's
@@ -29,5 +33,10 @@ class ModuleFetcher : public ClientFetcher {
 // program rather than along its run path, which dlopen does not follow when
 // a sanitizer's runtime stands in for it.
 std::string besideProgram(std::string_view relativePath);
+
+// The file dlopen could not load, from its words (dlerror()) for a failure to
+// open modulePath: a library the module needs when the words name one that
+// cannot be opened, else the module itself.
+std::string missingFileOf(std::string_view modulePath, std::string_view loaderWords);
 
 }  // namespace drovane

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <optional>
 
 #include "testsupport/proxy_free_test.h"
 #include "testsupport/raw_http_server.h"
@@ -42,6 +43,30 @@ TEST_F(ModuleFetcherTest, ReportsAModuleItCannotOpenOnEveryValidLink) {
     EXPECT_EQ(outcome.failure, FetchFailure::ClientUnavailable);
     EXPECT_TRUE(outcome.body.empty());
   }
+}
+
+TEST_F(ModuleFetcherTest, NamesTheModuleItCannotOpenBeforeAnyFetch) {
+  ModuleFetcher missing("/nonexistent/libdrovane_no_such_module.so");
+  const std::optional<MissingClient> why = missing.missingClient();
+  ASSERT_TRUE(why.has_value());
+  EXPECT_EQ(why->file, "/nonexistent/libdrovane_no_such_module.so");
+  ModuleFetcher present(DROVANE_CURL_FETCH_MODULE_PATH);
+  EXPECT_FALSE(present.missingClient().has_value());
+}
+
+TEST(MissingFileOf, NamesTheLibraryTheLoaderCouldNotOpen) {
+  struct Case {
+    const char* loaderWords;
+    const char* file;
+  };
+  const Case cases[] = {
+      {"/opt/m.so: cannot open shared object file: No such file or directory", "/opt/m.so"},
+      {"libcurl.so.4: cannot open shared object file: No such file or directory", "libcurl.so.4"},
+      {"/opt/m.so: undefined symbol: curl_easy_init", "/opt/m.so"},
+      {"the program's folder is unknown", "/opt/m.so"},
+      {": cannot open shared object file", "/opt/m.so"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(missingFileOf("/opt/m.so", c.loaderWords), c.file) << c.loaderWords;
 }
 
 TEST_F(ModuleFetcherTest, ReportsAnUnknownModulePath) {

@@ -3,12 +3,20 @@
 // WinINet client on Windows; tests use fakes.
 #pragma once
 
+#include <optional>
+#include <string>
 #include <string_view>
 
 #include "net/body_receiver.h"
 #include "net/fetch_outcome.h"
 
 namespace drovane {
+
+// What keeps a fetcher from sending anything at all: a file its HTTP client
+// is loaded from, or one that file needs, could not be loaded.
+struct MissingClient {
+  std::string file;  // as the system names it (UTF-8 on Linux); empty when no file is to blame
+};
 
 class PageFetcher {
  public:
@@ -25,6 +33,12 @@ class PageFetcher {
   // The default serves fetchers that hold a whole page anyway, such as
   // fakes: it hands the body of fetch(url) over in one piece.
   virtual FetchOutcome fetchInto(std::string_view url, BodyReceiver& receiver);
+
+  // Nothing when fetches can go out, opening the HTTP client if it was not
+  // open yet; else what keeps them from it, so that a window can say so
+  // before its user asks for a fetch. The default serves fetchers whose
+  // client is always there, such as fakes.
+  virtual std::optional<MissingClient> missingClient() { return std::nullopt; }
 };
 
 // A fetcher whose client delivers the body as it arrives; fetch(url)

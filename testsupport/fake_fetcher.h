@@ -4,6 +4,7 @@
 // the receiver wants no more. It can be told to hold its answers until
 // released, so that a test can look at a caller while a fetch is on its way;
 // every wait is bounded, so a test that forgets to release cannot hang.
+// It can also play a fetcher whose HTTP client is missing.
 #pragma once
 
 #include <algorithm>
@@ -11,6 +12,7 @@
 #include <condition_variable>
 #include <cstddef>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -31,6 +33,18 @@ class FakeFetcher : public PageFetcher {
   void answerWith(FetchOutcome answer) {
     std::lock_guard lock(mutex_);
     answer_ = std::move(answer);
+  }
+
+  // From now on missingClient() names file as the one that could not be
+  // loaded; the fetches still answer as scripted.
+  void missClientFile(std::string file) {
+    std::lock_guard lock(mutex_);
+    missing_ = MissingClient{std::move(file)};
+  }
+
+  std::optional<MissingClient> missingClient() override {
+    std::lock_guard lock(mutex_);
+    return missing_;
   }
 
   // 0, the default, hands the whole body over at once.
@@ -112,6 +126,7 @@ class FakeFetcher : public PageFetcher {
   std::vector<std::string> requests_;
   std::size_t pieceSize_ = 0;
   std::size_t bytesHanded_ = 0;
+  std::optional<MissingClient> missing_;
 };
 
 }  // namespace drovane::testing

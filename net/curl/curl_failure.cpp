@@ -40,6 +40,11 @@ FetchFailure fetchFailureFor(CURLcode code) {
   }
 }
 
+bool isUntrustedCertificate(CURLcode code) {
+  return code == CURLE_PEER_FAILED_VERIFICATION || code == CURLE_SSL_INVALIDCERTSTATUS ||
+         code == CURLE_SSL_ISSUER_ERROR || code == CURLE_SSL_PINNEDPUBKEYNOTMATCH;
+}
+
 std::string clientMessageFor(CURLcode code, const char* errorText, bool headEnded) {
   // libcurl ends a transfer whose header line passes its 100 KiB limit with
   // "Out of memory", which would send the user looking at their own machine;

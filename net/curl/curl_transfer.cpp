@@ -273,6 +273,7 @@ FetchOutcome runTransfer(const TransferHandle& handle, const LinkParts& link, co
   noteWhereItWent(handle.easy, outcome.details);
   if (failedInLibcurl(code, state)) {
     outcome.details.clientMessage = clientMessageFor(code, errorText.data(), state.relay.headEnded());
+    outcome.details.certificateUntrusted = isUntrustedCertificate(code);
   }
   if (state.trustUnreadable) {
     outcome.details.clientMessage = "cannot read the trusted certificates: " + trust.get().error;

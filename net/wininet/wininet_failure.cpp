@@ -14,14 +14,6 @@ FetchFailure fetchFailureFor(DWORD error) {
     case ERROR_INTERNET_TIMEOUT:
     case WSAETIMEDOUT:  // some WinINets pass the socket's own code on
       return FetchFailure::TimedOut;
-    case ERROR_INTERNET_INVALID_CA:
-    case ERROR_INTERNET_SEC_CERT_CN_INVALID:
-    case ERROR_INTERNET_SEC_CERT_DATE_INVALID:
-    case ERROR_INTERNET_SEC_CERT_ERRORS:
-    case ERROR_INTERNET_SEC_CERT_NO_REV:
-    case ERROR_INTERNET_SEC_CERT_REV_FAILED:
-    case ERROR_INTERNET_SEC_CERT_REVOKED:
-    case ERROR_INTERNET_SEC_INVALID_CERT:
     case ERROR_INTERNET_SECURITY_CHANNEL_ERROR:
     case ERROR_INTERNET_CLIENT_AUTH_CERT_NEEDED:
       return FetchFailure::TlsFailed;
@@ -31,7 +23,23 @@ FetchFailure fetchFailureFor(DWORD error) {
     case ERROR_INTERNET_INVALID_URL:
       return FetchFailure::InvalidLink;
     default:
-      return FetchFailure::TransferBroken;
+      return isUntrustedCertificate(error) ? FetchFailure::TlsFailed : FetchFailure::TransferBroken;
+  }
+}
+
+bool isUntrustedCertificate(DWORD error) {
+  switch (error) {
+    case ERROR_INTERNET_INVALID_CA:
+    case ERROR_INTERNET_SEC_CERT_CN_INVALID:
+    case ERROR_INTERNET_SEC_CERT_DATE_INVALID:
+    case ERROR_INTERNET_SEC_CERT_ERRORS:
+    case ERROR_INTERNET_SEC_CERT_NO_REV:
+    case ERROR_INTERNET_SEC_CERT_REV_FAILED:
+    case ERROR_INTERNET_SEC_CERT_REVOKED:
+    case ERROR_INTERNET_SEC_INVALID_CERT:
+      return true;
+    default:
+      return false;
   }
 }
 

@@ -10,4 +10,8 @@ namespace drovane {
 
 FetchFailure fetchFailureFor(DWORD error);
 
+// Whether error is over the server's certificate, which the system does not
+// trust: an unknown authority, another name, out of date or revoked.
+bool isUntrustedCertificate(DWORD error);
+
 }  // namespace drovane

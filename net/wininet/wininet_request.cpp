@@ -20,8 +20,13 @@ using Clock = std::chrono::steady_clock;
 constexpr char AcceptHeader[] = "Accept: */*\r\n\r\n";
 constexpr DWORD PlainRequestFlags = INTERNET_FLAG_RELOAD | INTERNET_FLAG_NO_CACHE_WRITE;
 
+void noteFailure(DWORD error, FetchOutcome& outcome) {
+  outcome.failure = fetchFailureFor(error);
+  outcome.details.certificateUntrusted = isUntrustedCertificate(error);
+}
+
 FetchOutcome failedWithLastError(FetchOutcome outcome) {
-  outcome.failure = fetchFailureFor(GetLastError());
+  noteFailure(GetLastError(), outcome);
   return outcome;
 }
 
@@ -82,7 +87,7 @@ void readBody(HINTERNET request, const FetchSettings& settings, BodyReceiver& re
   while (outcome.failure == FetchFailure::None && !outcome.stoppedEarly) {
     DWORD count = 0;
     if (!readAvailable(request, chunk, count)) {
-      outcome.failure = fetchFailureFor(GetLastError());
+      noteFailure(GetLastError(), outcome);
     } else if (count == 0) {
       break;
     } else if (!relay.onBodyBytes(std::string_view(chunk.data(), count))) {

@@ -13,12 +13,20 @@ namespace {
 
 bool finished(RowState state) { return state == RowState::Converted || state == RowState::Failed; }
 
+// Asked once, as the window opens: a client loaded later (a package
+// installed meanwhile) is for the next window.
+std::string missingClientOf(PageFetcher& fetcher) {
+  const std::optional<MissingClient> missing = fetcher.missingClient();
+  return missing ? missingClientText(missing->file) : std::string();
+}
+
 }  // namespace
 
 BatchCommands::BatchCommands(BatchServices services)
     : services_(std::move(services)),
       settings_(loadBatchSettings(services_.settings)),
-      polite_(std::make_shared<PoliteFetcher>(services_.fetcher, politenessOf(settings_), services_.env)) {}
+      polite_(std::make_shared<PoliteFetcher>(services_.fetcher, politenessOf(settings_), services_.env)),
+      missingClientText_(missingClientOf(services_.fetcher)) {}
 
 BatchCommands::~BatchCommands() = default;
 
@@ -51,8 +59,12 @@ bool BatchCommands::start() { return startRowsIn(RowState::Waiting); }
 
 bool BatchCommands::retryFailed() { return startRowsIn(RowState::Failed); }
 
+bool BatchCommands::canRun(RowState state) const {
+  return !running() && missingClientText_.empty() && countIn(state) > 0;
+}
+
 bool BatchCommands::startRowsIn(RowState state) {
-  if (running() || countIn(state) == 0) return false;
+  if (!canRun(state)) return false;
   std::vector<RowWork> work;
   for (std::size_t i = 0; i < rows_.size(); ++i) {
     if (rows_[i].state != state) continue;
@@ -113,11 +125,6 @@ void BatchCommands::setState(BatchRow& row, RowState state) {
   --counts_[static_cast<std::size_t>(row.state)];
   ++counts_[static_cast<std::size_t>(state)];
   row.state = state;
-}
-
-EnabledControls BatchCommands::enabledControls() const {
-  if (running()) return {.cancel = true};
-  return {.newInput = true, .start = countIn(RowState::Waiting) > 0, .retryFailed = countIn(RowState::Failed) > 0};
 }
 
 bool BatchCommands::copyResults() {

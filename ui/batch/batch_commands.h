@@ -6,7 +6,8 @@
 // row that had finished and putting the rows in flight back to waiting, so
 // that Start goes on from there; Retry failed converts the failed rows
 // again. New input (pasted text, a file) replaces the rows, and is refused
-// during a run.
+// during a run. When the fetcher's HTTP client cannot be loaded, which is
+// asked once as the window opens, no run starts at all.
 //
 // Thread safety: for the window's thread only, like the window.
 #pragma once
@@ -43,14 +44,6 @@ struct BatchServices {
   WindowThread thread;
 };
 
-// Which of the window's controls take the user's actions now.
-struct EnabledControls {
-  bool newInput = false;  // the text box, Open file and the settings
-  bool start = false;
-  bool cancel = false;
-  bool retryFailed = false;
-};
-
 class BatchCommands {
  public:
   explicit BatchCommands(BatchServices services);
@@ -67,10 +60,14 @@ class BatchCommands {
   bool useText(std::string_view text);
   bool useFile(const std::filesystem::path& file, std::string_view shownName);
 
-  // false when there was nothing to do or a run is going already.
+  // false when there was nothing to do, a run is going already or the
+  // HTTP client is missing.
   bool start();
   bool retryFailed();
   bool cancel();
+  // Whether start() and retryFailed() would start a run.
+  bool canStart() const { return canRun(RowState::Waiting); }
+  bool canRetryFailed() const { return canRun(RowState::Failed); }
 
   // Each puts its text on the clipboard and says in the status line how it
   // went; false when the clipboard did not take it.
@@ -88,10 +85,6 @@ class BatchCommands {
 
   const std::vector<BatchRow>& rows() const { return rows_; }
   bool running() const { return run_ != nullptr; }
-  // Between runs: new input, Start while rows wait (none do when the input
-  // held no link) and Retry failed while rows failed. During a run: Cancel
-  // alone.
-  EnabledControls enabledControls() const;
   std::size_t countIn(RowState state) const { return counts_[static_cast<std::size_t>(state)]; }
   // "找到 N 个链接", or why the input could not be read.
   const std::string& inputText() const { return inputText_; }
@@ -99,9 +92,13 @@ class BatchCommands {
   std::string progressText() const;
   // What the last copy or save did; empty until one did something.
   const std::string& statusText() const { return statusText_; }
+  // Why no link can be converted (missingClientText()); empty when the HTTP
+  // client is there.
+  const std::string& missingClientText() const { return missingClientText_; }
 
  private:
   bool useRows(BatchRows rows, std::string_view source);
+  bool canRun(RowState state) const;
   bool startRowsIn(RowState state);
   void apply(std::vector<RowUpdate> updates);
   void finishRun();
@@ -120,6 +117,7 @@ class BatchCommands {
   std::array<std::size_t, RowStateCount> counts_{};
   std::string inputText_;
   std::string statusText_;
+  std::string missingClientText_;
   std::unique_ptr<BatchRun> run_;
   std::size_t runRows_ = 0;       // rows the current or last run set out to convert
   std::size_t runFinished_ = 0;   // of those, finished so far

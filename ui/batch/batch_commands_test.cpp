@@ -3,6 +3,7 @@
 // clock that moves only when the test moves it. The test's thread plays the
 // window's: what a run posts waits until the test runs it.
 #include "ui/batch/batch_commands.h"
+#include "ui/batch/batch_view_state.h"
 
 #include <gtest/gtest.h>
 
@@ -167,8 +168,8 @@ TEST_F(BatchCommandsTest, PastedTextIsListedBeforeAnythingIsFetched) {
 TEST_F(BatchCommandsTest, TheControlsFollowTheRowsAndTheRun) {
   using Enabled = std::vector<bool>;  // new input, Start, Cancel, Retry failed
   auto enabled = [this] {
-    const EnabledControls controls = commands->enabledControls();
-    return Enabled{controls.newInput, controls.start, controls.cancel, controls.retryFailed};
+    const BatchViewState state = viewStateOf(*commands);
+    return Enabled{state.inputOpen, state.startEnabled, state.cancelEnabled, state.retryFailedEnabled};
   };
   EXPECT_EQ(enabled(), (Enabled{true, false, false, false})) << "no input yet";
 

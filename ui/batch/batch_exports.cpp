@@ -20,7 +20,9 @@ std::string withoutBreaks(std::string field) {
 // it never reached.
 LinkReport reportToSave(const BatchRow& row) {
   if (row.state == RowState::Converted || row.state == RowState::Failed) return row.report;
-  return {row.item.line.text, Outcome::Failed, {}, "not converted: the run did not reach it", 0, 0};
+  LinkReport report{row.item.line.text, Outcome::Failed, {}, "not converted: the run did not reach it", 0, 0};
+  report.code = ReasonCode::NotReached;
+  return report;
 }
 
 }  // namespace

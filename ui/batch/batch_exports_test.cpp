@@ -12,8 +12,9 @@
 namespace drovane {
 namespace {
 
-// Three rows: converted, failed with a reason holding a tab and a line
-// break, and one the run never reached.
+// Three rows: converted, failed with an English reason holding a tab and a
+// line break and a peer ending in a line break, and one the run never
+// reached.
 std::vector<BatchRow> threeRows() {
   std::vector<BatchRow> rows =
       rowsFoundInText("http://a.example/s/One http://b.example/share/link?shareid=2&uk=3 http://c.example/s/Three").rows;
@@ -21,6 +22,8 @@ std::vector<BatchRow> threeRows() {
   rows[0].report = {rows[0].item.line.text, Outcome::Converted, "http://a.example/share/link?shareid=7&uk=8", "", 200, 1};
   rows[1].state = RowState::Failed;
   rows[1].report = {rows[1].item.line.text, Outcome::Failed, "", "HTTP 404\tNot\r\nFound", 404, 2};
+  rows[1].report.code = ReasonCode::TransferBroken;
+  rows[1].report.peer = "b.example:80\r\n";
   return rows;
 }
 
@@ -30,6 +33,7 @@ TEST(BatchExports, ConvertedLinksAreTheResultsAloneInRowOrder) {
   EXPECT_EQ(convertedLinksText({}), "");
 }
 
+// The reason as the window shows it, in Chinese, not the command line's.
 TEST(BatchExports, TheTableIsALineARowWithNoFieldSplit) {
   const std::string table = tableText(threeRows());
   std::vector<std::string> lines;
@@ -42,7 +46,10 @@ TEST(BatchExports, TheTableIsALineARowWithNoFieldSplit) {
   }
   EXPECT_EQ(lines[0].substr(0, columnHeader(BatchColumn::Link).size()), columnHeader(BatchColumn::Link));
   EXPECT_EQ(lines[2], "http://b.example/share/link?shareid=2&uk=3\t" + std::string(directionName(Direction::LongToShort)) +
-                          "\t\t" + std::string(stateName(RowState::Failed)) + "\t404\t2\tHTTP 404 Not  Found\r");
+                          "\t\t" + std::string(stateName(RowState::Failed)) +
+                          // HTTP 状态 404，传输中断（b.example:80  ）
+                          "\t404\t2\tHTTP \xD7\xB4\xCC\xAC 404\xA3\xAC\xB4\xAB\xCA\xE4\xD6\xD0\xB6\xCF\xA3\xA8"
+                          "b.example:80  \xA3\xA9\r");
   EXPECT_EQ(lines[3], "http://c.example/s/Three\t" + std::string(directionName(Direction::ShortToLong)) + "\t\t" +
                           std::string(stateName(RowState::Waiting)) + "\t\t\t\r");
 }

@@ -1,5 +1,7 @@
 #include "ui/batch/batch_table.h"
 
+#include "ui/batch/reason_texts.h"
+
 namespace drovane {
 namespace {
 
@@ -23,7 +25,7 @@ std::string cellText(const BatchRow& row, BatchColumn column) {
     case BatchColumn::State: return std::string(stateName(row.state));
     case BatchColumn::Status: return statusCell(row);
     case BatchColumn::Attempts: return attemptsCell(row);
-    case BatchColumn::Reason: return row.state == RowState::Failed ? row.report.reason : std::string();
+    case BatchColumn::Reason: return row.state == RowState::Failed ? reasonText(row.report) : std::string();
   }
   return {};
 }

@@ -33,6 +33,15 @@ constexpr std::string_view CannotSave = "\xCE\xDE\xB7\xA8\xB1\xA3\xB4\xE6\xA3\xB
 // 无法打开：
 constexpr std::string_view CannotOpen = "\xCE\xDE\xB7\xA8\xB4\xF2\xBF\xAA\xA3\xBA";
 
+// 无法加载 HTTP 模块
+constexpr std::string_view CannotLoadClient = "\xCE\xDE\xB7\xA8\xBC\xD3\xD4\xD8 HTTP \xC4\xA3\xBF\xE9";
+// ：缺少
+constexpr std::string_view ColonMissing = "\xA3\xBA\xC8\xB1\xC9\xD9 ";
+// ，不能转换链接
+constexpr std::string_view CommaCannotConvert = "\xA3\xAC\xB2\xBB\xC4\xDC\xD7\xAA\xBB\xBB\xC1\xB4\xBD\xD3";
+// ；
+constexpr std::string_view Semicolon = "\xA3\xBB";
+
 // 链接, 方向, 结果, 状态, HTTP, 次数, 原因
 constexpr std::array<std::string_view, BatchColumnCount> ColumnHeaders = {
     "\xC1\xB4\xBD\xD3", "\xB7\xBD\xCF\xF2", "\xBD\xE1\xB9\xFB", "\xD7\xB4\xCC\xAC",
@@ -68,6 +77,21 @@ std::string durationText(std::chrono::seconds left) {
 }
 
 std::string joined(std::string_view head, std::string_view tail) { return std::string(head).append(tail); }
+
+// Each character beyond ASCII, a lead byte and its continuation bytes, as
+// one "?".
+std::string asciiShown(std::string_view text) {
+  std::string shown;
+  for (const char c : text) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (byte < 0x80) {
+      shown += c;
+    } else if (byte >= 0xC0) {
+      shown += '?';
+    }
+  }
+  return shown;
+}
 
 }  // namespace
 
@@ -156,6 +180,17 @@ std::string saveProblemText(const SaveResult& result) {
     if (problem == result.problem) return std::string(text);
   }
   return result.error.message();
+}
+
+std::string missingClientText(std::string_view file) {
+  std::string text(CannotLoadClient);
+  if (!file.empty()) text.append(ColonMissing).append(asciiShown(file));
+  return text.append(CommaCannotConvert);
+}
+
+std::string bothTexts(std::string_view first, std::string_view second) {
+  if (first.empty() || second.empty()) return joined(first, second);
+  return std::string(first).append(Semicolon).append(second);
 }
 
 }  // namespace drovane

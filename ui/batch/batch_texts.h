@@ -64,4 +64,12 @@ std::string saveFailedText(std::string_view reason);
 std::string saveProblemText(const SaveResult& result);
 std::string openFailedText(std::string_view reason);
 
+// "无法加载 HTTP 模块：缺少 FILE，不能转换链接", without the file's part when
+// no file is to blame. file is as the system names it; a character beyond
+// ASCII shows as "?", as the window shows no character it cannot hold.
+std::string missingClientText(std::string_view file);
+// The status line's two parts in one: "FIRST；SECOND", or the one that is
+// not empty.
+std::string bothTexts(std::string_view first, std::string_view second);
+
 }  // namespace drovane

@@ -1,6 +1,5 @@
 #include "ui/qt/batch_window.h"
 
-#include <QDoubleSpinBox>
 #include <QFileDialog>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -9,6 +8,7 @@
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScreen>
 #include <QShortcut>
 #include <QSpinBox>
 #include <QTableView>
@@ -17,9 +17,12 @@
 #include <span>
 
 #include "ui/batch/batch_texts.h"
+#include "ui/batch/batch_view_state.h"
 #include "ui/batch/file_kinds.h"
+#include "ui/qt/elided_label.h"
 #include "ui/qt/qt_paths.h"
 #include "ui/qt/qt_text.h"
+#include "ui/qt/rate_box.h"
 
 namespace drovane {
 namespace {
@@ -108,7 +111,7 @@ BatchWindow::BatchWindow(PageFetcher& fetcher, Clipboard& clipboard, SettingsSto
   progressRow->addWidget(progressText_);
   layout->addLayout(progressRow);
   layout->addWidget(createButtonRow());
-  status_ = new QLabel(this);
+  status_ = new ElidedLabel(this);
   status_->setObjectName(QStringLiteral("batch_status"));
   layout->addWidget(status_);
 
@@ -118,7 +121,8 @@ BatchWindow::BatchWindow(PageFetcher& fetcher, Clipboard& clipboard, SettingsSto
   connect(input_, &QPlainTextEdit::textChanged, this, [this] {
     if (!showingText_) commands_.useText(input_->toPlainText().toStdString());
   });
-  resize(1040, 620);
+  // No larger than the screen, where a small one shows it.
+  resize(QSize(1040, 620).boundedTo(screen()->availableSize()));
   summaryChanged();
 }
 
@@ -131,7 +135,7 @@ QWidget* BatchWindow::createInputRow() {
   openButton_ = new QPushButton(fromGbk(OpenFileCaption), row);
   openButton_->setObjectName(QStringLiteral("batch_open"));
   connect(openButton_, &QPushButton::clicked, this, &BatchWindow::openFile);
-  found_ = new QLabel(row);
+  found_ = new ElidedLabel(row);
   found_->setObjectName(QStringLiteral("batch_found"));
   layout->addWidget(openButton_);
   layout->addWidget(found_, 1);
@@ -144,10 +148,7 @@ QWidget* BatchWindow::createSettingsRow() {
   layout->setContentsMargins(0, 0, 0, 0);
   jobs_ = settingBox<QSpinBox>(JobsRange, row);
   perHost_ = settingBox<QSpinBox>(PerHostRange, row);
-  rate_ = settingBox<QDoubleSpinBox>(RateRange, row);
-  rate_->setDecimals(1);
-  rate_->setSingleStep(0.5);
-  rate_->setSpecialValueText(fromGbk(NoBoundText));
+  rate_ = settingBox<RateBox>(RateRange, row);
   retries_ = settingBox<QSpinBox>(RetriesRange, row);
   jobs_->setObjectName(QStringLiteral("batch_jobs"));
   perHost_->setObjectName(QStringLiteral("batch_per_host"));
@@ -166,7 +167,7 @@ QWidget* BatchWindow::createSettingsRow() {
   for (QSpinBox* box : {jobs_, perHost_, retries_}) {
     connect(box, &QSpinBox::valueChanged, this, &BatchWindow::settingsEdited);
   }
-  connect(rate_, &QDoubleSpinBox::valueChanged, this, &BatchWindow::settingsEdited);
+  connect(rate_, &RateBox::valueChanged, this, &BatchWindow::settingsEdited);
   return row;
 }
 
@@ -282,22 +283,22 @@ void BatchWindow::refresh() {
 }
 
 void BatchWindow::showSummary() {
+  const BatchViewState state = viewStateOf(commands_);
   shownRunning_ = commands_.running();
   const std::size_t total = commands_.rows().size();
   const std::size_t done = commands_.countIn(RowState::Converted) + commands_.countIn(RowState::Failed);
-  found_->setText(fromGbk(commands_.inputText()));
+  found_->setFullText(fromGbk(commands_.inputText()));
   progress_->setRange(0, static_cast<int>(std::max<std::size_t>(total, 1)));
   progress_->setValue(static_cast<int>(done));
   progressText_->setText(fromGbk(commands_.progressText()));
-  status_->setText(fromGbk(commands_.statusText()));
-  const EnabledControls enabled = commands_.enabledControls();
-  input_->setReadOnly(!enabled.newInput);
+  status_->setFullText(fromGbk(state.status));
+  input_->setReadOnly(!state.inputOpen);
   for (QWidget* control : std::initializer_list<QWidget*>{openButton_, jobs_, perHost_, rate_, retries_}) {
-    control->setEnabled(enabled.newInput);
+    control->setEnabled(state.inputOpen);
   }
-  start_->setEnabled(enabled.start);
-  cancel_->setEnabled(enabled.cancel);
-  retryFailed_->setEnabled(enabled.retryFailed);
+  start_->setEnabled(state.startEnabled);
+  cancel_->setEnabled(state.cancelEnabled);
+  retryFailed_->setEnabled(state.retryFailedEnabled);
 }
 
 // However the window goes (Esc, its close button, the program ending), a

@@ -22,7 +22,6 @@
 #include "ui/clipboard.h"
 #include "ui/qt/batch_table_model.h"
 
-class QDoubleSpinBox;
 class QLabel;
 class QPlainTextEdit;
 class QProgressBar;
@@ -31,6 +30,9 @@ class QSpinBox;
 class QTableView;
 
 namespace drovane {
+
+class ElidedLabel;
+class RateBox;
 
 class BatchWindow : public QDialog, public BatchView {
   Q_OBJECT
@@ -69,15 +71,15 @@ class BatchWindow : public QDialog, public BatchView {
   BatchCommands commands_;
   BatchTableModel model_;
   QPlainTextEdit* input_ = nullptr;
-  QLabel* found_ = nullptr;
+  ElidedLabel* found_ = nullptr;
   QSpinBox* jobs_ = nullptr;
   QSpinBox* perHost_ = nullptr;
-  QDoubleSpinBox* rate_ = nullptr;
+  RateBox* rate_ = nullptr;
   QSpinBox* retries_ = nullptr;
   QTableView* table_ = nullptr;
   QProgressBar* progress_ = nullptr;
   QLabel* progressText_ = nullptr;
-  QLabel* status_ = nullptr;
+  ElidedLabel* status_ = nullptr;
   QPushButton* openButton_ = nullptr;
   QPushButton* start_ = nullptr;
   QPushButton* cancel_ = nullptr;

@@ -17,6 +17,7 @@
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScreen>
 #include <QSettings>
 #include <QSpinBox>
 #include <QTableView>
@@ -31,10 +32,14 @@
 #include "testsupport/scratch_folder.h"
 #include "testsupport/two_way_page.h"
 #include "ui/batch/batch_texts.h"
+#include "ui/batch/reason_texts.h"
+#include "ui/batch/setting_texts.h"
+#include "ui/qt/elided_label.h"
 #include "ui/qt/main_window.h"
 #include "ui/qt/qt_clipboard.h"
 #include "ui/qt/qt_settings_store.h"
 #include "ui/qt/qt_text.h"
+#include "ui/qt/rate_box.h"
 #include "ui/qt/window_test_support.h"
 
 namespace drovane {
@@ -251,6 +256,71 @@ TEST_F(BatchWindowTest, EditedSettingsAreStored) {
   jobs->setValue(9);
   EXPECT_EQ(store.values["jobs"], "9");
   EXPECT_EQ(window->commands().settings().jobs, 9);
+}
+
+// A failed row's reason is in Chinese in its cell, its tooltip and the
+// copied table, naming the peer; a saved CSV keeps the command line's words.
+TEST_F(BatchWindowTest, ReasonsAreShownInChinese) {
+  FetchOutcome refused{{}, FetchFailure::TlsFailed, 0};
+  refused.details.peer = "a.example:443";
+  refused.details.certificateUntrusted = true;
+  fetcher.answerWith(refused);
+  window->useText(QStringLiteral("http://a.example/s/Aa1"));
+  click("batch_start");
+  ASSERT_TRUE(runEnds());
+  // 证书不受信任（a.example:443）
+  const QString reason = fromGbk("\xD6\xA4\xCA\xE9\xB2\xBB\xCA\xDC\xD0\xC5\xC8\xCE\xA3\xA8" "a.example:443\xA3\xA9");
+  EXPECT_EQ(cell(0, BatchColumn::Reason), reason);
+  const QAbstractItemModel* model = control<QTableView>("batch_table")->model();
+  EXPECT_EQ(model->data(model->index(0, static_cast<int>(BatchColumn::Reason)), Qt::ToolTipRole).toString(), reason);
+  click("batch_copy_table");
+  EXPECT_TRUE(QGuiApplication::clipboard()->text().contains(reason)) << QGuiApplication::clipboard()->text().toStdString();
+  EXPECT_EQ(window->commands().rows()[0].report.reason.rfind("fetch failed: TLS handshake with a.example:443", 0), 0u);
+}
+
+// The rate box shows its value as the Win32 one does, and reads back what
+// is typed by the same rule.
+TEST_F(BatchWindowTest, TheRateBoxShowsNoBoundAndPlainNumbers) {
+  auto* rate = control<RateBox>("batch_rate");
+  for (double value : {0.0, 1.0, 1.5, 100.0}) {
+    rate->setValue(value);
+    EXPECT_EQ(rate->text(), fromGbk(rateText(value))) << value;
+  }
+  rate->selectAll();
+  QTest::keyClicks(rate, QStringLiteral("2.5"));
+  QTest::keyClick(rate, Qt::Key_Tab);
+  EXPECT_EQ(window->commands().settings().rate, 2.5);
+  QString noBound = fromGbk(NoBoundText);
+  int position = 0;
+  EXPECT_EQ(rate->validate(noBound, position), QValidator::Acceptable);
+  EXPECT_EQ(rate->valueFromText(noBound), 0.0);
+}
+
+// The HTTP client missing is said as the window opens, in a status line
+// that, however long, does not widen the window past the screen; Start
+// stays off, so nothing is fetched.
+TEST(BatchWindowWithoutClient, SaysSoAtOnceWithoutWideningTheWindow) {
+  FakeFetcher fetcher = FakeFetcher::serving(TwoWayPage);
+  const std::string file = "/opt/" + std::string(2000, 'x') + "/libdrovane_curl_fetch.so";
+  fetcher.missClientFile(file);
+  QtClipboard clipboard;
+  MemorySettingsStore store;
+  BatchWindow window(fetcher, clipboard, store, realEnv());
+  window.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+  window.useText(Post);
+  handlePostedEvents();
+
+  auto* status = window.findChild<ElidedLabel*>(QStringLiteral("batch_status"));
+  ASSERT_NE(status, nullptr);
+  EXPECT_EQ(status->toolTip(), fromGbk(missingClientText(file)));
+  EXPECT_LT(status->text().size(), status->toolTip().size());
+  EXPECT_LE(window.width(), window.screen()->availableGeometry().width());
+  auto* start = window.findChild<QPushButton*>(QStringLiteral("batch_start"));
+  EXPECT_FALSE(start->isEnabled());
+  QTest::mouseClick(start, Qt::LeftButton);
+  EXPECT_FALSE(window.commands().running());
+  EXPECT_TRUE(fetcher.requests().empty());
 }
 
 TEST(QtSettingsStore, KeepsValuesBetweenRunsAndDamageFallsBack) {

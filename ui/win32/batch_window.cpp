@@ -3,10 +3,11 @@
 #include <commctrl.h>
 
 #include <algorithm>
-#include <charconv>
 #include <string>
 
 #include "ui/batch/batch_texts.h"
+#include "ui/batch/batch_view_state.h"
+#include "ui/batch/setting_texts.h"
 #include "ui/win32/batch_list_view.h"
 #include "ui/win32/file_dialogs.h"
 #include "ui/win32/wide_text.h"
@@ -31,6 +32,8 @@ constexpr UINT LongestInput = 8 * 1024 * 1024;
 constexpr DWORD WindowStyle = WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN;
 constexpr DWORD ChildStyle = WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS;
 constexpr DWORD TextStyle = ChildStyle | SS_LEFT | SS_NOPREFIX | SS_ENDELLIPSIS;
+// Takes the mouse, for the tip that shows its whole text.
+constexpr DWORD TippedTextStyle = TextStyle | SS_NOTIFY;
 constexpr DWORD ButtonStyle = ChildStyle | WS_TABSTOP | BS_PUSHBUTTON;
 constexpr DWORD SettingBoxStyle = ChildStyle | WS_TABSTOP | ES_LEFT | ES_AUTOHSCROLL;
 constexpr DWORD UpDownStyle =
@@ -71,9 +74,9 @@ ControlKind kindOf(BatchControl control) {
     case CopyResults: return {L"BUTTON", ButtonStyle, 0, CopyResultsCaption};
     case CopyTable: return {L"BUTTON", ButtonStyle, 0, CopyTableCaption};
     case Save: return {L"BUTTON", ButtonStyle, 0, SaveCaption};
+    case Status: return {L"STATIC", TippedTextStyle, 0, {}};
     case Found:
-    case ProgressText:
-    case Status: break;
+    case ProgressText: break;
   }
   return {L"STATIC", TextStyle, 0, {}};
 }
@@ -111,22 +114,10 @@ std::wstring wideTextOf(HWND control, std::size_t longest) {
   return text;
 }
 
-// A setting box's number; nothing while it holds none (being typed, say).
-template <typename Number>
-std::optional<Number> numberIn(HWND box) {
-  const std::optional<Text> text = gbkFromWide(wideTextOf(box, 32));
-  if (!text || text->empty()) return std::nullopt;
-  Number value{};
-  const auto [end, error] = std::from_chars(text->data(), text->data() + text->size(), value);
-  if (error != std::errc() || end != text->data() + text->size()) return std::nullopt;
-  return value;
-}
+// A setting box's text as GBK; empty when it holds what GBK cannot.
+Text settingTextIn(HWND box) { return gbkFromWide(wideTextOf(box, 32)).value_or(Text()); }
 
-std::wstring numberText(double value) {
-  char buffer[32];
-  const auto [end, error] = std::to_chars(buffer, buffer + sizeof buffer, value);
-  return wideFromGbk(error == std::errc() ? std::string_view(buffer, end) : std::string_view("1"));
-}
+void showSetting(HWND box, std::string_view gbk) { SetWindowTextW(box, wideFromGbk(gbk).c_str()); }
 
 // The outer size for the client area the layout asks for at dpi.
 SIZE outerSizeAt(int width, int height, int dpi) {
@@ -185,6 +176,7 @@ bool BatchWindow::createControls(HINSTANCE instance) {
   const int dpi = dpiOfWindow(window_);
   setUpBatchList(control(BatchControl::Table), dpi);
   rowTip_.attach(instance, window_, control(BatchControl::Table));
+  statusTip_.attach(instance, window_, control(BatchControl::Status));
   placeControls(dpi);
   return true;
 }
@@ -359,10 +351,10 @@ void BatchWindow::readInput() {
 // it was; once the user leaves a box, the boxes show what was kept.
 void BatchWindow::readSettings(bool showKept) {
   BatchSettings settings = commands_->settings();
-  settings.jobs = numberIn<int>(control(BatchControl::Jobs)).value_or(settings.jobs);
-  settings.perHost = numberIn<int>(control(BatchControl::PerHost)).value_or(settings.perHost);
-  settings.rate = numberIn<double>(control(BatchControl::Rate)).value_or(settings.rate);
-  settings.retries = numberIn<int>(control(BatchControl::Retries)).value_or(settings.retries);
+  settings.jobs = wholeSettingOfText(settingTextIn(control(BatchControl::Jobs))).value_or(settings.jobs);
+  settings.perHost = wholeSettingOfText(settingTextIn(control(BatchControl::PerHost))).value_or(settings.perHost);
+  settings.rate = rateOfText(settingTextIn(control(BatchControl::Rate))).value_or(settings.rate);
+  settings.retries = wholeSettingOfText(settingTextIn(control(BatchControl::Retries))).value_or(settings.retries);
   if (!(withinRanges(settings) == commands_->settings())) commands_->changeSettings(settings);
   if (showKept) showSettings();
 }
@@ -370,10 +362,10 @@ void BatchWindow::readSettings(bool showKept) {
 void BatchWindow::showSettings() {
   const BatchSettings& settings = commands_->settings();
   filling_ = true;
-  SetWindowTextW(control(BatchControl::Jobs), std::to_wstring(settings.jobs).c_str());
-  SetWindowTextW(control(BatchControl::PerHost), std::to_wstring(settings.perHost).c_str());
-  SetWindowTextW(control(BatchControl::Rate), numberText(settings.rate).c_str());
-  SetWindowTextW(control(BatchControl::Retries), std::to_wstring(settings.retries).c_str());
+  showSetting(control(BatchControl::Jobs), wholeSettingText(settings.jobs));
+  showSetting(control(BatchControl::PerHost), wholeSettingText(settings.perHost));
+  showSetting(control(BatchControl::Rate), rateText(settings.rate));
+  showSetting(control(BatchControl::Retries), wholeSettingText(settings.retries));
   filling_ = false;
 }
 
@@ -408,26 +400,27 @@ void BatchWindow::rowsChanged(std::size_t first, std::size_t last) {
 
 void BatchWindow::summaryChanged() {
   const BatchCommands& commands = *commands_;
+  const BatchViewState state = viewStateOf(commands);
   const std::size_t total = commands.rows().size();
   const std::size_t done = commands.countIn(RowState::Converted) + commands.countIn(RowState::Failed);
   SetWindowTextW(control(BatchControl::Found), wideFromGbk(commands.inputText()).c_str());
   SetWindowTextW(control(BatchControl::ProgressText), wideFromGbk(commands.progressText()).c_str());
-  SetWindowTextW(control(BatchControl::Status), wideFromGbk(commands.statusText()).c_str());
+  SetWindowTextW(control(BatchControl::Status), wideFromGbk(state.status).c_str());
+  statusTip_.setText(state.status);
   // The bar counts in parts of a thousand: its range is an int.
   SendMessageW(control(BatchControl::Progress), PBM_SETRANGE32, 0, 1000);
   SendMessageW(control(BatchControl::Progress), PBM_SETPOS, total == 0 ? 0 : done * 1000 / total, 0);
-  const EnabledControls enabled = commands.enabledControls();
-  SendMessageW(control(BatchControl::Input), EM_SETREADONLY, !enabled.newInput, 0);
+  SendMessageW(control(BatchControl::Input), EM_SETREADONLY, !state.inputOpen, 0);
 
   const HWND focused = GetFocus();
   for (BatchControl setting :
        {BatchControl::OpenFile, BatchControl::Jobs, BatchControl::PerHost, BatchControl::Rate, BatchControl::Retries}) {
-    EnableWindow(control(setting), enabled.newInput);
+    EnableWindow(control(setting), state.inputOpen);
   }
-  for (HWND arrows : arrows_) EnableWindow(arrows, enabled.newInput);
-  EnableWindow(control(BatchControl::Start), enabled.start);
-  EnableWindow(control(BatchControl::Cancel), enabled.cancel);
-  EnableWindow(control(BatchControl::RetryFailed), enabled.retryFailed);
+  for (HWND arrows : arrows_) EnableWindow(arrows, state.inputOpen);
+  EnableWindow(control(BatchControl::Start), state.startEnabled);
+  EnableWindow(control(BatchControl::Cancel), state.cancelEnabled);
+  EnableWindow(control(BatchControl::RetryFailed), state.retryFailedEnabled);
   // A control that lost the focus by being disabled hands it on to the
   // next that can take it, as keyboard users expect.
   if (focused != nullptr && IsChild(window_, focused) && !IsWindowEnabled(focused)) {

@@ -2,8 +2,9 @@
 // pasted text or an opened file, the found-links text, the politeness
 // settings, the table of the links found (a virtual list view, see
 // batch_list_view.h) with a failed row's reason in a tip (batch_row_tip.h)
-// and sorted by a click on a column's header, a progress bar and the
-// commands' buttons. What it
+// and sorted by a click on a column's header, a progress bar, the
+// commands' buttons and a status line cut to its width, whole in its tip
+// (text_tip.h). What it
 // does is BatchCommands'; this only draws it and passes its user's actions
 // on. Every text is GBK inside and UTF-16 where Windows takes it.
 //
@@ -33,6 +34,7 @@
 #include "ui/win32/batch_list_view.h"
 #include "ui/win32/batch_row_tip.h"
 #include "ui/win32/focus_keeper.h"
+#include "ui/win32/text_tip.h"
 #include "ui/win32/batch_window_layout.h"
 #include "ui/win32/win32_clipboard.h"
 
@@ -95,6 +97,7 @@ class BatchWindow : public BatchView {
   std::array<HWND, 3> arrows_{};  // of the whole-number settings, in their order
   FocusKeeper focus_;
   BatchSortOrder order_;  // the table's, once its user sorted it
+  TextTip statusTip_;  // the status line's whole text
   BatchRowTip rowTip_{[this](std::size_t row) { return failureReasonOf(commands_->rows(), order_.rowAt(row)); }};
   // The window is filling its own boxes: their changes are not the user's.
   bool filling_ = false;
