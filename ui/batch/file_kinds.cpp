@@ -7,19 +7,19 @@
 namespace drovane {
 namespace {
 
-constexpr std::array<std::string_view, 2> TextAndCsv{".txt", ".csv"};
-constexpr std::array<std::string_view, 1> Text{".txt"};
-constexpr std::array<std::string_view, 1> Csv{".csv"};
+constexpr std::array<std::string_view, 2> TextAndCsvEndings{".txt", ".csv"};
+constexpr std::array<std::string_view, 1> TextEndings{".txt"};
+constexpr std::array<std::string_view, 1> CsvEndings{".csv"};
 
 }  // namespace
 
 std::span<const FileKind> openFileKinds() {
-  static const std::array<FileKind, 2> kinds{FileKind{TextAndCsvFilesName, TextAndCsv}, FileKind{AllFilesName, {}}};
+  static const std::array<FileKind, 2> kinds{FileKind{TextAndCsvFilesName, TextAndCsvEndings}, FileKind{AllFilesName, {}}};
   return kinds;
 }
 
 std::span<const FileKind> saveFileKinds() {
-  static const std::array<FileKind, 2> kinds{FileKind{TextFilesName, Text}, FileKind{CsvFilesName, Csv}};
+  static const std::array<FileKind, 2> kinds{FileKind{TextFilesName, TextEndings}, FileKind{CsvFilesName, CsvEndings}};
   return kinds;
 }
 
