@@ -11,6 +11,7 @@
 #include <condition_variable>
 #include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "testsupport/fake_window.h"
@@ -250,9 +251,16 @@ TEST_F(BatchCommandsTest, CancelKeepsFinishedRowsAndStartGoesOnWithTheRest) {
 
   fetcher.release();
   fetcher.serverBack();
-  env.advance(1s);  // each host's pace carries over from the cancelled run
   ASSERT_TRUE(commands->start());
-  ASSERT_TRUE(runToTheEnd());
+  {
+    // Each host's pace carries over from the cancelled run, whose fetches
+    // end when they will: every wait for a host's turn is let pass.
+    std::jthread clock([this](std::stop_token stop) {
+      while (env.letNextSleepPass(stop)) {
+      }
+    });
+    ASSERT_TRUE(runToTheEnd());
+  }
   EXPECT_EQ(commands->countIn(RowState::Converted), 4u);
   const std::vector<std::string> requests = fetcher.requests();
   EXPECT_EQ(std::count(requests.begin(), requests.end(), "http://one.example/s/AAA1"), 1) << "a finished row ran again";
