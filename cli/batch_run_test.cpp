@@ -383,7 +383,11 @@ TEST_F(BatchRunTest, RepeatedLinksAreFetchedOnceWithTheSameOutput) {
     const auto blockStart = lines.end() - lines.begin();
     for (int i = 0; i < 2 * Block; ++i) {
       const int link = block * Block + i % Block;
-      lines.push_back((i >= Block && link % 3 == 0 ? " " : "") + linkNumber(link) + (link % 7 == 3 ? "bad" : ""));
+      // Appended piece by piece: mingw's GCC 12 warns falsely of overlap in
+      // a chain of + on a temporary.
+      std::string line = i >= Block && link % 3 == 0 ? " " : "";
+      line.append(linkNumber(link)).append(link % 7 == 3 ? "bad" : "");
+      lines.push_back(std::move(line));
     }
     std::shuffle(lines.begin() + blockStart, lines.end(), random);
   }
