@@ -213,7 +213,7 @@ void BatchWindow::useText(const QString& text) {
 }
 
 void BatchWindow::useFile(const QString& file) {
-  if (!commands_.useFile(file.toStdString(), toGbk(file))) return;
+  if (!commands_.useFile(pathOf(file), toGbk(file))) return;
   showingText_ = true;
   input_->clear();
   showingText_ = false;
