@@ -24,6 +24,7 @@ std::string missingClientOf(PageFetcher& fetcher) {
 
 BatchCommands::BatchCommands(BatchServices services)
     : services_(std::move(services)),
+      view_(services_.view, services_.env, services_.thread.postAfter, [this] { return running(); }),
       settings_(loadBatchSettings(services_.settings)),
       polite_(std::make_shared<PoliteFetcher>(services_.fetcher, politenessOf(settings_), services_.env)),
       missingClientText_(missingClientOf(services_.fetcher)) {}
@@ -50,8 +51,8 @@ bool BatchCommands::useRows(BatchRows input, std::string_view source) {
     inputText_ = openFailedText(source.empty() ? input.error : std::string(source) + ": " + input.error);
   }
   statusText_.clear();
-  services_.view.rowsReplaced();
-  services_.view.summaryChanged();
+  view_.rowsReplaced();
+  view_.summaryChanged();
   return true;
 }
 
@@ -81,8 +82,8 @@ bool BatchCommands::startRowsIn(RowState state) {
                                       if (ended) finishRun();
                                     });
   if (!run_->started()) run_.reset();
-  services_.view.rowsChanged(0, rows_.size() - 1);
-  services_.view.summaryChanged();
+  view_.rowsChanged(0, rows_.size() - 1);
+  view_.summaryChanged();
   return running();
 }
 
@@ -99,8 +100,8 @@ void BatchCommands::finishRun() {
   for (BatchRow& row : rows_) {
     if (row.state == RowState::Fetching) setState(row, RowState::Waiting);
   }
-  if (!rows_.empty()) services_.view.rowsChanged(0, rows_.size() - 1);
-  services_.view.summaryChanged();
+  if (!rows_.empty()) view_.rowsChanged(0, rows_.size() - 1);
+  view_.summaryChanged();
 }
 
 void BatchCommands::apply(std::vector<RowUpdate> updates) {
@@ -117,8 +118,8 @@ void BatchCommands::apply(std::vector<RowUpdate> updates) {
     first = std::min(first, update.row);
     last = std::max(last, update.row);
   }
-  services_.view.rowsChanged(first, last);
-  services_.view.summaryChanged();
+  view_.rowsChanged(first, last);
+  view_.summaryChanged();
 }
 
 void BatchCommands::setState(BatchRow& row, RowState state) {
@@ -154,7 +155,7 @@ void BatchCommands::changeSettings(const BatchSettings& settings) {
 
 void BatchCommands::setStatus(std::string text) {
   statusText_ = std::move(text);
-  services_.view.summaryChanged();
+  view_.summaryChanged();
 }
 
 std::string BatchCommands::progressText() const {

@@ -30,6 +30,7 @@
 #include "ui/batch/batch_run.h"
 #include "ui/batch/batch_settings.h"
 #include "ui/batch/batch_view.h"
+#include "ui/batch/paced_batch_view.h"
 #include "ui/clipboard.h"
 #include "ui/window_thread.h"
 
@@ -41,7 +42,7 @@ struct BatchServices {
   PageFetcher& fetcher;  // must outlive every run's threads (see BatchRun)
   SettingsStore& settings;
   Env& env;
-  WindowThread thread;
+  WindowThread thread;  // with postAfter, for pacing the drawing
 };
 
 class BatchCommands {
@@ -107,6 +108,7 @@ class BatchCommands {
   std::optional<std::chrono::seconds> timeLeft() const;
 
   BatchServices services_;
+  PacedBatchView view_;  // services_.view, drawn at a pace during a run
   BatchSettings settings_;
   // One for the window's life, shared with each run's threads, so that a
   // run started while a cancelled one's fetches are still in flight keeps

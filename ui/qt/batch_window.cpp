@@ -12,8 +12,10 @@
 #include <QShortcut>
 #include <QSpinBox>
 #include <QTableView>
+#include <QTimer>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <chrono>
 #include <span>
 
 #include "ui/batch/batch_texts.h"
@@ -26,8 +28,6 @@
 
 namespace drovane {
 namespace {
-
-constexpr std::chrono::milliseconds RefreshInterval{50};
 
 template <typename Box>
 Box* settingBox(SettingRange range, QWidget* parent) {
@@ -115,9 +115,6 @@ BatchWindow::BatchWindow(PageFetcher& fetcher, Clipboard& clipboard, SettingsSto
   status_->setObjectName(QStringLiteral("batch_status"));
   layout->addWidget(status_);
 
-  refreshTimer_.setSingleShot(true);
-  refreshTimer_.setInterval(RefreshInterval);
-  connect(&refreshTimer_, &QTimer::timeout, this, &BatchWindow::refresh);
   connect(input_, &QPlainTextEdit::textChanged, this, [this] {
     if (!showingText_) commands_.useText(input_->toPlainText().toStdString());
   });
@@ -201,7 +198,10 @@ QWidget* BatchWindow::createButtonRow() {
 // discarded with it.
 WindowThread BatchWindow::windowThread() {
   return {[this](std::function<void()> task) { QMetaObject::invokeMethod(this, std::move(task), Qt::QueuedConnection); },
-          {}};
+          {},
+          [this](std::chrono::milliseconds delay, std::function<void()> task) {
+            QTimer::singleShot(delay, this, std::move(task));
+          }};
 }
 
 // Input handed in from outside leaves the focus on Start, so that Enter
@@ -251,40 +251,14 @@ void BatchWindow::saveFile() {
 }
 
 void BatchWindow::rowsReplaced() {
-  rowsToRefresh_.reset();
   model_.reset();
   table_->horizontalHeader()->setSortIndicatorShown(false);
 }
 
-void BatchWindow::rowsChanged(std::size_t first, std::size_t last) {
-  rowsToRefresh_ = rowsToRefresh_ ? std::pair(std::min(first, rowsToRefresh_->first), std::max(last, rowsToRefresh_->second))
-                                  : std::pair(first, last);
-  if (!commands_.running()) {
-    refresh();
-  } else if (!refreshTimer_.isActive()) {
-    refreshTimer_.start();
-  }
-}
+void BatchWindow::rowsChanged(std::size_t first, std::size_t last) { model_.changed(first, last); }
 
-// A run starting or ending is shown at once, with every change before it.
 void BatchWindow::summaryChanged() {
-  if (commands_.running() != shownRunning_ || !commands_.running()) {
-    refresh();
-  } else if (!refreshTimer_.isActive()) {
-    refreshTimer_.start();
-  }
-}
-
-void BatchWindow::refresh() {
-  refreshTimer_.stop();
-  if (rowsToRefresh_) model_.changed(rowsToRefresh_->first, rowsToRefresh_->second);
-  rowsToRefresh_.reset();
-  showSummary();
-}
-
-void BatchWindow::showSummary() {
   const BatchViewState state = viewStateOf(commands_);
-  shownRunning_ = commands_.running();
   const std::size_t total = commands_.rows().size();
   const std::size_t done = commands_.countIn(RowState::Converted) + commands_.countIn(RowState::Failed);
   found_->setFullText(fromGbk(commands_.inputText()));

@@ -11,10 +11,7 @@
 #pragma once
 
 #include <QDialog>
-#include <QTimer>
 #include <array>
-#include <optional>
-#include <utility>
 
 #include "env/env.h"
 #include "net/page_fetcher.h"
@@ -62,8 +59,6 @@ class BatchWindow : public QDialog, public BatchView {
   QWidget* createSettingsRow();
   QWidget* createButtonRow();
   WindowThread windowThread();
-  void refresh();
-  void showSummary();
   void settingsEdited();
   void openFile();
   void saveFile();
@@ -85,13 +80,6 @@ class BatchWindow : public QDialog, public BatchView {
   QPushButton* cancel_ = nullptr;
   QPushButton* retryFailed_ = nullptr;
   bool showingText_ = false;  // the input box is being filled from a file's text, not by the user
-  // During a run, changes are drawn at most every RefreshInterval: a fast
-  // run reports thousands of rows a second, and drawing each batch of them
-  // as it came (the window's thread and the X server, both above the fetch
-  // threads' priority) took a tenth of a fast run's time.
-  QTimer refreshTimer_;
-  std::optional<std::pair<std::size_t, std::size_t>> rowsToRefresh_;
-  bool shownRunning_ = false;
 };
 
 }  // namespace drovane

@@ -124,7 +124,8 @@ WindowThread MainWindow::windowThread() {
             } else {
               QApplication::restoreOverrideCursor();
             }
-          }};
+          },
+          {}};
 }
 
 // Esc alone closes the window whichever control has the focus: the controls

@@ -3,6 +3,7 @@
 #include <commctrl.h>
 
 #include <algorithm>
+#include <chrono>
 #include <string>
 
 #include "ui/batch/batch_texts.h"
@@ -285,6 +286,9 @@ LRESULT BatchWindow::handle(UINT message, WPARAM wParam, LPARAM lParam) {
     case TasksQueuedMessage:
       tasks_.runQueued();
       return 0;
+    case WM_TIMER:
+      runDelayedTask(wParam);
+      return 0;
     case WM_CLOSE:
       onClose();
       return 0;
@@ -384,7 +388,30 @@ WindowThread BatchWindow::windowThread() {
             tasks_.push(std::move(task));
             PostMessageW(window, TasksQueuedMessage, 0, 0);
           },
-          {}};
+          {},
+          [this](std::chrono::milliseconds delay, std::function<void()> task) { postAfter(delay, std::move(task)); }};
+}
+
+// Each delayed task has a timer of its own, which rings once; they all go
+// with the window. Without a timer to be had, the task is only queued: it
+// runs early rather than never.
+void BatchWindow::postAfter(std::chrono::milliseconds delay, std::function<void()> task) {
+  const UINT_PTR timer = ++lastTimer_;
+  if (SetTimer(window_, timer, static_cast<UINT>(delay.count()), nullptr) == 0) {
+    tasks_.push(std::move(task));
+    PostMessageW(window_, TasksQueuedMessage, 0, 0);
+    return;
+  }
+  delayedTasks_.emplace(timer, std::move(task));
+}
+
+void BatchWindow::runDelayedTask(UINT_PTR timer) {
+  KillTimer(window_, timer);
+  const auto found = delayedTasks_.find(timer);
+  if (found == delayedTasks_.end()) return;
+  const std::function<void()> task = std::move(found->second);
+  delayedTasks_.erase(found);
+  task();
 }
 
 void BatchWindow::rowsReplaced() {

@@ -22,8 +22,10 @@
 #include <windows.h>
 
 #include <array>
+#include <chrono>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 
@@ -87,6 +89,8 @@ class BatchWindow : public BatchView {
   void openFile();
   void saveFile();
   WindowThread windowThread();
+  void postAfter(std::chrono::milliseconds delay, std::function<void()> task);
+  void runDelayedTask(UINT_PTR timer);
   HWND control(BatchControl which) const { return controls_[static_cast<std::size_t>(which)]; }
 
   std::function<void()> closed_;
@@ -102,6 +106,8 @@ class BatchWindow : public BatchView {
   // The window is filling its own boxes: their changes are not the user's.
   bool filling_ = false;
   TaskQueue tasks_;
+  std::map<UINT_PTR, std::function<void()>> delayedTasks_;  // by their timers
+  UINT_PTR lastTimer_ = 0;
   // Made once the window exists; goes before the queue its runs post to.
   std::optional<BatchCommands> commands_;
 };

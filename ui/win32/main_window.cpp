@@ -219,6 +219,7 @@ WindowThread MainWindow::windowThread() {
             tasks_.push(std::move(task));
             PostMessageW(window, TasksQueuedMessage, 0, 0);
           },
+          {},
           {}};
 }
 
