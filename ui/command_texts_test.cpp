@@ -8,12 +8,12 @@
 #include <vector>
 
 #include "convert/link_forms.h"
-#include "ui/gbk_text.h"
+#include "text/gbk_encoding.h"
 
 namespace drovane {
 namespace {
 
-std::string gbk(const char8_t* utf8) { return gbkFromUtf8(reinterpret_cast<const char*>(utf8)); }
+std::string gbk(const char8_t* utf8) { return gbkFromUtf8(reinterpret_cast<const char*>(utf8), Unencodable::Refuse).value(); }
 
 std::vector<std::string> crlfLines(const std::string& text) {
   std::vector<std::string> lines;

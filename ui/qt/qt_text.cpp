@@ -1,6 +1,6 @@
 #include "ui/qt/qt_text.h"
 
-#include "ui/gbk_text.h"
+#include "text/gbk_encoding.h"
 
 namespace drovane {
 
@@ -11,7 +11,7 @@ QString fromGbk(std::string_view gbk) {
 
 Text toGbk(const QString& text) {
   const QByteArray utf8 = text.toUtf8();
-  return gbkFromUtf8(std::string_view(utf8.constData(), static_cast<std::size_t>(utf8.size())));
+  return *gbkFromUtf8(std::string_view(utf8.constData(), static_cast<std::size_t>(utf8.size())), Unencodable::Question);
 }
 
 }  // namespace drovane

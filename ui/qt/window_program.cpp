@@ -16,7 +16,7 @@
 #include <optional>
 
 #include "drovane_version.h"
-#include "ui/gbk_text.h"
+#include "text/gbk_encoding.h"
 #include "ui/batch/batch_run.h"
 #include "ui/qt/batch_window_opener.h"
 #include "ui/qt/display_check.h"
@@ -89,7 +89,7 @@ void saveScreenshot(QWidget& window, const QString& path) {
   pressEscape(window);
 }
 
-bool windowSystemReady() { return QGuiApplication::primaryScreen() != nullptr && gbkConversionAvailable(); }
+bool windowSystemReady() { return QGuiApplication::primaryScreen() != nullptr && gbkEncodingAvailable(); }
 
 bool windowMade(MainWindow& window) {
   window.winId();

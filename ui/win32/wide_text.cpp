@@ -4,10 +4,10 @@
 
 #include <climits>
 
+#include "text/gbk_encoding.h"
+
 namespace drovane {
 namespace {
-
-constexpr UINT GbkCodePage = 936;
 
 // The conversion calls count in int; longer texts than that are refused.
 bool fitsInt(std::size_t size) { return size <= static_cast<std::size_t>(INT_MAX); }
@@ -25,23 +25,10 @@ std::wstring wideFrom(UINT codePage, std::string_view bytes) {
 
 }  // namespace
 
-std::wstring wideFromGbk(std::string_view gbk) { return wideFrom(GbkCodePage, gbk); }
+std::wstring wideFromGbk(std::string_view gbk) { return wideFromUtf8(utf8FromGbk(gbk)); }
 
-// WC_NO_BEST_FIT_CHARS keeps Windows from writing "A" for "À"; whatever has
-// no exact GBK form then takes the default character, which usedDefault
-// reports.
 std::optional<Text> gbkFromWide(std::wstring_view wide) {
-  if (wide.empty()) return Text();
-  if (!fitsInt(wide.size())) return std::nullopt;
-  const int size = static_cast<int>(wide.size());
-  BOOL usedDefault = FALSE;
-  const int gbkSize =
-      WideCharToMultiByte(GbkCodePage, WC_NO_BEST_FIT_CHARS, wide.data(), size, nullptr, 0, nullptr, &usedDefault);
-  if (gbkSize <= 0 || usedDefault) return std::nullopt;
-  Text gbk(static_cast<std::size_t>(gbkSize), '\0');
-  WideCharToMultiByte(GbkCodePage, WC_NO_BEST_FIT_CHARS, wide.data(), size, gbk.data(), gbkSize, nullptr, &usedDefault);
-  if (usedDefault) return std::nullopt;
-  return gbk;
+  return gbkFromUtf8(utf8FromWide(wide), Unencodable::Refuse);
 }
 
 std::string utf8FromWide(std::wstring_view wide) {

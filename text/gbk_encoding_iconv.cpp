@@ -1,8 +1,10 @@
-#include "ui/gbk_text.h"
+#include "text/gbk_encoding.h"
 
 #include <iconv.h>
 
 #include <cerrno>
+
+#include "text/utf8_character.h"
 
 namespace drovane {
 namespace {
@@ -28,31 +30,21 @@ class Converter {
   iconv_t handle_;
 };
 
-// How many bytes the character that starts at lead takes in UTF-8; 1 for a
-// byte that cannot start one, so that it is replaced on its own.
-std::size_t utf8SequenceLength(unsigned char lead) {
-  if (lead >= 0xF0 && lead <= 0xF4) return 4;
-  if (lead >= 0xE0) return lead <= 0xEF ? 3 : 1;
-  if (lead >= 0xC2) return 2;
-  return 1;
-}
-
 std::size_t skipOneCharacter(std::string_view rest, bool restIsUtf8) {
-  if (!restIsUtf8) return 1;
-  std::size_t length = utf8SequenceLength(static_cast<unsigned char>(rest.front()));
-  if (length > rest.size()) return rest.size();
-  for (std::size_t i = 1; i < length; ++i) {
-    if ((static_cast<unsigned char>(rest[i]) & 0xC0) != 0x80) return i;
-  }
-  return length;
+  return restIsUtf8 ? utf8CharacterLength(rest) : 1;
 }
 
-// Converts input, putting "?" for every character that does not convert.
-// One input byte gives at most three output bytes (the GBK byte 80, the euro
-// sign, is three bytes of UTF-8), so one allocation of that size serves.
-std::string convert(std::string_view input, const char* to, const char* from, bool inputIsUtf8) {
+// Converts input; whatever does not convert is refused, or becomes "?" a
+// character. One input byte gives at most three output bytes (the GBK byte
+// 80, the euro sign, is three bytes of UTF-8), so one allocation of that
+// size serves.
+std::optional<std::string> convert(std::string_view input, const char* to, const char* from, bool inputIsUtf8,
+                                   Unencodable policy) {
   const Converter converter(to, from);
-  if (!converter.ok()) return std::string(input.size(), '?');
+  if (!converter.ok()) {
+    if (policy == Unencodable::Refuse) return std::nullopt;
+    return std::string(input.size(), '?');
+  }
   std::string output(input.size() * 3 + 4, '\0');
   char* in = const_cast<char*>(input.data());
   std::size_t inLeft = input.size();
@@ -61,6 +53,7 @@ std::string convert(std::string_view input, const char* to, const char* from, bo
   while (inLeft > 0 && outLeft > 0) {
     if (iconv(converter.handle(), &in, &inLeft, &out, &outLeft) != static_cast<std::size_t>(-1)) break;
     if (errno == E2BIG) break;
+    if (policy == Unencodable::Refuse) return std::nullopt;
     const std::size_t skipped = skipOneCharacter(std::string_view(in, inLeft), inputIsUtf8);
     in += skipped;
     inLeft -= skipped;
@@ -74,12 +67,14 @@ std::string convert(std::string_view input, const char* to, const char* from, bo
 
 }  // namespace
 
-bool gbkConversionAvailable() {
+bool gbkEncodingAvailable() {
   return Converter(GbkName, Utf8Name).ok() && Converter(Utf8Name, GbkName).ok();
 }
 
-Text gbkFromUtf8(std::string_view utf8) { return convert(utf8, GbkName, Utf8Name, true); }
+std::optional<Text> gbkFromUtf8(std::string_view utf8, Unencodable policy) {
+  return convert(utf8, GbkName, Utf8Name, true, policy);
+}
 
-std::string utf8FromGbk(std::string_view gbk) { return convert(gbk, Utf8Name, GbkName, false); }
+std::string utf8FromGbk(std::string_view gbk) { return *convert(gbk, Utf8Name, GbkName, false, Unencodable::Question); }
 
 }  // namespace drovane
