@@ -26,8 +26,8 @@
 #include <QUrl>
 #include <fstream>
 
-#include "env/real_env.h"
 #include "testsupport/fake_fetcher.h"
+#include "testsupport/manual_env.h"
 #include "testsupport/memory_settings_store.h"
 #include "testsupport/scratch_folder.h"
 #include "testsupport/two_way_page.h"
@@ -48,6 +48,7 @@ namespace {
 using testing::FakeFetcher;
 using testing::handlePostedEvents;
 using testing::LongLinkFromPage;
+using testing::ManualEnv;
 using testing::MemorySettingsStore;
 using testing::ScratchFolder;
 using testing::ShortLinkFromPage;
@@ -62,7 +63,7 @@ const QString Post = QString::fromUtf8(
 class BatchWindowTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    window = std::make_unique<BatchWindow>(fetcher, clipboard, store, realEnv());
+    window = std::make_unique<BatchWindow>(fetcher, clipboard, store, env);
     window->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
   }
@@ -70,7 +71,8 @@ class BatchWindowTest : public ::testing::Test {
   void TearDown() override {
     fetcher.release();
     window.reset();
-    ASSERT_TRUE(waitUntil([] { return !batchRunsInFlight(); })) << "a run did not end";
+    ASSERT_TRUE(waitUntil([this] { return letWaitsPass() && !batchRunsInFlight(); })) << "a run did not end";
+    env.joinWorkers();
   }
 
   template <typename Control = QWidget>
@@ -85,8 +87,15 @@ class BatchWindowTest : public ::testing::Test {
     return model->data(model->index(row, static_cast<int>(column))).toString();
   }
 
+  // Every wait that the run asks for (a host's turn, a retry's pause)
+  // passes as soon as it is asked for.
+  bool letWaitsPass() {
+    if (env.sleepers() > 0) env.letNextSleepPass();
+    return true;
+  }
+
   bool runEnds() {
-    return waitUntil([this] { return !window->commands().running(); });
+    return waitUntil([this] { return letWaitsPass() && !window->commands().running(); });
   }
 
   // Answers the save dialog that the next command opens with file, of the
@@ -117,6 +126,7 @@ class BatchWindowTest : public ::testing::Test {
     return QString::fromStdString(LongLinkFromPage + "\r\n" + ShortLinkFromPage + "\r\n" + LongLinkFromPage + "\r\n");
   }
 
+  ManualEnv env;
   FakeFetcher fetcher = FakeFetcher::serving(TwoWayPage);
   QtClipboard clipboard;
   MemorySettingsStore store;
@@ -305,7 +315,8 @@ TEST(BatchWindowWithoutClient, SaysSoAtOnceWithoutWideningTheWindow) {
   fetcher.missClientFile(file);
   QtClipboard clipboard;
   MemorySettingsStore store;
-  BatchWindow window(fetcher, clipboard, store, realEnv());
+  ManualEnv env;
+  BatchWindow window(fetcher, clipboard, store, env);
   window.show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
   window.useText(Post);
