@@ -4,23 +4,24 @@
 
 #include <string>
 
+#include "ui/win32/owned_handle.h"
 #include "ui/win32/wide_text.h"
 #include "ui/window_layout.h"
 
 namespace drovane {
 
 void nameControlsForScreenReaders(HWND window) {
-  IAccPropServices* services = nullptr;
+  IAccPropServices* made = nullptr;
   if (FAILED(CoCreateInstance(CLSID_AccPropServices, nullptr, CLSCTX_INPROC_SERVER, IID_IAccPropServices,
-                              reinterpret_cast<void**>(&services)))) {
+                              reinterpret_cast<void**>(&made)))) {
     return;
   }
+  const ComReference<IAccPropServices> services(made);
   for (const ControlPlace& control : controlPlaces()) {
     const std::wstring name = wideFromGbk(control.accessibleName);
-    services->SetHwndPropStr(GetDlgItem(window, control.id), static_cast<DWORD>(OBJID_CLIENT), CHILDID_SELF,
+    services.get()->SetHwndPropStr(GetDlgItem(window, control.id), static_cast<DWORD>(OBJID_CLIENT), CHILDID_SELF,
                              PROPID_ACC_NAME, name.c_str());
   }
-  services->Release();
 }
 
 }  // namespace drovane

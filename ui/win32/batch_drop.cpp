@@ -3,6 +3,7 @@
 #include <shellapi.h>
 
 #include "ui/batch/batch_rows_input.h"
+#include "ui/win32/owned_handle.h"
 #include "ui/win32/wide_text.h"
 
 namespace drovane {
@@ -43,12 +44,10 @@ std::optional<std::filesystem::path> firstFile(IDataObject& data) {
 std::wstring unicodeText(IDataObject& data) {
   const Medium medium(data, CF_UNICODETEXT);
   if (medium.global() == nullptr) return {};
-  const auto* text = static_cast<const wchar_t*>(GlobalLock(medium.global()));
-  if (text == nullptr) return {};
-  const std::wstring_view whole(text, GlobalSize(medium.global()) / sizeof(wchar_t));
-  std::wstring copied(whole.substr(0, whole.find(L'\0')));
-  GlobalUnlock(medium.global());
-  return copied;
+  const GlobalLockOf lock(medium.global());
+  if (lock.memory() == nullptr) return {};
+  const std::wstring_view whole(static_cast<const wchar_t*>(lock.memory()), GlobalSize(medium.global()) / sizeof(wchar_t));
+  return std::wstring(whole.substr(0, whole.find(L'\0')));
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <commctrl.h>
 #include <windowsx.h>
 
+#include "ui/win32/tip_window.h"
 #include "ui/win32/wide_text.h"
 
 namespace drovane {
@@ -10,8 +11,6 @@ namespace {
 
 constexpr UINT_PTR SubclassId = 1;
 constexpr UINT_PTR ToolId = 1;
-// A long reason wraps rather than runs off the screen.
-constexpr int TipWidth = 480;
 // Below and right of the mouse's point, clear of the pointer.
 constexpr POINT TipOffset{16, 20};
 
@@ -28,17 +27,14 @@ TOOLINFOW toolOf(HWND list) {
 
 BatchRowTip::~BatchRowTip() {
   if (list_ != nullptr) RemoveWindowSubclass(list_, &BatchRowTip::listProcedure, SubclassId);
-  if (tip_ != nullptr) DestroyWindow(tip_);
 }
 
 bool BatchRowTip::attach(HINSTANCE instance, HWND owner, HWND list) {
-  tip_ = CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr, WS_POPUP | TTS_NOPREFIX | TTS_ALWAYSTIP,
-                         CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, owner, nullptr, instance, nullptr);
-  if (tip_ == nullptr) return false;
+  tip_ = createTipWindow(instance, owner);
+  if (!tip_) return false;
   TOOLINFOW tool = toolOf(list);
   tool.lpszText = text_.data();
-  SendMessageW(tip_, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&tool));
-  SendMessageW(tip_, TTM_SETMAXTIPWIDTH, 0, TipWidth);
+  SendMessageW(tip_.get(), TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&tool));
   if (!SetWindowSubclass(list, &BatchRowTip::listProcedure, SubclassId, reinterpret_cast<DWORD_PTR>(this))) {
     return false;
   }
@@ -49,7 +45,7 @@ bool BatchRowTip::attach(HINSTANCE instance, HWND owner, HWND list) {
 void BatchRowTip::hide() {
   if (!shownRow_) return;
   TOOLINFOW tool = toolOf(list_);
-  SendMessageW(tip_, TTM_TRACKACTIVATE, FALSE, reinterpret_cast<LPARAM>(&tool));
+  SendMessageW(tip_.get(), TTM_TRACKACTIVATE, FALSE, reinterpret_cast<LPARAM>(&tool));
   shownRow_.reset();
 }
 
@@ -80,10 +76,10 @@ void BatchRowTip::showFor(std::size_t row, const std::string& reason, POINT at) 
   text_ = wideFromGbk(reason);
   TOOLINFOW tool = toolOf(list_);
   tool.lpszText = text_.data();
-  SendMessageW(tip_, TTM_UPDATETIPTEXTW, 0, reinterpret_cast<LPARAM>(&tool));
+  SendMessageW(tip_.get(), TTM_UPDATETIPTEXTW, 0, reinterpret_cast<LPARAM>(&tool));
   ClientToScreen(list_, &at);
-  SendMessageW(tip_, TTM_TRACKPOSITION, 0, MAKELPARAM(at.x + TipOffset.x, at.y + TipOffset.y));
-  SendMessageW(tip_, TTM_TRACKACTIVATE, TRUE, reinterpret_cast<LPARAM>(&tool));
+  SendMessageW(tip_.get(), TTM_TRACKPOSITION, 0, MAKELPARAM(at.x + TipOffset.x, at.y + TipOffset.y));
+  SendMessageW(tip_.get(), TTM_TRACKACTIVATE, TRUE, reinterpret_cast<LPARAM>(&tool));
   shownRow_ = row;
 }
 

@@ -11,6 +11,8 @@
 #include <optional>
 #include <string>
 
+#include "ui/win32/owned_handle.h"
+
 namespace drovane {
 
 class BatchRowTip {
@@ -38,7 +40,7 @@ class BatchRowTip {
 
   ReasonOf reasonOf_;
   HWND list_ = nullptr;
-  HWND tip_ = nullptr;
+  OwnedWindow tip_;
   std::optional<std::size_t> shownRow_;
   std::wstring text_;  // the tip's, kept while it shows
 };

@@ -136,48 +136,41 @@ std::unique_ptr<BatchWindow> BatchWindow::create(HINSTANCE instance, PageFetcher
   if (!registerWindowClass(instance, WindowClassName, &BatchWindow::procedure, background)) return nullptr;
   std::unique_ptr<BatchWindow> batch(new BatchWindow(std::move(closed)));
   const std::wstring caption = wideFromGbk(BatchWindowCaption);
-  batch->window_ = CreateWindowExW(0, WindowClassName, caption.c_str(), WindowStyle, CW_USEDEFAULT, CW_USEDEFAULT,
-                                   BatchClientWidth, BatchClientHeight, nullptr, nullptr, instance, batch.get());
-  if (batch->window_ == nullptr) return nullptr;
+  batch->window_.reset(CreateWindowExW(0, WindowClassName, caption.c_str(), WindowStyle, CW_USEDEFAULT, CW_USEDEFAULT,
+                                       BatchClientWidth, BatchClientHeight, nullptr, nullptr, instance, batch.get()));
+  if (!batch->window_.get()) return nullptr;
   batch->commands_.emplace(BatchServices{*batch, batch->clipboard_, fetcher, settings, env, batch->windowThread()});
   if (!batch->createControls(instance)) return nullptr;
   // Centred on the primary screen, as the main window opens.
-  const SIZE size = outerSizeAt(BatchClientWidth, BatchClientHeight, dpiOfWindow(batch->window_));
+  const SIZE size = outerSizeAt(BatchClientWidth, BatchClientHeight, dpiOfWindow(batch->window_.get()));
   const Position at = centredWindowPosition(GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN), size.cx,
                                             size.cy);
-  SetWindowPos(batch->window_, nullptr, at.left, at.top, size.cx, size.cy, SWP_NOZORDER | SWP_NOACTIVATE);
+  SetWindowPos(batch->window_.get(), nullptr, at.left, at.top, size.cx, size.cy, SWP_NOZORDER | SWP_NOACTIVATE);
   batch->showSettings();
   batch->summaryChanged();
   return batch;
 }
 
-// The run goes first, while the queue it posts to is still there.
-BatchWindow::~BatchWindow() {
-  commands_.reset();
-  if (window_ != nullptr) DestroyWindow(window_);
-  if (font_ != nullptr) DeleteObject(font_);
-}
-
 bool BatchWindow::createControls(HINSTANCE instance) {
-  setProgramIcons(window_, instance);
+  setProgramIcons(window_.get(), instance);
   for (std::size_t i = 0; i < BatchControlCount; ++i) {
     const auto which = static_cast<BatchControl>(i);
     const ControlKind kind = kindOf(which);
-    controls_[i] = createControl(window_, instance, kind.className, kind.text, kind.style, kind.extendedStyle,
+    controls_[i] = createControl(window_.get(), instance, kind.className, kind.text, kind.style, kind.extendedStyle,
                                  batchControlId(which));
     if (controls_[i] == nullptr) return false;
   }
   SendMessageW(control(BatchControl::Input), EM_LIMITTEXT, LongestInput, 0);
   for (std::size_t i = 0; i < arrows_.size(); ++i) {
-    arrows_[i] = createControl(window_, instance, UPDOWN_CLASSW, {}, UpDownStyle, 0, 0);
+    arrows_[i] = createControl(window_.get(), instance, UPDOWN_CLASSW, {}, UpDownStyle, 0, 0);
     if (arrows_[i] == nullptr) return false;
     const SettingRange range = rangeOf(SettingsWithArrows[i]);
     SendMessageW(arrows_[i], UDM_SETRANGE32, static_cast<WPARAM>(range.lowest), static_cast<LPARAM>(range.highest));
   }
-  const int dpi = dpiOfWindow(window_);
+  const int dpi = dpiOfWindow(window_.get());
   setUpBatchList(control(BatchControl::Table), dpi);
-  rowTip_.attach(instance, window_, control(BatchControl::Table));
-  statusTip_.attach(instance, window_, control(BatchControl::Status));
+  rowTip_.attach(instance, window_.get(), control(BatchControl::Table));
+  statusTip_.attach(instance, window_.get(), control(BatchControl::Status));
   placeControls(dpi);
   return true;
 }
@@ -185,10 +178,10 @@ bool BatchWindow::createControls(HINSTANCE instance) {
 // Every control at its place in the client area as it is now, and with the
 // font for dpi. A font that cannot be made leaves the one in use.
 void BatchWindow::placeControls(int dpi) {
-  const HFONT made = guiFontForDpi(dpi);
-  const HFONT font = made != nullptr ? made : font_ != nullptr ? font_ : static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT));
+  OwnedFont made(guiFontForDpi(dpi));
+  const HFONT font = made ? made.get() : font_ ? font_.get() : static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT));
   RECT client{};
-  GetClientRect(window_, &client);
+  GetClientRect(window_.get(), &client);
   const auto places = batchControlPlaces(MulDiv(client.right, LayoutDpi, dpi), MulDiv(client.bottom, LayoutDpi, dpi));
   for (std::size_t i = 0; i < BatchControlCount; ++i) {
     const Rect place = scaledToDpi(places[i], dpi);
@@ -202,14 +195,12 @@ void BatchWindow::placeControls(int dpi) {
     SendMessageW(arrows_[i], UDM_SETBUDDY, reinterpret_cast<WPARAM>(control(SettingsWithArrows[i])), 0);
   }
   filling_ = false;
-  if (made == nullptr) return;
-  if (font_ != nullptr) DeleteObject(font_);  // no control uses it any more
-  font_ = made;
+  if (made) font_ = std::move(made);  // the one before goes: no control uses it any more
 }
 
 void BatchWindow::show() {
-  ShowWindow(window_, IsIconic(window_) ? SW_RESTORE : SW_SHOW);
-  SetForegroundWindow(window_);
+  ShowWindow(window_.get(), IsIconic(window_.get()) ? SW_RESTORE : SW_SHOW);
+  SetForegroundWindow(window_.get());
 }
 
 // Input handed in from outside leaves the focus on Start, so that Enter
@@ -230,12 +221,12 @@ void BatchWindow::useText(std::string_view text) {
 
 bool BatchWindow::handleKey(const MSG& message) {
   for (const CommandKey& command : CommandKeys) {
-    if (isControlKey(window_, message, command.key, command.withShift)) {
+    if (isControlKey(window_.get(), message, command.key, command.withShift)) {
       onButton(command.button);
       return true;
     }
   }
-  return handleBatchWindowKey(window_, control(BatchControl::Start), message);
+  return handleBatchWindowKey(window_.get(), control(BatchControl::Start), message);
 }
 
 LRESULT CALLBACK BatchWindow::procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -244,7 +235,7 @@ LRESULT CALLBACK BatchWindow::procedure(HWND window, UINT message, WPARAM wParam
     SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(created->lpCreateParams));
   }
   auto* batch = reinterpret_cast<BatchWindow*>(GetWindowLongPtrW(window, GWLP_USERDATA));
-  if (batch == nullptr || batch->window_ != window || !batch->commands_) {
+  if (batch == nullptr || batch->window_.get() != window || !batch->commands_) {
     return DefWindowProcW(window, message, wParam, lParam);
   }
   return batch->handle(message, wParam, lParam);
@@ -253,23 +244,23 @@ LRESULT CALLBACK BatchWindow::procedure(HWND window, UINT message, WPARAM wParam
 LRESULT BatchWindow::handle(UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
     case WM_SIZE:
-      if (wParam != SIZE_MINIMIZED && controls_.back() != nullptr) placeControls(dpiOfWindow(window_));
+      if (wParam != SIZE_MINIMIZED && controls_.back() != nullptr) placeControls(dpiOfWindow(window_.get()));
       return 0;
     case WM_GETMINMAXINFO: {
-      const SIZE smallest = outerSizeAt(BatchSmallestClientWidth, BatchSmallestClientHeight, dpiOfWindow(window_));
+      const SIZE smallest = outerSizeAt(BatchSmallestClientWidth, BatchSmallestClientHeight, dpiOfWindow(window_.get()));
       reinterpret_cast<MINMAXINFO*>(lParam)->ptMinTrackSize = {smallest.cx, smallest.cy};
       return 0;
     }
     case WM_DPICHANGED: {
       const RECT& suggested = *reinterpret_cast<const RECT*>(lParam);
-      SetWindowPos(window_, nullptr, suggested.left, suggested.top, suggested.right - suggested.left,
+      SetWindowPos(window_.get(), nullptr, suggested.left, suggested.top, suggested.right - suggested.left,
                    suggested.bottom - suggested.top, SWP_NOZORDER | SWP_NOACTIVATE);
       placeControls(LOWORD(wParam));
       sizeBatchColumns(control(BatchControl::Table), LOWORD(wParam));
       return 0;
     }
     case WM_ACTIVATE:
-      focus_.onActivate(window_, wParam);
+      focus_.onActivate(window_.get(), wParam);
       return 0;
     case WM_COMMAND:
       if (lParam != 0) {
@@ -293,12 +284,12 @@ LRESULT BatchWindow::handle(UINT message, WPARAM wParam, LPARAM lParam) {
       onClose();
       return 0;
     case WM_DESTROY:
-      window_ = nullptr;
+      window_.release();  // destroyed already
       return 0;
     default:
       break;
   }
-  return DefWindowProcW(window_, message, wParam, lParam);
+  return DefWindowProcW(window_.get(), message, wParam, lParam);
 }
 
 void BatchWindow::onCommand(BatchControl control, WORD code) {
@@ -340,7 +331,7 @@ void BatchWindow::sortBy(int column) {
 void BatchWindow::onClose() {
   commands_->cancel();
   rowTip_.hide();
-  ShowWindow(window_, SW_HIDE);
+  ShowWindow(window_.get(), SW_HIDE);
   if (closed_) closed_();
 }
 
@@ -374,17 +365,17 @@ void BatchWindow::showSettings() {
 }
 
 void BatchWindow::openFile() {
-  if (const auto file = askFileToOpen(window_)) useFile(*file);
+  if (const auto file = askFileToOpen(window_.get())) useFile(*file);
 }
 
 void BatchWindow::saveFile() {
-  if (const auto file = askFileToSave(window_)) commands_->save(*file, shownName(*file));
+  if (const auto file = askFileToSave(window_.get())) commands_->save(*file, shownName(*file));
 }
 
 // The handle is taken now, on the window's thread: once the window is
 // destroyed, the post fails and the task waits unrun until the queue goes.
 WindowThread BatchWindow::windowThread() {
-  return {[this, window = window_](std::function<void()> task) {
+  return {[this, window = window_.get()](std::function<void()> task) {
             tasks_.push(std::move(task));
             PostMessageW(window, TasksQueuedMessage, 0, 0);
           },
@@ -397,16 +388,16 @@ WindowThread BatchWindow::windowThread() {
 // runs early rather than never.
 void BatchWindow::postAfter(std::chrono::milliseconds delay, std::function<void()> task) {
   const UINT_PTR timer = ++lastTimer_;
-  if (SetTimer(window_, timer, static_cast<UINT>(delay.count()), nullptr) == 0) {
+  if (SetTimer(window_.get(), timer, static_cast<UINT>(delay.count()), nullptr) == 0) {
     tasks_.push(std::move(task));
-    PostMessageW(window_, TasksQueuedMessage, 0, 0);
+    PostMessageW(window_.get(), TasksQueuedMessage, 0, 0);
     return;
   }
   delayedTasks_.emplace(timer, std::move(task));
 }
 
 void BatchWindow::runDelayedTask(UINT_PTR timer) {
-  KillTimer(window_, timer);
+  KillTimer(window_.get(), timer);
   const auto found = delayedTasks_.find(timer);
   if (found == delayedTasks_.end()) return;
   const std::function<void()> task = std::move(found->second);
@@ -450,8 +441,8 @@ void BatchWindow::summaryChanged() {
   EnableWindow(control(BatchControl::RetryFailed), state.retryFailedEnabled);
   // A control that lost the focus by being disabled hands it on to the
   // next that can take it, as keyboard users expect.
-  if (focused != nullptr && IsChild(window_, focused) && !IsWindowEnabled(focused)) {
-    SetFocus(GetNextDlgTabItem(window_, focused, FALSE));
+  if (focused != nullptr && IsChild(window_.get(), focused) && !IsWindowEnabled(focused)) {
+    SetFocus(GetNextDlgTabItem(window_.get(), focused, FALSE));
   }
 }
 

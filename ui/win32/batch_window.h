@@ -36,6 +36,7 @@
 #include "ui/win32/batch_list_view.h"
 #include "ui/win32/batch_row_tip.h"
 #include "ui/win32/focus_keeper.h"
+#include "ui/win32/owned_handle.h"
 #include "ui/win32/text_tip.h"
 #include "ui/win32/batch_window_layout.h"
 #include "ui/win32/win32_clipboard.h"
@@ -51,7 +52,6 @@ class BatchWindow : public BatchView {
   // run's threads (see BatchRun).
   static std::unique_ptr<BatchWindow> create(HINSTANCE instance, PageFetcher& fetcher, SettingsStore& settings,
                                              Env& env, std::function<void()> closed);
-  ~BatchWindow() override;
   BatchWindow(const BatchWindow&) = delete;
   BatchWindow& operator=(const BatchWindow&) = delete;
 
@@ -95,9 +95,7 @@ class BatchWindow : public BatchView {
 
   std::function<void()> closed_;
   Win32Clipboard clipboard_;
-  HWND window_ = nullptr;
   std::array<HWND, BatchControlCount> controls_{};
-  HFONT font_ = nullptr;  // made for the window's DPI; owned
   std::array<HWND, 3> arrows_{};  // of the whole-number settings, in their order
   FocusKeeper focus_;
   BatchSortOrder order_;  // the table's, once its user sorted it
@@ -108,7 +106,12 @@ class BatchWindow : public BatchView {
   TaskQueue tasks_;
   std::map<UINT_PTR, std::function<void()>> delayedTasks_;  // by their timers
   UINT_PTR lastTimer_ = 0;
-  // Made once the window exists; goes before the queue its runs post to.
+  // Destroyed in the reverse order: the run first, while the queue it posts
+  // to is still there; then the window, while everything its messages reach
+  // is still there; then the font its controls used.
+  OwnedFont font_;  // made for the window's DPI
+  OwnedWindow window_;
+  // Made once the window exists.
   std::optional<BatchCommands> commands_;
 };
 

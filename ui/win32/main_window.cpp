@@ -65,26 +65,21 @@ const ButtonLayout* buttonWithId(int id) {
 std::unique_ptr<MainWindow> MainWindow::create(HINSTANCE instance, PageFetcher& fetcher) {
   std::unique_ptr<MainWindow> main(new MainWindow());
   if (!registerWindowClass(instance, WindowClassName, &MainWindow::procedure, nullptr)) return nullptr;
-  main->window_ = createCentredWindow(instance, main.get());
-  if (main->window_ == nullptr || !main->createControls(instance)) return nullptr;
+  main->window_.reset(createCentredWindow(instance, main.get()));
+  if (!main->window_ || !main->createControls(instance)) return nullptr;
   main->runner_.emplace(*main, main->clipboard_, fetcher, main->windowThread(), realEnv());
   return main;
 }
 
-MainWindow::~MainWindow() {
-  if (window_ != nullptr) DestroyWindow(window_);
-  if (font_ != nullptr) DeleteObject(font_);
-}
-
 bool MainWindow::createControls(HINSTANCE instance) {
-  setProgramIcons(window_, instance);
+  setProgramIcons(window_.get(), instance);
   // Transparent, so that the window's own background shows through inside
   // the frame, which the group box does not paint.
-  const HWND groupBox = createControl(window_, instance, L"BUTTON", GroupBox.caption, GroupBoxStyle, WS_EX_TRANSPARENT,
+  const HWND groupBox = createControl(window_.get(), instance, L"BUTTON", GroupBox.caption, GroupBoxStyle, WS_EX_TRANSPARENT,
                                       GroupBox.id);
   if (groupBox == nullptr) return false;
   for (const EditBoxLayout& box : EditBoxes) {
-    HWND edit = createControl(window_, instance, L"EDIT", box.box == EditBox::ShortLink ? SampleShortLink : "",
+    HWND edit = createControl(window_.get(), instance, L"EDIT", box.box == EditBox::ShortLink ? SampleShortLink : "",
                               EditBoxStyle, WS_EX_CLIENTEDGE, box.id);
     if (edit == nullptr) return false;
     SendMessageW(edit, EM_LIMITTEXT, 0, 0);
@@ -92,10 +87,10 @@ bool MainWindow::createControls(HINSTANCE instance) {
     boxes_[static_cast<std::size_t>(box.box)] = edit;
   }
   for (const ButtonLayout& button : Buttons) {
-    if (!createControl(window_, instance, L"BUTTON", button.caption, ButtonStyle, 0, button.id)) return false;
+    if (!createControl(window_.get(), instance, L"BUTTON", button.caption, ButtonStyle, 0, button.id)) return false;
   }
-  placeControls(dpiOfWindow(window_));
-  nameControlsForScreenReaders(window_);
+  placeControls(dpiOfWindow(window_.get()));
+  nameControlsForScreenReaders(window_.get());
   acceptBatchDrops();
   // The group box frames the others and must lie beneath them, or it hides
   // them; the others keep their order, which is the tab order.
@@ -106,47 +101,45 @@ bool MainWindow::createControls(HINSTANCE instance) {
 // Every control at its place and with the font for dpi. A font that cannot
 // be made leaves the one in use; the stock font stands in for the first.
 void MainWindow::placeControls(int dpi) {
-  const HFONT made = guiFontForDpi(dpi);
-  const HFONT font = made != nullptr ? made : font_ != nullptr ? font_ : stockFont();
-  SendMessageW(window_, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
+  OwnedFont made(guiFontForDpi(dpi));
+  const HFONT font = made ? made.get() : font_ ? font_.get() : stockFont();
+  SendMessageW(window_.get(), WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
   for (const ControlPlace& control : controlPlaces()) {
     const Rect place = scaledToDpi(control.inClientArea, dpi);
-    const HWND handle = GetDlgItem(window_, control.id);
+    const HWND handle = GetDlgItem(window_.get(), control.id);
     SendMessageW(handle, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
     MoveWindow(handle, place.left, place.top, place.width, place.height, TRUE);
   }
-  if (made == nullptr) return;
-  if (font_ != nullptr) DeleteObject(font_);  // no control uses it any more
-  font_ = made;
+  if (made) font_ = std::move(made);  // the one before goes: no control uses it any more
 }
 
 // The window moved to a monitor of another DPI, or the DPI changed: it takes
 // the place Windows suggests, which keeps it under the mouse while dragged.
 void MainWindow::onDpiChanged(int dpi, const RECT& suggested) {
-  SetWindowPos(window_, nullptr, suggested.left, suggested.top, suggested.right - suggested.left,
+  SetWindowPos(window_.get(), nullptr, suggested.left, suggested.top, suggested.right - suggested.left,
                suggested.bottom - suggested.top, SWP_NOZORDER | SWP_NOACTIVATE);
   placeControls(dpi);
 }
 
 void MainWindow::show() {
-  ShowWindow(window_, SW_SHOW);
-  UpdateWindow(window_);
+  ShowWindow(window_.get(), SW_SHOW);
+  UpdateWindow(window_.get());
 }
 
 bool MainWindow::handleKey(const MSG& message) {
-  if (opensBatchWindow(window_, message)) {
+  if (opensBatchWindow(window_.get(), message)) {
     if (openBatch_) openBatch_({});
     return true;
   }
-  return handleWindowKey(window_, message);
+  return handleWindowKey(window_.get(), message);
 }
 
 // Without OLE (it failed to start) the window simply takes no drops.
 void MainWindow::acceptBatchDrops() {
-  dropTarget_ = new BatchDropTarget([this](const BatchOpening& input) {
+  dropTarget_.reset(new BatchDropTarget([this](const BatchOpening& input) {
     if (openBatch_) openBatch_(input);
-  });
-  RegisterDragDrop(window_, dropTarget_);
+  }));
+  RegisterDragDrop(window_.get(), dropTarget_.get());
 }
 
 LRESULT CALLBACK MainWindow::procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -155,7 +148,7 @@ LRESULT CALLBACK MainWindow::procedure(HWND window, UINT message, WPARAM wParam,
     SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(created->lpCreateParams));
   }
   auto* main = reinterpret_cast<MainWindow*>(GetWindowLongPtrW(window, GWLP_USERDATA));
-  if (main == nullptr || main->window_ != window) return DefWindowProcW(window, message, wParam, lParam);
+  if (main == nullptr || main->window_.get() != window) return DefWindowProcW(window, message, wParam, lParam);
   return main->handle(message, wParam, lParam);
 }
 
@@ -163,7 +156,7 @@ LRESULT MainWindow::handle(UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
     case WM_ERASEBKGND: {
       RECT client{};
-      GetClientRect(window_, &client);
+      GetClientRect(window_.get(), &client);
       FillRect(reinterpret_cast<HDC>(wParam), &client, GetSysColorBrush(COLOR_BTNFACE));
       return 1;
     }
@@ -183,7 +176,7 @@ LRESULT MainWindow::handle(UINT message, WPARAM wParam, LPARAM lParam) {
       onDpiChanged(LOWORD(wParam), *reinterpret_cast<const RECT*>(lParam));
       return 0;
     case WM_ACTIVATE:
-      focus_.onActivate(window_, wParam);
+      focus_.onActivate(window_.get(), wParam);
       return 0;
     case WM_COMMAND:
       // The identifiers are wider than the 16 bits WM_COMMAND has room
@@ -194,16 +187,15 @@ LRESULT MainWindow::handle(UINT message, WPARAM wParam, LPARAM lParam) {
       tasks_.runQueued();
       return 0;
     case WM_DESTROY:
-      if (dropTarget_ != nullptr) {
-        RevokeDragDrop(window_);
-        dropTarget_->Release();
-        dropTarget_ = nullptr;
+      if (dropTarget_) {
+        RevokeDragDrop(window_.get());
+        dropTarget_.reset();
       }
-      window_ = nullptr;
+      window_.release();  // destroyed already
       PostQuitMessage(0);
       return 0;
     default:
-      return DefWindowProcW(window_, message, wParam, lParam);
+      return DefWindowProcW(window_.get(), message, wParam, lParam);
   }
 }
 
@@ -215,7 +207,7 @@ void MainWindow::onButton(int id) {
 // The handle is taken now, on the window's thread: once the window is
 // destroyed, the post fails and the task waits unrun until the queue goes.
 WindowThread MainWindow::windowThread() {
-  return {[this, window = window_](std::function<void()> task) {
+  return {[this, window = window_.get()](std::function<void()> task) {
             tasks_.push(std::move(task));
             PostMessageW(window, TasksQueuedMessage, 0, 0);
           },
@@ -236,7 +228,7 @@ void MainWindow::writeBoxText(EditBox box, std::string_view text) {
   SetWindowTextW(boxes_[static_cast<std::size_t>(box)], wideFromGbk(text).c_str());
 }
 
-void MainWindow::setWindowCaption(std::string_view text) { SetWindowTextW(window_, wideFromGbk(text).c_str()); }
+void MainWindow::setWindowCaption(std::string_view text) { SetWindowTextW(window_.get(), wideFromGbk(text).c_str()); }
 
 void MainWindow::showMessageBox(std::string_view text) {
   MessageBoxW(nullptr, wideFromGbk(text).c_str(), wideFromGbk(MessageBoxCaption).c_str(), MB_OK | MB_TASKMODAL);

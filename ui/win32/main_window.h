@@ -26,6 +26,7 @@
 #include "ui/task_queue.h"
 #include "ui/win32/batch_drop.h"
 #include "ui/win32/focus_keeper.h"
+#include "ui/win32/owned_handle.h"
 #include "ui/win32/win32_clipboard.h"
 #include "ui/window_services.h"
 
@@ -36,7 +37,6 @@ class MainWindow : public WindowServices {
   // The window with all its controls, not yet shown; nullptr when the window
   // or any control cannot be made.
   static std::unique_ptr<MainWindow> create(HINSTANCE instance, PageFetcher& fetcher);
-  ~MainWindow() override;
   MainWindow(const MainWindow&) = delete;
   MainWindow& operator=(const MainWindow&) = delete;
 
@@ -73,15 +73,17 @@ class MainWindow : public WindowServices {
   WindowThread windowThread();
 
   Win32Clipboard clipboard_;
-  HWND window_ = nullptr;
   std::array<HWND, 2> boxes_{};  // by EditBox
   FocusKeeper focus_;
   std::function<void(const BatchOpening&)> openBatch_;
-  BatchDropTarget* dropTarget_ = nullptr;  // registered from creation to WM_DESTROY
-  HFONT font_ = nullptr;  // made for the window's DPI; owned
+  ComReference<BatchDropTarget> dropTarget_;  // registered from creation to WM_DESTROY
   TaskQueue tasks_;
   // Made once the window exists; goes before the queue it posts to.
   std::optional<CommandRunner> runner_;
+  // Last, so that the window is destroyed first, while everything its
+  // messages reach is still there, and then the font its controls used.
+  OwnedFont font_;  // made for the window's DPI
+  OwnedWindow window_;
 };
 
 }  // namespace drovane

@@ -2,13 +2,11 @@
 
 #include <commctrl.h>
 
+#include "ui/win32/tip_window.h"
 #include "ui/win32/wide_text.h"
 
 namespace drovane {
 namespace {
-
-// A long text wraps rather than runs off the screen.
-constexpr int TipWidth = 480;
 
 TOOLINFOW toolOf(HWND owner, HWND label, std::wstring& text) {
   TOOLINFOW tool{};
@@ -22,27 +20,21 @@ TOOLINFOW toolOf(HWND owner, HWND label, std::wstring& text) {
 
 }  // namespace
 
-TextTip::~TextTip() {
-  if (tip_ != nullptr) DestroyWindow(tip_);
-}
-
 bool TextTip::attach(HINSTANCE instance, HWND owner, HWND label) {
-  tip_ = CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr, WS_POPUP | TTS_NOPREFIX | TTS_ALWAYSTIP,
-                         CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, owner, nullptr, instance, nullptr);
-  if (tip_ == nullptr) return false;
+  tip_ = createTipWindow(instance, owner);
+  if (!tip_) return false;
   owner_ = owner;
   label_ = label;
   TOOLINFOW added = toolOf(owner_, label_, text_);
-  SendMessageW(tip_, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&added));
-  SendMessageW(tip_, TTM_SETMAXTIPWIDTH, 0, TipWidth);
+  SendMessageW(tip_.get(), TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&added));
   return true;
 }
 
 void TextTip::setText(std::string_view gbk) {
-  if (tip_ == nullptr) return;
+  if (!tip_) return;
   text_ = wideFromGbk(gbk);
   TOOLINFOW updated = toolOf(owner_, label_, text_);
-  SendMessageW(tip_, TTM_UPDATETIPTEXTW, 0, reinterpret_cast<LPARAM>(&updated));
+  SendMessageW(tip_.get(), TTM_UPDATETIPTEXTW, 0, reinterpret_cast<LPARAM>(&updated));
 }
 
 }  // namespace drovane

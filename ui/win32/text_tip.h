@@ -8,12 +8,13 @@
 #include <string>
 #include <string_view>
 
+#include "ui/win32/owned_handle.h"
+
 namespace drovane {
 
 class TextTip {
  public:
   TextTip() = default;
-  ~TextTip();
   TextTip(const TextTip&) = delete;
   TextTip& operator=(const TextTip&) = delete;
 
@@ -25,7 +26,7 @@ class TextTip {
   void setText(std::string_view gbk);
 
  private:
-  HWND tip_ = nullptr;
+  OwnedWindow tip_;
   HWND owner_ = nullptr;
   HWND label_ = nullptr;
   std::wstring text_;  // the tip's, kept while it may show

@@ -3,6 +3,8 @@
 #include <windows.h>
 #include <shellapi.h>
 
+#include "ui/win32/owned_handle.h"
+
 namespace drovane {
 
 WindowArguments parseWindowArguments(const std::vector<std::wstring>& arguments) {
@@ -20,9 +22,8 @@ WindowArguments windowArgumentsOfProcess() {
   int count = 0;
   wchar_t** split = CommandLineToArgvW(GetCommandLineW(), &count);
   if (split == nullptr) return {};
-  const std::vector<std::wstring> arguments(split + (count > 0 ? 1 : 0), split + count);
-  LocalFree(split);
-  return parseWindowArguments(arguments);
+  const OwnedLocal owned(split);
+  return parseWindowArguments(std::vector<std::wstring>(split + (count > 0 ? 1 : 0), split + count));
 }
 
 }  // namespace drovane

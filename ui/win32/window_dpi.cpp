@@ -1,5 +1,7 @@
 #include "ui/win32/window_dpi.h"
 
+#include "ui/win32/owned_handle.h"
+
 namespace drovane {
 namespace {
 
@@ -19,10 +21,8 @@ Call user32Call(const char* name) {
 int systemDpi() {
   static const auto getDpiForSystem = user32Call<GetDpiForSystemCall>("GetDpiForSystem");
   if (getDpiForSystem != nullptr) return static_cast<int>(getDpiForSystem());
-  const HDC screen = GetDC(nullptr);
-  const int dpi = screen != nullptr ? GetDeviceCaps(screen, LOGPIXELSY) : USER_DEFAULT_SCREEN_DPI;
-  if (screen != nullptr) ReleaseDC(nullptr, screen);
-  return dpi;
+  const ScreenDeviceContext screen(GetDC(nullptr));
+  return screen ? GetDeviceCaps(screen.get(), LOGPIXELSY) : USER_DEFAULT_SCREEN_DPI;
 }
 
 }  // namespace
