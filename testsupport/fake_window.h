@@ -7,8 +7,8 @@
 #include <string_view>
 #include <vector>
 
-#include "ui/clipboard.h"
-#include "ui/window_services.h"
+#include "ui/clipboard/clipboard.h"
+#include "ui/main/window_services.h"
 
 namespace drovane::testing {
 

@@ -13,7 +13,7 @@
 #include <utility>
 #include <vector>
 
-#include "ui/command_runner.h"
+#include "ui/runner/command_runner.h"
 
 namespace drovane::testing {
 

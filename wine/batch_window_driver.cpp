@@ -27,7 +27,7 @@
 #include <vector>
 
 #include "ui/batch/batch_texts.h"
-#include "ui/command_texts.h"
+#include "ui/main/command_texts.h"
 #include "ui/win32/batch_window_layout.h"
 #include "ui/win32/registry_settings_store.h"
 #include "wine/driver_support.h"

@@ -42,9 +42,9 @@
 #include <string_view>
 #include <vector>
 
-#include "ui/command_texts.h"
+#include "ui/main/command_texts.h"
 #include "ui/win32/wide_text.h"
-#include "ui/window_layout.h"
+#include "ui/main/window_layout.h"
 #include "wine/driver_support.h"
 
 namespace drovane {

@@ -31,8 +31,8 @@
 #include "ui/batch/batch_settings.h"
 #include "ui/batch/batch_view.h"
 #include "ui/batch/paced_batch_view.h"
-#include "ui/clipboard.h"
-#include "ui/window_thread.h"
+#include "ui/clipboard/clipboard.h"
+#include "ui/runner/window_thread.h"
 
 namespace drovane {
 

@@ -21,7 +21,7 @@
 #include "net/polite_fetcher.h"
 #include "ui/batch/batch_row.h"
 #include "ui/batch/batch_settings.h"
-#include "ui/window_thread.h"
+#include "ui/runner/window_thread.h"
 
 namespace drovane {
 

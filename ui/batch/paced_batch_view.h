@@ -17,7 +17,7 @@
 
 #include "env/env.h"
 #include "ui/batch/batch_view.h"
-#include "ui/window_thread.h"
+#include "ui/runner/window_thread.h"
 
 namespace drovane {
 

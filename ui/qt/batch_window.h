@@ -16,7 +16,7 @@
 #include "env/env.h"
 #include "net/page_fetcher.h"
 #include "ui/batch/batch_commands.h"
-#include "ui/clipboard.h"
+#include "ui/clipboard/clipboard.h"
 #include "ui/qt/batch_table_model.h"
 
 class QLabel;

@@ -13,7 +13,7 @@
 #include <limits>
 
 #include "env/real_env.h"
-#include "ui/command_texts.h"
+#include "ui/main/command_texts.h"
 #include "ui/qt/batch_drop.h"
 #include "ui/qt/message_boxes.h"
 #include "ui/qt/qt_text.h"

@@ -15,11 +15,11 @@
 #include <functional>
 
 #include "net/page_fetcher.h"
-#include "ui/clipboard.h"
-#include "ui/command_runner.h"
+#include "ui/clipboard/clipboard.h"
+#include "ui/runner/command_runner.h"
 #include "ui/batch/batch_opening.h"
-#include "ui/window_layout.h"
-#include "ui/window_services.h"
+#include "ui/main/window_layout.h"
+#include "ui/main/window_services.h"
 
 class QLineEdit;
 

@@ -2,9 +2,9 @@
 
 #include <QMessageBox>
 
-#include "ui/command_texts.h"
+#include "ui/main/command_texts.h"
 #include "ui/qt/qt_text.h"
-#include "ui/window_layout.h"
+#include "ui/main/window_layout.h"
 
 namespace drovane {
 namespace {

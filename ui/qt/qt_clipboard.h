@@ -2,7 +2,7 @@
 // from GBK, which is what the clipboards of Linux desktops carry.
 #pragma once
 
-#include "ui/clipboard.h"
+#include "ui/clipboard/clipboard.h"
 
 namespace drovane {
 

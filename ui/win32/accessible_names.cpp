@@ -6,7 +6,7 @@
 
 #include "ui/win32/owned_handle.h"
 #include "ui/win32/wide_text.h"
-#include "ui/window_layout.h"
+#include "ui/main/window_layout.h"
 
 namespace drovane {
 

@@ -7,7 +7,7 @@
 #include "ui/batch/batch_table.h"
 #include "ui/batch/batch_texts.h"
 #include "ui/win32/wide_text.h"
-#include "ui/window_layout.h"
+#include "ui/main/window_layout.h"
 
 namespace drovane {
 namespace {

@@ -32,7 +32,7 @@
 #include "env/env.h"
 #include "net/page_fetcher.h"
 #include "ui/batch/batch_commands.h"
-#include "ui/task_queue.h"
+#include "ui/runner/task_queue.h"
 #include "ui/win32/batch_list_view.h"
 #include "ui/win32/batch_row_tip.h"
 #include "ui/win32/focus_keeper.h"

@@ -11,7 +11,7 @@
 #include <cstddef>
 #include <string_view>
 
-#include "ui/window_layout.h"
+#include "ui/main/window_layout.h"
 
 namespace drovane {
 

@@ -10,7 +10,7 @@
 #include "ui/win32/main_window.h"
 #include "ui/win32/wide_text.h"
 #include "ui/win32/window_arguments.h"
-#include "ui/window_layout.h"
+#include "ui/main/window_layout.h"
 
 namespace {
 

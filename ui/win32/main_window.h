@@ -22,13 +22,13 @@
 #include <optional>
 
 #include "net/page_fetcher.h"
-#include "ui/command_runner.h"
-#include "ui/task_queue.h"
+#include "ui/runner/command_runner.h"
+#include "ui/runner/task_queue.h"
 #include "ui/win32/batch_drop.h"
 #include "ui/win32/focus_keeper.h"
 #include "ui/win32/owned_handle.h"
 #include "ui/win32/win32_clipboard.h"
-#include "ui/window_services.h"
+#include "ui/main/window_services.h"
 
 namespace drovane {
 

@@ -3,7 +3,7 @@
 // window. Windows makes CF_TEXT of it for programs that ask for that.
 #pragma once
 
-#include "ui/clipboard.h"
+#include "ui/clipboard/clipboard.h"
 
 namespace drovane {
 

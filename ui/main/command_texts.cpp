@@ -1,4 +1,4 @@
-#include "ui/command_texts.h"
+#include "ui/main/command_texts.h"
 
 #include "convert/link_forms.h"
 

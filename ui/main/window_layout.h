@@ -8,8 +8,8 @@
 #include <string_view>
 #include <tuple>
 
-#include "ui/button_commands.h"
-#include "ui/window_services.h"
+#include "ui/main/button_commands.h"
+#include "ui/main/window_services.h"
 
 namespace drovane {
 

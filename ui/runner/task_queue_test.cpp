@@ -1,4 +1,4 @@
-#include "ui/task_queue.h"
+#include "ui/runner/task_queue.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // Every command, run to its end by a CommandRunner against a fake window,
 // clipboard and fetcher, comparing the whole screen afterwards: what must
 // change and everything that must not.
-#include "ui/button_commands.h"
+#include "ui/main/button_commands.h"
 
 #include <gtest/gtest.h>
 
@@ -15,8 +15,8 @@
 #include "testsupport/fake_window_thread.h"
 #include "testsupport/manual_env.h"
 #include "testsupport/two_way_page.h"
-#include "ui/command_runner.h"
-#include "ui/command_texts.h"
+#include "ui/runner/command_runner.h"
+#include "ui/main/command_texts.h"
 
 namespace drovane {
 namespace {

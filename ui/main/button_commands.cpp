@@ -1,10 +1,10 @@
-#include "ui/button_commands.h"
+#include "ui/main/button_commands.h"
 
 #include <type_traits>
 #include <variant>
 
 #include "convert/conversions.h"
-#include "ui/command_texts.h"
+#include "ui/main/command_texts.h"
 
 namespace drovane {
 

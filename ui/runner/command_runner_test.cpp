@@ -2,7 +2,7 @@
 // result lands and when, a window closed before the result came, and a fetch
 // that found no thread. The test's thread plays the window's; the fetches run
 // on real threads, which the test's env keeps for it to join.
-#include "ui/command_runner.h"
+#include "ui/runner/command_runner.h"
 
 #include <gtest/gtest.h>
 
@@ -18,7 +18,7 @@
 #include "testsupport/fake_window_thread.h"
 #include "testsupport/manual_env.h"
 #include "testsupport/two_way_page.h"
-#include "ui/command_texts.h"
+#include "ui/main/command_texts.h"
 
 namespace drovane {
 namespace {

@@ -12,8 +12,8 @@
 
 #include "convert/conversion_result.h"
 #include "net/page_fetcher.h"
-#include "ui/clipboard.h"
-#include "ui/window_services.h"
+#include "ui/clipboard/clipboard.h"
+#include "ui/main/window_services.h"
 
 namespace drovane {
 

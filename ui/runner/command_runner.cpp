@@ -1,4 +1,4 @@
-#include "ui/command_runner.h"
+#include "ui/runner/command_runner.h"
 
 #include <mutex>
 #include <utility>

@@ -1,6 +1,6 @@
 // The commands' texts, byte for byte: each GBK constant against the Chinese
 // written out in UTF-8 here, and the help text line by line.
-#include "ui/command_texts.h"
+#include "ui/main/command_texts.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "ui/window_layout.h"
+#include "ui/main/window_layout.h"
 
 #include <gtest/gtest.h>
 

@@ -19,10 +19,10 @@
 
 #include "env/env.h"
 #include "net/page_fetcher.h"
-#include "ui/button_commands.h"
-#include "ui/clipboard.h"
-#include "ui/window_services.h"
-#include "ui/window_thread.h"
+#include "ui/main/button_commands.h"
+#include "ui/clipboard/clipboard.h"
+#include "ui/main/window_services.h"
+#include "ui/runner/window_thread.h"
 
 namespace drovane {
 

@@ -1,4 +1,4 @@
-#include "ui/clipboard.h"
+#include "ui/clipboard/clipboard.h"
 
 namespace drovane {
 
