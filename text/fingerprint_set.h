@@ -9,9 +9,9 @@
 // of the whole, not half of it.
 //
 // Bound: at most maxCount texts are remembered (MaxCount, ten million, by
-// default: a table of 256 MiB). Once that many are, a text not met before
-// is still reported new but is not remembered, so it is new each time it
-// is met again.
+// default: tables of 256 MiB in all). Once that many are, a text not met
+// before is still reported new but is not remembered, so it is new each
+// time it is met again.
 //
 // Two texts whose fingerprints agree count as one; among ten million texts
 // the chance that any two do is below 10^-24.
