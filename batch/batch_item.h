@@ -4,6 +4,7 @@
 #pragma once
 
 #include <any>
+#include <cstddef>
 
 #include "batch/input_line.h"
 
@@ -12,6 +13,9 @@ namespace drovane {
 struct BatchItem {
   InputLine line;
   std::any payload{};
+  // What the payload holds beyond the std::any itself (a record's texts), as
+  // the batch counts the memory of the reports it holds back.
+  std::size_t payloadBytes = 0;
 };
 
 }  // namespace drovane

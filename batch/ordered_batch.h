@@ -1,7 +1,10 @@
 // Converts a batch of links on a fixed pool of worker threads and hands the
 // reports back in input order, each as soon as it and every one before it is
-// done. Links are taken from the source only as the output catches up, so a
-// batch of any length holds at most a few reports per worker at a time.
+// done. The reports done ahead of an earlier link wait in a buffer bounded by
+// bytes (reorder_buffer.h): while a link stalls, the workers go on with the
+// links after it, and only once their reports fill the buffer do they wait
+// for it. So a batch of any length holds at most that many bytes of reports,
+// beside the links in flight.
 #pragma once
 
 #include <chrono>
@@ -43,6 +46,10 @@ struct BatchSteps {
 
 inline constexpr std::chrono::milliseconds StopCheckInterval{50};
 
+// The reports that may wait for an earlier one: room for some hundred
+// thousand links' reports, while one slow server holds back its own links.
+inline constexpr std::size_t DefaultReorderBytes = std::size_t{64} << 20;
+
 enum class BatchEnd {
   Finished,  // every link was converted and emitted
   Stopped,   // stopRequested ended it early
@@ -50,7 +57,9 @@ enum class BatchEnd {
 };
 
 // Runs the batch on `workers` threads (at least 1) that env starts; with
-// fewer when env has fewer to give.
-BatchEnd runOrderedBatch(const BatchSteps& steps, int workers, Env& env);
+// fewer when env has fewer to give. The reports waiting for an earlier one
+// hold at most about reorderBytes.
+BatchEnd runOrderedBatch(const BatchSteps& steps, int workers, Env& env,
+                         std::size_t reorderBytes = DefaultReorderBytes);
 
 }  // namespace drovane

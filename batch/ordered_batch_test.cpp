@@ -36,7 +36,6 @@ struct BatchRun {
   BatchEnd end = BatchEnd::Finished;
   std::size_t taken = 0;  // links taken from the source
   std::vector<std::string> emitted;
-  std::size_t mostAhead = 0;  // the most links read but not yet emitted
   std::size_t concurrent = 0;  // the most conversions running at once
   bool sawTotal = false;
 };
@@ -77,7 +76,6 @@ BatchRun runBatchOn(ManualEnv& env, std::size_t count, int workers) {
       [&](const LinkReport& report, const std::any&, BatchProgress progress) {
         run.emitted.push_back(report.link);
         EXPECT_EQ(progress.done, run.emitted.size());
-        run.mostAhead = std::max(run.mostAhead, progress.read - progress.done);
         // The total is never a guess: unknown, or the true count.
         if (progress.total) {
           EXPECT_EQ(*progress.total, count);
@@ -194,11 +192,84 @@ TEST(OrderedBatchTest, WorkersRunInParallel) {
   EXPECT_GT(runBatch(200, 8).concurrent, 1u);
 }
 
-// Memory stays bounded however long the batch: links are read only a little
-// ahead of the output.
-TEST(OrderedBatchTest, ReadsOnlyALittleAheadOfTheOutput) {
-  const int workers = 4;
-  EXPECT_LE(runBatch(500, workers).mostAhead, static_cast<std::size_t>(workers) * 4);
+// Links "0".."count-1", each with a payload said to hold payloadBytes;
+// converting link 0 stalls on env's clock until the other links have been
+// converted `releaseAfter` times, the others do not wait.
+struct StalledOldest {
+  std::size_t count = 0;
+  int workers = 1;
+  std::size_t reorderBytes = DefaultReorderBytes;
+  std::size_t payloadBytes = 0;
+  std::size_t releaseAfter = 0;
+
+  static constexpr std::chrono::seconds Stall{30};
+
+  struct Result {
+    std::vector<std::string> emitted;
+    std::size_t takenWhileStalled = 0;  // links taken by the time link 0 came in
+    bool released = false;            // by the other links' conversions, not by a time-out
+  };
+
+  Result run() const {
+    Result result;
+    ManualEnv env;
+    NumberedLinks links{count};
+    std::mutex mutex;
+    std::condition_variable convertedOne;
+    std::size_t others = 0;
+    std::atomic<std::size_t> taken = 0;
+    const BatchSteps steps{
+        [&] {
+          std::optional<BatchItem> item = links.next();
+          if (item) item->payloadBytes = payloadBytes;
+          taken += item.has_value();
+          return item;
+        },
+        [&](const InputLine& line) {
+          if (line.text == "0") {
+            env.sleepFor(Stall);
+            result.takenWhileStalled = taken;
+          } else {
+            std::lock_guard lock(mutex);
+            ++others;
+            convertedOne.notify_all();
+          }
+          return LinkReport{line.text, Outcome::Converted, "converted " + line.text, {}, 200};
+        },
+        [&](const LinkReport& report, const std::any&, BatchProgress) { result.emitted.push_back(report.link); },
+    };
+    std::jthread releaser([&] {
+      {
+        std::unique_lock lock(mutex);
+        result.released = convertedOne.wait_for(lock, ManualEnv::Patience, [&] { return others >= releaseAfter; });
+      }
+      EXPECT_TRUE(env.waitForSleepers(1));
+      env.advance(Stall);
+    });
+    EXPECT_EQ(runOrderedBatch(steps, workers, env, reorderBytes), BatchEnd::Finished);
+    releaser.join();
+    return result;
+  }
+};
+
+// One slow link costs the batch only its own time: every other link is
+// converted while it stalls, and the output still follows the input.
+TEST(OrderedBatchTest, AStalledOldestLinkDoesNotHoldBackTheOthers) {
+  const StalledOldest::Result run = StalledOldest{200, 4, DefaultReorderBytes, 0, 199}.run();
+  EXPECT_TRUE(run.released) << "the other links were not all converted while the oldest stalled";
+  EXPECT_EQ(run.takenWhileStalled, 200u);
+  EXPECT_EQ(run.emitted, expectedLinks(200));
+}
+
+// Memory stays bounded however long the stall: once the reports waiting for
+// it fill the buffer (here three of 1 MiB), the workers take no more links
+// until it comes in, and then go on.
+TEST(OrderedBatchTest, WorkersWaitForTheOldestOnceItsFollowersFillTheBuffer) {
+  constexpr std::size_t MiB = std::size_t{1} << 20;
+  const StalledOldest::Result run = StalledOldest{20, 2, 3 * MiB, MiB, 3}.run();
+  EXPECT_TRUE(run.released);
+  EXPECT_EQ(run.takenWhileStalled, 4u);
+  EXPECT_EQ(run.emitted, expectedLinks(20));
 }
 
 TEST(OrderedBatchTest, EmptySourceEmitsNothing) {
@@ -243,6 +314,7 @@ struct StoppingBatch {
     std::vector<std::string> emitted;
     std::size_t taken = 0;
     bool emittedAfterStopped = false;
+    std::size_t takenAfterStop = 0;  // links the source gave once the stop was asked for
   };
 
   Result run() const {
@@ -253,7 +325,10 @@ struct StoppingBatch {
     std::condition_variable released;
     bool stoppedCalled = false;
     const BatchSteps steps{
-        [&] { return links.next(); },
+        [&] {
+          if (stop) ++result.takenAfterStop;
+          return links.next();
+        },
         [&](const InputLine& line) {
           const std::size_t link = std::stoul(line.text);
           if (link == stopAt) stop = true;
@@ -294,11 +369,12 @@ TEST(OrderedBatchTest, StopEmitsTheReportsCompleteInOrderAndTakesNoMoreLinks) {
   EXPECT_FALSE(single.emittedAfterStopped);
 
   // Three workers: link 0 is held, so the links after it, complete or not,
-  // cannot be written in order and are not.
+  // cannot be written in order and are not. The stop can come while a link
+  // is being taken, which then goes too; no later one does.
   const StoppingBatch::Result parallel = StoppingBatch{0, 0, 3}.run();
   EXPECT_EQ(parallel.end, BatchEnd::Stopped);
   EXPECT_TRUE(parallel.emitted.empty());
-  EXPECT_LE(parallel.taken, 3u * 4u);
+  EXPECT_LE(parallel.takenAfterStop, 1u);
 }
 
 }  // namespace

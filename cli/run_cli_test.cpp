@@ -5,6 +5,7 @@
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
+#include <functional>
 #include <map>
 #include <mutex>
 #include <optional>
@@ -84,6 +85,52 @@ class TestControl : public RunControl {
   std::optional<int> endedWith_;
 };
 
+// Tells whoever waits that the run wrote to standard error; a fetcher can
+// hold a link until then.
+class ErrWritten {
+ public:
+  void tell() {
+    {
+      std::lock_guard lock(mutex_);
+      written_ = true;
+    }
+    changed_.notify_all();
+  }
+
+  // Waits, a bounded time, for the first write; false if none came.
+  bool waitFor() {
+    std::unique_lock lock(mutex_);
+    return changed_.wait_for(lock, std::chrono::seconds(5), [&] { return written_; });
+  }
+
+ private:
+  std::mutex mutex_;
+  std::condition_variable changed_;
+  bool written_ = false;
+};
+
+// Standard error's text, telling `written` (when there is one) as it comes.
+class TellingErrBuffer : public std::stringbuf {
+ public:
+  explicit TellingErrBuffer(ErrWritten* written) : written_(written) {}
+
+ protected:
+  std::streamsize xsputn(const char* text, std::streamsize count) override {
+    const std::streamsize put = std::stringbuf::xsputn(text, count);
+    if (written_) written_->tell();
+    return put;
+  }
+
+  int_type overflow(int_type character) override {
+    const int_type put = std::stringbuf::overflow(character);
+    if (written_) written_->tell();
+    return put;
+  }
+
+ private:
+  ErrWritten* written_;
+};
+
 struct OutputFailure {
   std::size_t afterBytes = 0;
   std::errc reason = std::errc::no_space_on_device;
@@ -94,6 +141,7 @@ struct RunSetup {
   bool errTakesProgress = false;
   std::optional<OutputFailure> outputFails;
   TestControl* control = nullptr;  // a control that never stops when null
+  ErrWritten* errWritten = nullptr;  // told of the writes to standard error, when set
 };
 
 struct CliRun {
@@ -111,14 +159,15 @@ CliRun run(std::vector<std::string> args, PageFetcher& fetcher, const RunSetup& 
   const OutputFailure failure = setup.outputFails.value_or(OutputFailure{SIZE_MAX, std::errc::io_error});
   testing::ScriptedOutputBuffer outSink(failure.afterBytes, failure.reason);
   std::ostream out(&outSink);
-  std::ostringstream err;
+  TellingErrBuffer errBuffer(setup.errWritten);
+  std::ostream err(&errBuffer);
   TestControl neverStops;
   TestControl& control = setup.control ? *setup.control : neverStops;
   CliRun result;
   result.exitCode = runCli(static_cast<int>(argv.size()), argv.data(), {in, out, err, setup.errTakesProgress}, fetcher,
                            control);
   result.out = outSink.written();
-  result.err = err.str();
+  result.err = errBuffer.str();
   result.endedEarlyWith = control.endedWith();
   return result;
 }
@@ -590,11 +639,34 @@ TEST(RunCliTest, ProgressLineOnlyWhereItFitsAndForMoreThanOneLink) {
 // The count never shows a total that is not known yet: standard input's
 // links are counted as "N done" until it runs dry, links given as arguments
 // as "N/M" from the start. At the end the line is erased, not left behind.
+// Serves the short page for every link; the links `held` picks wait first,
+// a bounded time, for `release` (a progress line, the run's early end).
+class HoldingFetcher : public PageFetcher {
+ public:
+  HoldingFetcher(std::function<bool(std::string_view url)> held, std::function<void()> release)
+      : held_(std::move(held)), release_(std::move(release)) {}
+
+  FetchOutcome fetch(std::string_view url) override {
+    ++fetches;
+    if (held_(url)) release_();
+    return page(ShortPage);
+  }
+
+  std::atomic<int> fetches = 0;
+
+ private:
+  std::function<bool(std::string_view url)> held_;
+  std::function<void()> release_;
+};
+
 TEST(RunCliTest, ProgressShowsATotalOnlyOnceItIsKnown) {
-  testing::FakeFetcher fetcher = testing::FakeFetcher::serving(ShortPage);
-  // One worker reads at most a few links ahead, so the first count comes
-  // long before standard input's end.
-  const CliRun fromInput = run({"-j", "1"}, fetcher, asLines(numberedShortLinks(20)), true);
+  // The last link waits for the first count, so that it comes before
+  // standard input's end is read.
+  ErrWritten errWritten;
+  HoldingFetcher fetcher([](std::string_view url) { return url == "http://share.test/s/19"; },
+                         [&] { EXPECT_TRUE(errWritten.waitFor()); });
+  const CliRun fromInput =
+      run({"-j", "1"}, fetcher, RunSetup{asLines(numberedShortLinks(20)), true, std::nullopt, nullptr, &errWritten});
   const std::vector<std::string> counts = splitProgress(fromInput.err).progress;
   ASSERT_FALSE(counts.empty());
   EXPECT_EQ(counts.front(), "drovane-cli: 1 done, 0 failed");
@@ -647,14 +719,18 @@ TEST(RunCliTest, WriteErrorsOnStandardOutputEndTheRun) {
   }
 }
 
+// Every link after the first is held until the run ends early, so each of
+// the two workers takes at most one more before the write of the first
+// result fails; none is taken after that.
 TEST(RunCliTest, WriteErrorStopsTakingLinksAndEndsAtOnce) {
-  testing::FakeFetcher fetcher = testing::FakeFetcher::serving(ShortPage);
   TestControl control;
+  HoldingFetcher fetcher([](std::string_view url) { return url != "http://share.test/s/0"; },
+                         [&] { control.waitForEnd(); });
   const CliRun result =
       run({"-j", "2"}, fetcher, RunSetup{asLines(numberedShortLinks(500)), false, OutputFailure{}, &control});
   EXPECT_EQ(result.exitCode, ExitSomeFailed);
   EXPECT_EQ(result.endedEarlyWith, ExitSomeFailed);
-  EXPECT_LT(fetcher.requests().size(), 100u);
+  EXPECT_LE(fetcher.fetches, 3);
   EXPECT_EQ(linesOf(result.err).size(), 1u) << result.err;
 }
 

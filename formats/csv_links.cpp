@@ -37,6 +37,13 @@ LinkColumn defaultColumn(const CsvRecord& header) {
   return {findColumn(header, isLinkName).value_or(0), {}};
 }
 
+// What a record holds on the heap, as the batch counts it.
+std::size_t heapBytesOf(const CsvRecord& record) {
+  std::size_t bytes = record.capacity() * sizeof(std::string);
+  for (const std::string& field : record) bytes += field.capacity();
+  return bytes;
+}
+
 }  // namespace
 
 LinkColumn chooseLinkColumn(const CsvRecord& header, std::string_view wanted) {
@@ -77,7 +84,8 @@ std::optional<BatchItem> CsvLinkSource::next() {
   if (!record->overLimit.empty()) return overLimitRow(record->overLimit);
   CsvRecord& fields = record->fields;
   std::string link = column_ < fields.size() ? fields[column_] : std::string();
-  return BatchItem{InputLine{std::move(link)}, std::move(fields)};
+  const std::size_t bytes = heapBytesOf(fields);
+  return BatchItem{InputLine{std::move(link)}, std::move(fields), bytes};
 }
 
 // A record too big to keep stands in the output as empty fields, as many as
@@ -85,7 +93,9 @@ std::optional<BatchItem> CsvLinkSource::next() {
 BatchItem CsvLinkSource::overLimitRow(const std::string& why) const {
   InputLine line;
   line.unreadable = "row " + std::to_string(rowNumber_) + " of the CSV has " + why;
-  return BatchItem{std::move(line), CsvRecord(header_.size())};
+  CsvRecord empty(header_.size());
+  const std::size_t bytes = heapBytesOf(empty);
+  return BatchItem{std::move(line), std::move(empty), bytes};
 }
 
 std::string CsvLinkSource::error() const { return columnError_.empty() ? reader_.error() : columnError_; }

@@ -166,5 +166,18 @@ TEST(CsvLinksTest, RecordsGiveTheirLinkAndRowAndShortRecordsAnEmptyLink) {
   EXPECT_EQ(wrong.error(), "no column named \"address\" in the header");
 }
 
+// A record's texts count towards the memory of the results a batch holds
+// back, however long its other fields are.
+TEST(CsvLinksTest, ARecordSaysHowMuchItsFieldsHold) {
+  const std::string note(10'000, 'n');
+  std::istringstream in("link,note\nhttp://a/s/x," + note + "\n");
+  CsvLinkSource source(in);
+  ASSERT_TRUE(source.start(""));
+  const std::optional<BatchItem> item = source.next();
+  ASSERT_TRUE(item);
+  EXPECT_GE(item->payloadBytes, note.size() + 2 * sizeof(std::string));
+  EXPECT_LT(item->payloadBytes, 2 * note.size());
+}
+
 }  // namespace
 }  // namespace drovane

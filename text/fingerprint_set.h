@@ -1,15 +1,17 @@
 // The texts met so far, each remembered by its fingerprint (fingerprint.h)
-// alone, in one flat table searched by open addressing: what a text costs
+// alone, in flat tables searched by open addressing: what a text costs
 // does not depend on its length.
 //
-// Memory: 16 bytes a slot, and the table doubles before it is three
-// quarters full, so a text costs between 21 and 43 bytes; a million take
-// 32 MiB. While the table doubles, the old one is held too.
+// Memory: 16 bytes a slot, and a table doubles before it is three quarters
+// full, so a text costs between 21 and 43 bytes; a million take 32 MiB.
+// The texts are spread over Parts tables, each growing on its own, so that
+// while one doubles, the old table held beside the new one is a sixteenth
+// of the whole, not half of it.
 //
 // Bound: at most maxCount texts are remembered (MaxCount, ten million, by
-// default: a table of 256 MiB). Once that many are, a text not met before
-// is still reported new but is not remembered, so it is new each time it
-// is met again.
+// default: tables of 256 MiB in all). Once that many are, a text not met
+// before is still reported new but is not remembered, so it is new each
+// time it is met again.
 //
 // Two texts whose fingerprints agree count as one; among ten million texts
 // the chance that any two do is below 10^-24.
@@ -17,6 +19,7 @@
 // Not thread-safe.
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <string_view>
 #include <vector>
@@ -28,6 +31,7 @@ namespace drovane {
 class FingerprintSet {
  public:
   static constexpr std::size_t MaxCount = 10'000'000;
+  static constexpr std::size_t Parts = 16;
 
   explicit FingerprintSet(std::size_t maxCount = MaxCount);
 
@@ -38,17 +42,22 @@ class FingerprintSet {
   std::size_t size() const { return count_; }
   // No more texts can be remembered.
   bool full() const { return count_ == maxCount_; }
-  // Slots in the table, each of sizeof(Fingerprint) bytes.
-  std::size_t capacity() const { return slots_.size(); }
+  // Slots in the tables, each of sizeof(Fingerprint) bytes.
+  std::size_t capacity() const;
 
  private:
-  // The slot holding fingerprint, or the empty slot where it would go.
-  std::size_t slotOf(const Fingerprint& fingerprint) const;
-  void grow();
+  struct Part {
+    std::size_t count = 0;
+    std::vector<Fingerprint> slots;  // a power of two of them, once any; all zero is empty
+  };
+
+  // The slot of part holding fingerprint, or the empty slot where it would go.
+  static std::size_t slotOf(const Part& part, const Fingerprint& fingerprint);
+  static void grow(Part& part);
 
   std::size_t maxCount_;
   std::size_t count_ = 0;
-  std::vector<Fingerprint> slots_;  // a power of two of them; all zero is empty
+  std::array<Part, Parts> parts_;
 };
 
 }  // namespace drovane
