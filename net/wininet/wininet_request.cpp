@@ -22,7 +22,7 @@ constexpr DWORD PlainRequestFlags = INTERNET_FLAG_RELOAD | INTERNET_FLAG_NO_CACH
 
 void noteFailure(DWORD error, FetchOutcome& outcome) {
   outcome.failure = fetchFailureFor(error);
-  outcome.details.certificateUntrusted = isUntrustedCertificate(error);
+  outcome.details.detail = failureDetailFor(error);
 }
 
 FetchOutcome failedWithLastError(FetchOutcome outcome) {
