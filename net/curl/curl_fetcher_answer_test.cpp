@@ -54,7 +54,9 @@ void expectExpiredWait(const FetchOutcome& outcome, ExpiredWait::Kind kind, std:
 // The fetch tells which wait ran out, for a reason that names it.
 TEST_P(SilentAnswer, TooLongEndsTheFetchWithWhatArrived) {
   const FetchOutcome outcome = expectTheCasesOutcome();
-  if (outcome.failure == FetchFailure::TimedOut) expectExpiredWait(outcome, ExpiredWait::Kind::Silence, SilenceCaseIdle);
+  if (outcome.failure == FetchFailure::TimedOut) {
+    expectExpiredWait(outcome, ExpiredWait::Kind::Silence, SilenceCaseIdle);
+  }
 }
 
 using enum FetchFailure;

@@ -314,7 +314,9 @@ FetchOutcome runTransfer(const TransferHandle& handle, const LinkParts& link, co
     outcome.details.clientMessage = clientMessageFor(code, errorText.data(), state.relay.headEnded());
     outcome.details.detail = failureDetailFor(code, connectError(handle.easy), state.answeredInPlain);
   }
-  if (outcome.failure == FetchFailure::TimedOut) outcome.details.expiredWait = expiredWaitOf(handle.easy, settings, state);
+  if (outcome.failure == FetchFailure::TimedOut) {
+    outcome.details.expiredWait = expiredWaitOf(handle.easy, settings, state);
+  }
   if (state.trustUnreadable) {
     outcome.details.clientMessage = "cannot read the trusted certificates: " + trust.get().error;
   }

@@ -14,8 +14,8 @@ _drovane_cli() {
     esac
 
     if [[ $cur == -* ]]; then
-        COMPREPLY=($(compgen -W '--json --csv --column --jobs --per-host --rate
-            --connect-timeout --max-time --retry --output --resume --no-progress --fetch-repeats --find-links --help --version -j -o' -- "$cur"))
+        COMPREPLY=($(compgen -W '--json --csv --column --jobs --per-host --rate --connect-timeout --max-time
+            --retry --output --resume --no-progress --fetch-repeats --find-links --help --version -j -o' -- "$cur"))
         return
     fi
 
