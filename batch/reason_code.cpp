@@ -3,6 +3,11 @@
 namespace drovane {
 namespace {
 
+ReasonCode tlsReasonCode(FailureDetail detail) {
+  if (detail == FailureDetail::CertificateUntrusted) return ReasonCode::CertificateUntrusted;
+  return detail == FailureDetail::NotTls ? ReasonCode::NotTls : ReasonCode::TlsFailed;
+}
+
 ReasonCode fetchReasonCode(FetchFailure failure, const FetchDetails& details) {
   switch (failure) {
     case FetchFailure::EmptyLink: return ReasonCode::EmptyInput;
@@ -10,9 +15,10 @@ ReasonCode fetchReasonCode(FetchFailure failure, const FetchDetails& details) {
     case FetchFailure::UnsupportedScheme: return ReasonCode::UnsupportedScheme;
     case FetchFailure::ClientUnavailable: return ReasonCode::ClientUnavailable;
     case FetchFailure::ResolveFailed: return ReasonCode::ResolveFailed;
-    case FetchFailure::ConnectFailed: return ReasonCode::ConnectFailed;
-    case FetchFailure::TlsFailed:
-      return details.certificateUntrusted ? ReasonCode::CertificateUntrusted : ReasonCode::TlsFailed;
+    case FetchFailure::ConnectFailed:
+      return details.detail == FailureDetail::ConnectionRefused ? ReasonCode::ConnectionRefused
+                                                                : ReasonCode::ConnectFailed;
+    case FetchFailure::TlsFailed: return tlsReasonCode(details.detail);
     case FetchFailure::TimedOut: return ReasonCode::TimedOut;
     case FetchFailure::TooManyRedirects: return ReasonCode::TooManyRedirects;
     case FetchFailure::BodyCapReached: return ReasonCode::BodyTooLarge;

@@ -22,7 +22,9 @@ enum class ReasonCode {
   ClientUnavailable,     // the HTTP client could not be started
   ResolveFailed,
   ConnectFailed,
+  ConnectionRefused,     // nothing listens on the peer's port
   TlsFailed,
+  NotTls,                // the peer answered, but not in TLS (plain HTTP on that port, say)
   CertificateUntrusted,  // the TLS failure was the server's certificate
   TimedOut,
   TooManyRedirects,

@@ -20,10 +20,10 @@ constexpr std::string_view Peer = "share.test:80";
 
 FetchOutcome page(long status, std::string body) { return {std::move(body), FetchFailure::None, status}; }
 
-FetchOutcome failedFetch(FetchFailure failure, long status = 0, bool certificateUntrusted = false) {
+FetchOutcome failedFetch(FetchFailure failure, long status = 0, FailureDetail detail = FailureDetail::None) {
   FetchOutcome outcome{{}, failure, status};
   outcome.details.peer = Peer;
-  outcome.details.certificateUntrusted = certificateUntrusted;
+  outcome.details.detail = detail;
   return outcome;
 }
 
@@ -55,15 +55,21 @@ INSTANTIATE_TEST_SUITE_P(
     Table, CodeOfAttempt,
     ::testing::Values(
         CodeCase{"Converted", {ShortLink}, Mode::Auto, page(200, ShortPage), ReasonCode::None, {}},
-        CodeCase{"Refused", {ShortLink}, Mode::Auto, failedFetch(FetchFailure::ConnectFailed), ReasonCode::ConnectFailed,
-                 Peer},
+        CodeCase{"Unreachable", {ShortLink}, Mode::Auto, failedFetch(FetchFailure::ConnectFailed),
+                 ReasonCode::ConnectFailed, Peer},
+        CodeCase{"Refused", {ShortLink}, Mode::Auto,
+                 failedFetch(FetchFailure::ConnectFailed, 0, FailureDetail::ConnectionRefused),
+                 ReasonCode::ConnectionRefused, Peer},
         CodeCase{"NotResolved", {ShortLink}, Mode::Auto, failedFetch(FetchFailure::ResolveFailed),
                  ReasonCode::ResolveFailed, Peer},
         CodeCase{"TimedOut", {ShortLink}, Mode::Auto, failedFetch(FetchFailure::TimedOut), ReasonCode::TimedOut, Peer},
         CodeCase{"Handshake", {ShortLink}, Mode::Auto, failedFetch(FetchFailure::TlsFailed), ReasonCode::TlsFailed,
                  Peer},
-        CodeCase{"Certificate", {ShortLink}, Mode::Auto, failedFetch(FetchFailure::TlsFailed, 0, true),
+        CodeCase{"Certificate", {ShortLink}, Mode::Auto,
+                 failedFetch(FetchFailure::TlsFailed, 0, FailureDetail::CertificateUntrusted),
                  ReasonCode::CertificateUntrusted, Peer},
+        CodeCase{"PlainHttpPort", {ShortLink}, Mode::Auto,
+                 failedFetch(FetchFailure::TlsFailed, 0, FailureDetail::NotTls), ReasonCode::NotTls, Peer},
         CodeCase{"Redirects", {ShortLink}, Mode::Auto, failedFetch(FetchFailure::TooManyRedirects),
                  ReasonCode::TooManyRedirects, Peer},
         CodeCase{"TooLarge", {ShortLink}, Mode::Auto, failedFetch(FetchFailure::BodyCapReached),

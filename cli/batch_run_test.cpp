@@ -76,7 +76,9 @@ CliRun run(std::vector<std::string> args, PageFetcher& fetcher, const std::strin
   std::istringstream in(input);
   std::ostringstream out, err;
   NeverStop control;
-  const int exitCode = runCli(static_cast<int>(argv.size()), argv.data(), {in, out, err, errTakesProgress}, fetcher, control);
+  const auto fetcherFor = [&fetcher](const FetchTimeouts&) -> PageFetcher& { return fetcher; };
+  const int exitCode =
+      runCli(static_cast<int>(argv.size()), argv.data(), {in, out, err, errTakesProgress}, fetcherFor, control);
   return {exitCode, out.str(), err.str()};
 }
 

@@ -147,7 +147,7 @@ TEST_F(CliEndToEndTest, FetchFailuresAndUsageAsTheProcessReportsThem) {
     std::string out;
     std::string errHas;
   } cases[] = {
-      {{"http://127.0.0.1:1/s/aB3dE5fG"}, 1, "\n", "fetch failed: cannot connect to 127.0.0.1:1"},
+      {{"http://127.0.0.1:1/s/aB3dE5fG"}, 1, "\n", "connection refused by 127.0.0.1:1"},
       {{"s2l", "ftp://127.0.0.1/s/x"}, 1, "\n", "fetch failed: "},
       {{"http://127.0.0.1:1/about"}, 1, "\n", "cannot tell the direction"},
       {{"-j", "0", "http://127.0.0.1:1/s/x"}, 2, "", "--help"},

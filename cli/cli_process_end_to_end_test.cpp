@@ -1,15 +1,12 @@
 // The built drovane-cli as a process meets what its surroundings do to it: a
 // full disk or a closed descriptor as standard output, a reader that went
 // away, Ctrl-C and the signals to end, and a terminal (or not) as standard error.
-#include <arpa/inet.h>
 #include <fcntl.h>
-#include <netinet/in.h>
 #include <poll.h>
 #include <signal.h>
 #include <spawn.h>
 #include <stdlib.h>
 #include <string.h>
-#include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -28,6 +25,7 @@
 #include "testsupport/child_process.h"
 #include "testsupport/proxy_free_test.h"
 #include "testsupport/scratch_folder.h"
+#include "testsupport/silent_port.h"
 
 extern char** environ;
 
@@ -307,37 +305,11 @@ TEST_F(CliProcessTest, ReaderThatWentAwayEndsTheRunQuietly) {
   }
 }
 
-// A loopback port that takes connections and never answers.
-class SilentPort {
- public:
-  SilentPort() {
-    socket_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t length = sizeof address;
-    if (bind(socket_, reinterpret_cast<sockaddr*>(&address), length) != 0 || listen(socket_, 4) != 0 ||
-        getsockname(socket_, reinterpret_cast<sockaddr*>(&address), &length) != 0) {
-      return;
-    }
-    port_ = ntohs(address.sin_port);
-  }
-  ~SilentPort() { close(socket_); }
-  SilentPort(const SilentPort&) = delete;
-  SilentPort& operator=(const SilentPort&) = delete;
-
-  int port() const { return port_; }
-
- private:
-  int socket_ = -1;
-  int port_ = 0;
-};
-
 // Ctrl-C, or a signal to end, while a page is still awaited: the result
 // before it is written, the run says it was interrupted and ends with the
 // shell's code for the signal at once, without waiting for the page.
 TEST_F(CliProcessTest, StopSignalWritesWhatIsCompleteAndEndsAtOnce) {
-  const SilentPort silent;
+  const testing::SilentPort silent;
   ASSERT_NE(silent.port(), 0);
   const std::string slowLink = "http://127.0.0.1:" + std::to_string(silent.port()) + "/s/slow";
   const struct {

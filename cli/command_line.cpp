@@ -2,11 +2,13 @@
 
 #include <CLI/CLI.hpp>
 #include <charconv>
+#include <chrono>
 #include <cmath>
 
 #include "formats/csv_links.h"
 #include "cli/help_layout.h"
 #include "drovane_version.h"
+#include "text/seconds_text.h"
 
 namespace drovane {
 namespace {
@@ -103,6 +105,22 @@ std::string checkRate(const std::string& text) {
   return {};
 }
 
+// A time-out in seconds, such as 30 or 2.5, from a millisecond to a day.
+std::optional<std::chrono::milliseconds> timeoutOf(const std::string& text) {
+  double seconds = 0;
+  const char* const end = text.data() + text.size();
+  const auto [stop, error] = std::from_chars(text.data(), end, seconds);
+  const std::chrono::duration<double> asked(seconds);
+  if (error != std::errc() || stop != end || !(asked >= MinTimeout && asked <= MaxTimeout)) return std::nullopt;
+  return std::chrono::milliseconds(std::llround(seconds * 1000));
+}
+
+std::string checkTimeout(const std::string& text) {
+  if (timeoutOf(text)) return {};
+  return "'" + text + "' is not a number of seconds from " + secondsText(MinTimeout) + " to " +
+         secondsText(MaxTimeout);
+}
+
 // "-o ''" names no file; standard output is "-o -".
 std::string checkOutputName(const std::string& text) {
   return text.empty() ? "an empty FILE name; - writes to standard output" : "";
@@ -151,6 +169,13 @@ struct Parser {
                    "(R from " + std::to_string(MinRate) + ")")
         ->check(CLI::Validator(checkRate, ""))
         ->type_name("R");
+    addTimeout("--connect-timeout", options.timeouts.connect,
+               "give up on a server that has not taken the connection (TLS handshake\n"
+               "included) within SECONDS (default " + secondsText(DefaultConnectTimeout) + ")");
+    addTimeout("--max-time", options.timeouts.total,
+               "give up on a fetch (redirects included) that takes longer than SECONDS\n"
+               "in all (default " + secondsText(DefaultTotalTimeout) + "); a server that sends nothing for " +
+                   secondsText(DefaultIdleTimeout) + " s is given\nup on sooner");
     CLI::Option* const csv =
         app.add_flag("--csv", options.csv, "read CSV from standard input and write it back with the result columns")
             ->excludes(json);
@@ -172,6 +197,13 @@ struct Parser {
     shortToLong->add_option("LINK", shortLinks, "short links; \"-\" reads standard input");
     longToShort->add_option("LINK", longLinks, "long links; \"-\" reads standard input");
     app.require_subcommand(0, 1);
+  }
+
+  void addTimeout(const std::string& name, std::chrono::milliseconds& timeout, const std::string& description) {
+    app.add_option_function<std::string>(
+           name, [&timeout](const std::string& text) { timeout = *timeoutOf(text); }, description)
+        ->check(CLI::Validator(checkTimeout, ""))
+        ->type_name("SECONDS");
   }
 
   // What the options' needs() and excludes() cannot say: the values that

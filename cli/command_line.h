@@ -3,11 +3,13 @@
 //   drovane-cli [OPTIONS] s2l [LINK...]    short links to long
 //   drovane-cli [OPTIONS] l2s [LINK...]    long links to short
 // with --json, -j N, --no-progress, -o FILE, --resume, --retry N, --per-host N,
-// --rate R, --csv, --column NAME, --fetch-repeats, --find-links, --help and --version. No LINK,
+// --rate R, --connect-timeout SECONDS, --max-time SECONDS, --csv,
+// --column NAME, --fetch-repeats, --find-links, --help and --version. No LINK,
 // or "-", means standard input.
 #pragma once
 
 #include <array>
+#include <chrono>
 #include <optional>
 #include <ostream>
 #include <string>
@@ -15,6 +17,7 @@
 #include <vector>
 
 #include "batch/convert_link.h"
+#include "net/fetch_settings.h"
 
 namespace drovane {
 
@@ -61,6 +64,11 @@ inline constexpr int MaxRetries = 100;
 // The slowest --rate: one fetch a day.
 inline constexpr double MinRate = 1.0 / (24 * 60 * 60);
 
+// --connect-timeout and --max-time take seconds to the millisecond, up to a
+// day: a longer wait is a mistake, not a wish.
+inline constexpr std::chrono::milliseconds MinTimeout{1};
+inline constexpr std::chrono::milliseconds MaxTimeout{24 * 60 * 60'000};
+
 struct CliOptions {
   Mode mode = Mode::Auto;
   std::vector<std::string> links;
@@ -71,6 +79,7 @@ struct CliOptions {
   int retries = 0;
   std::optional<int> perHost;
   std::optional<double> rate;
+  FetchTimeouts timeouts;  // --connect-timeout and --max-time
   bool csv = false;
   std::string column;  // --column; empty: the default link column
   bool progress = true;  // off with --no-progress

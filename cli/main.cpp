@@ -5,6 +5,7 @@
 #include <csignal>
 #include <cstdlib>
 #include <iostream>
+#include <memory>
 
 #include "formats/checked_output.h"
 #include "cli/closed_standard_streams.h"
@@ -77,5 +78,10 @@ int main(int argc, char** argv) {
   SignalControl control;
   const drovane::CliStreams streams{std::cin, out, err, errTakesProgress, drovane::regularFileIdentity(STDIN_FILENO),
                                     inClosed};
-  return drovane::runCli(argc, argv, streams, drovane::processFetcher(), control);
+  std::unique_ptr<drovane::PageFetcher> fetcher;
+  const auto fetcherFor = [&fetcher](const drovane::FetchTimeouts& timeouts) -> drovane::PageFetcher& {
+    fetcher = drovane::makeProcessFetcher(timeouts);
+    return *fetcher;
+  };
+  return drovane::runCli(argc, argv, streams, fetcherFor, control);
 }

@@ -141,9 +141,11 @@ int convertAll(CliOptions options, const CliStreams& streams, PageFetcher& fetch
 
 }  // namespace
 
-int runCli(int argc, const char* const* argv, const CliStreams& streams, PageFetcher& fetcher, RunControl& control) {
+int runCli(int argc, const char* const* argv, const CliStreams& streams, const FetcherFor& fetcherFor,
+           RunControl& control) {
   ParsedCommandLine parsed = parseCommandLine(argc, argv, streams.out, streams.err);
   if (!parsed.options) return checkOutput(parsed.exitCode, streams.out, streams);
+  PageFetcher& fetcher = fetcherFor(parsed.options->timeouts);
   return convertAll(std::move(*parsed.options), streams, fetcher, control);
 }
 

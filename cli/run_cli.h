@@ -1,12 +1,14 @@
 // The whole tool, apart from where its streams and its fetcher come from.
 #pragma once
 
+#include <functional>
 #include <istream>
 #include <optional>
 #include <ostream>
 
 #include "formats/output_file.h"
 #include "cli/run_control.h"
+#include "net/fetch_settings.h"
 #include "net/page_fetcher.h"
 
 namespace drovane {
@@ -20,6 +22,10 @@ struct CliStreams {
   bool inClosed = false;  // the program was started with standard input closed
 };
 
+// Gives the run's fetcher once the command line is read, waiting as its
+// options say; the fetcher must outlive the run.
+using FetcherFor = std::function<PageFetcher&(const FetchTimeouts& timeouts)>;
+
 // Parses the command line, converts the links and writes the results; gives
 // the exit code (see command_line.h). A write to `out` that fails (see
 // checked_output.h) ends the run: with the message "drovane-cli: write
@@ -28,6 +34,7 @@ struct CliStreams {
 // it to stop, the run writes the results complete by then in input order,
 // says that it was interrupted and ends with control.stopExitCode(). Either early
 // end goes through control.endNow.
-int runCli(int argc, const char* const* argv, const CliStreams& streams, PageFetcher& fetcher, RunControl& control);
+int runCli(int argc, const char* const* argv, const CliStreams& streams, const FetcherFor& fetcherFor,
+           RunControl& control);
 
 }  // namespace drovane

@@ -149,6 +149,7 @@ struct CliRun {
   std::string out;
   std::string err;
   std::optional<int> endedEarlyWith;
+  std::optional<FetchTimeouts> timeouts;  // what the run's fetcher was made with; none when none was made
 };
 
 CliRun run(std::vector<std::string> args, PageFetcher& fetcher, const RunSetup& setup) {
@@ -164,8 +165,12 @@ CliRun run(std::vector<std::string> args, PageFetcher& fetcher, const RunSetup& 
   TestControl neverStops;
   TestControl& control = setup.control ? *setup.control : neverStops;
   CliRun result;
-  result.exitCode = runCli(static_cast<int>(argv.size()), argv.data(), {in, out, err, setup.errTakesProgress}, fetcher,
-                           control);
+  const auto fetcherFor = [&](const FetchTimeouts& timeouts) -> PageFetcher& {
+    result.timeouts = timeouts;
+    return fetcher;
+  };
+  result.exitCode = runCli(static_cast<int>(argv.size()), argv.data(), {in, out, err, setup.errTakesProgress},
+                           fetcherFor, control);
   result.out = outSink.written();
   result.err = errBuffer.str();
   result.endedEarlyWith = control.endedWith();
@@ -304,6 +309,14 @@ TEST(RunCliTest, ExitCodesAndWhatGoesToEachStream) {
       {{"--rate", "5e-324", ShortLink}, ExitUsageError, "", "'5e-324' is not a rate of at least one fetch a day"},
       {{"--rate", "0.00001", ShortLink}, ExitUsageError, "", "'0.00001' is not a rate of at least one fetch a day"},
       {{"--rate", "inf", ShortLink}, ExitUsageError, "", "'inf' is not a rate"},
+      {{"--connect-timeout", "0", ShortLink}, ExitUsageError, "", "'0' is not a number of seconds from 0.001 to 86400"},
+      {{"--connect-timeout", "0.0004", ShortLink}, ExitUsageError, "", "'0.0004' is not a number of seconds"},
+      {{"--connect-timeout", "-1", ShortLink}, ExitUsageError, "", "'-1' is not a number of seconds"},
+      {{"--connect-timeout", "2s", ShortLink}, ExitUsageError, "", "'2s' is not a number of seconds"},
+      {{"--max-time", "", ShortLink}, ExitUsageError, "", "'' is not a number of seconds"},
+      {{"--max-time", "nan", ShortLink}, ExitUsageError, "", "'nan' is not a number of seconds"},
+      {{"--max-time", "86400.1", ShortLink}, ExitUsageError, "", "'86400.1' is not a number of seconds"},
+      {{"--max-time", "1e999", ShortLink}, ExitUsageError, "", "'1e999' is not a number of seconds"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(::testing::PrintToString(c.args));
@@ -320,6 +333,7 @@ TEST(RunCliTest, ExitCodesAndWhatGoesToEachStream) {
     EXPECT_TRUE(result.err.starts_with("drovane-cli: ")) << result.err;
     EXPECT_NE(result.err.find(c.err), std::string::npos) << result.err;
     if (c.exitCode != ExitUsageError) continue;
+    EXPECT_FALSE(result.timeouts) << "a fetcher made for a run that did not start";
     EXPECT_EQ(linesOf(result.err).size(), 1u) << result.err;
     EXPECT_NE(result.err.find("drovane-cli --help"), std::string::npos) << result.err;
   }
@@ -336,6 +350,34 @@ TEST(RunCliTest, OptionValuesAreKeptAsGiven) {
   EXPECT_EQ(parsed.options->retries, 3);
   EXPECT_EQ(parsed.options->jobs, 4);
   EXPECT_EQ(parsed.options->output, "-");
+}
+
+// The fetcher waits as --connect-timeout and --max-time say, to the
+// millisecond, and as every program does without them.
+TEST(RunCliTest, TimeoutOptionsReachTheFetcher) {
+  using std::chrono::milliseconds;
+  const struct {
+    std::vector<std::string> args;
+    milliseconds connect;
+    milliseconds total;
+  } cases[] = {
+      {{}, DefaultConnectTimeout, DefaultTotalTimeout},
+      {{"--connect-timeout", "2.5"}, milliseconds(2'500), DefaultTotalTimeout},
+      {{"--max-time", "0.001", "--connect-timeout", "86400"}, milliseconds(86'400'000), milliseconds(1)},
+      {{"--max-time=10", "s2l"}, DefaultConnectTimeout, milliseconds(10'000)},
+      {{"--connect-timeout", "1e1", "--max-time", "0.0015"}, milliseconds(10'000), milliseconds(2)},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(::testing::PrintToString(c.args));
+    PageTableFetcher fetcher;
+    std::vector<std::string> args = c.args;
+    args.push_back(ShortLink);
+    const CliRun result = run(args, fetcher);
+    EXPECT_EQ(result.exitCode, ExitAllConverted) << result.err;
+    ASSERT_TRUE(result.timeouts);
+    EXPECT_EQ(result.timeouts->connect, c.connect);
+    EXPECT_EQ(result.timeouts->total, c.total);
+  }
 }
 
 // The help's parts in the order people look for them, and a usage line that
@@ -433,48 +475,82 @@ TEST(RunCliTest, FailuresExplainWhy) {
   }
 }
 
-// What the fetch says about a failure ends up in the reason: the peer it
-// tried, the proxy it went through (never the proxy's password) and the HTTP
-// client's words, with plain wording where it said nothing.
+// What the fetch says about a failure ends up in the reason, in words a
+// person can act on: what happened, the peer it tried, the proxy it went
+// through (never the proxy's password), the wait that ran out, and the HTTP
+// client's words where they tell more, with plain wording where it said
+// nothing.
 TEST(RunCliTest, FetchFailuresNameWhatFailed) {
+  using enum ExpiredWait::Kind;
+  using std::chrono::milliseconds;
   const std::string proxy = "http://proxy.test:3128";
+  const auto details = [](std::string peer, std::string proxy, std::string words, FailureDetail detail = {},
+                          std::optional<ExpiredWait> wait = {}) {
+    return FetchDetails{std::move(peer), std::move(proxy), std::move(words), {}, detail, wait};
+  };
   const struct {
     std::string name;
     FetchFailure failure;
     FetchDetails details;
     std::string reason;
+    long status = 0;
   } cases[] = {
-      {"unresolved host", FetchFailure::ResolveFailed, {"share.test:80", "", "", {}},
-       "fetch failed: cannot resolve share.test:80"},
+      {"unresolved host", FetchFailure::ResolveFailed, details("share.test:80", "", "Could not resolve host"),
+       "name share.test not found"},
       {"unresolved proxy", FetchFailure::ResolveFailed,
-       {"proxy.test:3128", proxy, "Could not resolve proxy: proxy.test", {}},
-       "fetch failed: cannot resolve proxy http://proxy.test:3128: Could not resolve proxy: proxy.test"},
-      {"refused", FetchFailure::ConnectFailed, {"127.0.0.1:1", "", "Connection refused", {}},
-       "fetch failed: cannot connect to 127.0.0.1:1: Connection refused"},
+       details("share.test:80", proxy, "Could not resolve proxy: proxy.test"), "name proxy.test not found (the proxy)"},
+      {"refused", FetchFailure::ConnectFailed,
+       details("127.0.0.1:1", "", "Failed to connect", FailureDetail::ConnectionRefused),
+       "connection refused by 127.0.0.1:1"},
+      {"unreachable", FetchFailure::ConnectFailed, details("127.0.0.1:1", "", "Network is unreachable"),
+       "cannot connect to 127.0.0.1:1: Network is unreachable"},
       {"proxy refused, its password kept out", FetchFailure::ConnectFailed,
-       {"proxy.test:3128", "http://user:secret@proxy.test:3128/", "", {}},
-       "fetch failed: cannot connect to proxy http://proxy.test:3128/"},
+       details("proxy.test:3128", "http://user:secret@proxy.test:3128/", "", FailureDetail::ConnectionRefused),
+       "connection refused by proxy.test:3128 (the proxy)"},
       {"proxy password with an @ in it", FetchFailure::ConnectFailed,
-       {"proxy.test:3128", "http://user:p@ss@proxy.test:3128", "", {}},
-       "fetch failed: cannot connect to proxy http://proxy.test:3128"},
-      {"proxy as the only thing known", FetchFailure::ConnectFailed, {"", "proxy.test:3128", "", {}},
-       "fetch failed: cannot connect to proxy proxy.test:3128"},
-      {"through a proxy", FetchFailure::TimedOut, {"share.test:80", proxy, "", {}},
-       "fetch failed: timed out talking to share.test:80 through proxy http://proxy.test:3128"},
+       details("proxy.test:3128", "http://user:p@ss@proxy.test:3128", ""),
+       "cannot connect to proxy.test:3128 (the proxy)"},
+      {"proxy as the only thing known", FetchFailure::ConnectFailed, details("", "proxy.test:3128", ""),
+       "cannot connect to proxy.test:3128 (the proxy)"},
+      {"plain HTTP on a TLS link", FetchFailure::TlsFailed,
+       details("share.test:443", "", "wrong version number", FailureDetail::NotTls),
+       "TLS handshake failed: the server at share.test:443 does not speak TLS (plain HTTP?)"},
       {"certificate", FetchFailure::TlsFailed,
-       {"share.test:443", "", "SSL certificate problem: self-signed certificate", {}},
-       "fetch failed: TLS handshake with share.test:443 failed: SSL certificate problem: self-signed certificate"},
-      {"broken", FetchFailure::TransferBroken, {"share.test:80", "", "", {}},
-       "fetch failed: transfer from share.test:80 broken off"},
-      {"redirects", FetchFailure::TooManyRedirects, {"share.test:80", "", "", {}},
-       "fetch failed: too many redirects (share.test:80)"},
+       details("share.test:443", "", "SSL certificate problem: self-signed certificate",
+               FailureDetail::CertificateUntrusted),
+       "certificate not trusted for share.test: SSL certificate problem: self-signed certificate"},
+      {"certificate of an IPv6 literal", FetchFailure::TlsFailed,
+       details("[::1]:8443", "", "", FailureDetail::CertificateUntrusted), "certificate not trusted for [::1]"},
+      {"other handshake failure", FetchFailure::TlsFailed, details("share.test:443", "", "unexpected eof"),
+       "TLS handshake with share.test:443 failed: unexpected eof"},
+      {"silent while connecting", FetchFailure::TimedOut,
+       details("share.test:80", "", "Connection timed out", {}, ExpiredWait{Connect, milliseconds(30'000)}),
+       "no answer from share.test within 30 s"},
+      {"silent from the start", FetchFailure::TimedOut,
+       details("share.test:80", "", "", {}, ExpiredWait{Silence, milliseconds(500)}),
+       "no answer from share.test within 0.5 s"},
+      {"silent part way", FetchFailure::TimedOut,
+       details("share.test:80", "", "", {}, ExpiredWait{Silence, milliseconds(30'000)}),
+       "share.test stopped sending for 30 s", 200},
+      {"whole fetch too long", FetchFailure::TimedOut,
+       details("share.test:80", "", "Operation timed out", {}, ExpiredWait{Total, milliseconds(2'250)}),
+       "share.test did not send the whole page within 2.25 s", 200},
+      {"whole fetch with no answer", FetchFailure::TimedOut,
+       details("share.test:80", "", "", {}, ExpiredWait{Total, milliseconds(10'000)}),
+       "no answer from share.test within 10 s"},
+      {"wait unknown, through a proxy", FetchFailure::TimedOut, details("share.test:80", proxy, ""),
+       "timed out talking to share.test:80 through proxy http://proxy.test:3128"},
+      {"broken", FetchFailure::TransferBroken, details("share.test:80", "", ""),
+       "transfer from share.test:80 broken off"},
+      {"redirects", FetchFailure::TooManyRedirects, details("share.test:80", "", ""),
+       "too many redirects (share.test:80)"},
       {"nothing said", FetchFailure::TlsFailed, {}, "fetch failed: TLS handshake or certificate rejected"},
-      {"only the client's words", FetchFailure::ConnectFailed, {"", "", "Network is unreachable", {}},
+      {"only the client's words", FetchFailure::ConnectFailed, details("", "", "Network is unreachable"),
        "fetch failed: connection failed: Network is unreachable"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    testing::FakeFetcher fetcher({{}, c.failure, 0, c.details});
+    testing::FakeFetcher fetcher({{}, c.failure, c.status, c.details});
     const CliRun result = run({"--json", ShortLink}, fetcher);
     EXPECT_EQ(result.exitCode, ExitSomeFailed);
     EXPECT_EQ(nlohmann::json::parse(result.out)["reason"], c.reason);

@@ -4,6 +4,7 @@
 
 #include "convert/page_markers.h"
 #include "net/link_parts.h"
+#include "text/seconds_text.h"
 
 namespace drovane {
 namespace {
@@ -45,34 +46,91 @@ std::string proxyWithoutCredentials(std::string_view proxy) {
 // The "host:port" part of a proxy.
 std::string_view proxyEndpoint(std::string_view proxy) { return splitLink(proxy).hostAndPort; }
 
-// What the fetch tried to reach, as far as it said: "share.test:80",
-// "share.test:80 through proxy http://proxy.test:3128", or "proxy
-// http://proxy.test:3128" when the proxy itself was the peer or the only
-// thing known; empty when it said nothing.
-std::string peerName(const FetchDetails& details) {
-  if (details.proxy.empty()) return details.peer;
-  const std::string proxy = proxyWithoutCredentials(details.proxy);
-  if (details.peer.empty() || details.peer == proxyEndpoint(proxy)) return "proxy " + proxy;
-  return details.peer + " through proxy " + proxy;
+// "share.test" of "share.test:80", "[::1]" of "[::1]:443".
+std::string hostOf(std::string_view endpoint) {
+  const std::size_t colon = endpoint.rfind(':');
+  const bool portFollows = colon != std::string_view::npos && endpoint.find(']', colon) == std::string_view::npos;
+  return std::string(portFollows ? endpoint.substr(0, colon) : endpoint);
 }
 
-// The failure in words, naming the peer where one is known.
-std::string describeFetchStep(FetchFailure failure, const std::string& peer) {
-  if (peer.empty()) return std::string(describeFetchFailure(failure));
-  switch (failure) {
-    case FetchFailure::ResolveFailed: return "cannot resolve " + peer;
-    case FetchFailure::ConnectFailed: return "cannot connect to " + peer;
-    case FetchFailure::TlsFailed: return "TLS handshake with " + peer + " failed";
-    case FetchFailure::TimedOut: return "timed out talking to " + peer;
-    case FetchFailure::TransferBroken: return "transfer from " + peer + " broken off";
-    default: return std::string(describeFetchFailure(failure)) + " (" + peer + ")";
+// What the fetch tried to reach, as far as it said: its "host:port" and
+// host, and how a proxy came into it, as words to follow the reason: "
+// through proxy http://proxy.test:3128", or " (the proxy)" when the proxy
+// itself was the peer or the only thing known. A name that would not
+// resolve through a proxy is the proxy's: the proxy resolves the rest.
+struct Peer {
+  std::string endpoint;
+  std::string host;
+  std::string proxyNote;
+};
+
+Peer peerOf(FetchFailure failure, const FetchDetails& details) {
+  if (details.proxy.empty()) return {details.peer, hostOf(details.peer), {}};
+  const std::string proxy = proxyWithoutCredentials(details.proxy);
+  const std::string_view endpoint = proxyEndpoint(proxy);
+  if (details.peer.empty() || details.peer == endpoint || failure == FetchFailure::ResolveFailed) {
+    return {std::string(endpoint), hostOf(endpoint), " (the proxy)"};
+  }
+  return {details.peer, hostOf(details.peer), " through proxy " + proxy};
+}
+
+// A wait that ran out, saying how long it was: a server that never
+// answered, or one that stopped part way (its status had come).
+std::string describeExpiredWait(const ExpiredWait& wait, const std::string& host, long status) {
+  const std::string length = secondsText(wait.length) + " s";
+  if (status == 0 || wait.kind == ExpiredWait::Kind::Connect) return "no answer from " + host + " within " + length;
+  if (wait.kind == ExpiredWait::Kind::Silence) return host + " stopped sending for " + length;
+  return host + " did not send the whole page within " + length;
+}
+
+std::string withClientWords(std::string reason, const FetchDetails& details) {
+  if (!details.clientMessage.empty()) reason += ": " + details.clientMessage;
+  return reason;
+}
+
+std::string describeTlsFailure(const Peer& peer, const FetchDetails& details) {
+  switch (details.detail) {
+    case FailureDetail::NotTls:
+      return "TLS handshake failed: the server at " + peer.endpoint + " does not speak TLS (plain HTTP?)" +
+             peer.proxyNote;
+    case FailureDetail::CertificateUntrusted:
+      return withClientWords("certificate not trusted for " + peer.host + peer.proxyNote, details);
+    default: return withClientWords("TLS handshake with " + peer.endpoint + " failed" + peer.proxyNote, details);
   }
 }
 
+std::string describeConnectFailure(const Peer& peer, const FetchDetails& details) {
+  if (details.detail == FailureDetail::ConnectionRefused) {
+    return "connection refused by " + peer.endpoint + peer.proxyNote;
+  }
+  return withClientWords("cannot connect to " + peer.endpoint + peer.proxyNote, details);
+}
+
+std::string describeTimeOut(const Peer& peer, const FetchDetails& details, long status) {
+  if (!details.expiredWait) return "timed out talking to " + peer.endpoint + peer.proxyNote;
+  return describeExpiredWait(*details.expiredWait, peer.host, status) + peer.proxyNote;
+}
+
+// The failure in words, naming the peer, with the HTTP client's own words
+// where they add to them.
 std::string describeFetchFailed(const Failed& failed) {
-  std::string reason = "fetch failed: " + describeFetchStep(failed.fetchFailure, peerName(failed.fetchDetails));
-  if (!failed.fetchDetails.clientMessage.empty()) reason += ": " + failed.fetchDetails.clientMessage;
-  return reason;
+  const FetchDetails& details = failed.fetchDetails;
+  if (details.peer.empty() && details.proxy.empty()) {
+    return withClientWords("fetch failed: " + std::string(describeFetchFailure(failed.fetchFailure)), details);
+  }
+  const Peer peer = peerOf(failed.fetchFailure, details);
+  switch (failed.fetchFailure) {
+    case FetchFailure::ResolveFailed: return "name " + peer.host + " not found" + peer.proxyNote;
+    case FetchFailure::ConnectFailed: return describeConnectFailure(peer, details);
+    case FetchFailure::TlsFailed: return describeTlsFailure(peer, details);
+    case FetchFailure::TimedOut: return describeTimeOut(peer, details, failed.httpStatus);
+    case FetchFailure::TransferBroken:
+      return withClientWords("transfer from " + peer.endpoint + " broken off" + peer.proxyNote, details);
+    default:
+      return withClientWords(std::string(describeFetchFailure(failed.fetchFailure)) + " (" + peer.endpoint +
+                                 peer.proxyNote + ")",
+                             details);
+  }
 }
 
 std::string describeCause(const Failed& failed) {

@@ -11,10 +11,13 @@
 namespace drovane {
 
 // Says what went wrong: the HTTP status when the answer was not a success;
-// for a failed fetch, what it could not reach (host and port, and the proxy
-// when the request went through one) and the HTTP client's own words, each
-// as far as the fetch reported them; for a page without what was sought, the
-// marker that was missing or empty, or the value that was too long to be real.
+// for a failed fetch, what happened in words a person can act on ("name
+// share.test not found", "connection refused by share.test:80", "no answer
+// from share.test within 30 s"), naming what it could not reach (host and
+// port, and the proxy when the request went through one) and adding the HTTP
+// client's own words where they tell more, each as far as the fetch reported
+// them; for a page without what was sought, the marker that was missing or
+// empty, or the value that was too long to be real.
 std::string describeFailure(const Failed& failed);
 
 // For a link of one form given to the command for the other: names its form

@@ -25,6 +25,26 @@ enum class FetchFailure {
   TransferBroken,     // the connection broke or the answer was malformed
 };
 
+// What a failure was, more closely than its kind, where the client could
+// tell.
+enum class FailureDetail {
+  None,
+  ConnectionRefused,     // ConnectFailed: nothing listens on the peer's port
+  NotTls,                // TlsFailed: the peer answered, but not in TLS (plain HTTP on that port, say)
+  CertificateUntrusted,  // TlsFailed: the server's certificate is not trusted, expired, revoked or for another name
+};
+
+// For TimedOut: the wait that ran out, and how long it was.
+struct ExpiredWait {
+  enum class Kind {
+    Connect,  // connecting, the TLS handshake included
+    Silence,  // the server sent nothing for that long
+    Total,    // the whole fetch took that long
+  };
+  Kind kind;
+  std::chrono::milliseconds length;
+};
+
 // What a fetch can say beyond the kind of its failure: enough for a message
 // that names what failed, and for deciding when to try again.
 struct FetchDetails {
@@ -32,9 +52,8 @@ struct FetchDetails {
   std::string proxy;          // the proxy the request went through; empty when it went direct
   std::string clientMessage;  // the HTTP client's own words for the failure (the TLS reason, say)
   std::optional<std::chrono::seconds> retryAfter;  // the final answer's Retry-After, when it had one
-  // A TlsFailed whose cause was the server's certificate: not trusted,
-  // expired, revoked or for another name.
-  bool certificateUntrusted = false;
+  FailureDetail detail = FailureDetail::None;
+  std::optional<ExpiredWait> expiredWait{};  // for TimedOut, when the client knows which wait it was
 };
 
 struct FetchOutcome {

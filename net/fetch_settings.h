@@ -8,12 +8,26 @@
 
 namespace drovane {
 
+// The waits of every program, which the command line's --connect-timeout
+// and --max-time change for one run and its documents state.
+inline constexpr std::chrono::milliseconds DefaultConnectTimeout{30'000};
+inline constexpr std::chrono::milliseconds DefaultIdleTimeout{30'000};
+inline constexpr std::chrono::milliseconds DefaultTotalTimeout{5 * 60'000};
+
+// The waits a user may set.
+struct FetchTimeouts {
+  std::chrono::milliseconds connect = DefaultConnectTimeout;
+  std::chrono::milliseconds total = DefaultTotalTimeout;
+};
+
 struct FetchSettings {
-  std::chrono::milliseconds connectTimeout{30'000};
+  // Connecting, the TLS handshake included.
+  std::chrono::milliseconds connectTimeout = DefaultConnectTimeout;
   // A transfer that receives nothing for this long is ended, checked about
   // once a second.
-  std::chrono::milliseconds idleTimeout{30'000};
-  std::chrono::milliseconds totalTimeout{5 * 60'000};
+  std::chrono::milliseconds idleTimeout = DefaultIdleTimeout;
+  // The whole fetch, redirects included.
+  std::chrono::milliseconds totalTimeout = DefaultTotalTimeout;
   // The body is cut here and the fetch reports BodyCapReached, so a server
   // cannot make the program hold an endless page in memory.
   std::size_t bodyCap = 64 * 1024 * 1024;
@@ -22,5 +36,12 @@ struct FetchSettings {
   // system's own.
   std::string caFile;
 };
+
+// settings with the waits a user set.
+inline FetchSettings withTimeouts(FetchSettings settings, const FetchTimeouts& timeouts) {
+  settings.connectTimeout = timeouts.connect;
+  settings.totalTimeout = timeouts.total;
+  return settings;
+}
 
 }  // namespace drovane

@@ -3,11 +3,18 @@
 // cookies a server sets are sent with later requests.
 #pragma once
 
+#include <memory>
+
+#include "net/fetch_settings.h"
 #include "net/page_fetcher.h"
 
 namespace drovane {
 
 // The process's client. Safe to use from several threads at once.
 PageFetcher& processFetcher();
+
+// A client like the process's, waiting as timeouts say, for a program whose
+// user sets the waits; the same as processFetcher()'s with the defaults.
+std::unique_ptr<PageFetcher> makeProcessFetcher(const FetchTimeouts& timeouts);
 
 }  // namespace drovane

@@ -11,7 +11,9 @@
 #      and vs curl fetching the whole page; peak memory against curl's;
 #   3. a batch of short links converted by drovane-cli -j 16 against pages
 #      delayed by 50 ms vs a shell loop of curl fetching them one at a time;
-#   4. the page-scan benchmark: findText vs memmem, and each conversion's scan.
+#   4. the page-scan benchmark: findText vs memmem, and each conversion's scan;
+#   5. bench/single_page.sh: the 16 MiB page of 1 from a small Python server
+#      that is not the simulator, drovane-cli vs curl taking turns.
 # Usage: scripts/bench.sh [repetitions for 1 and 2] [links for 3]
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -115,6 +117,8 @@ bench_markers_first; echo
 bench_batch; echo
 bench_page_scan; echo
 
+bash bench/single_page.sh || missed=1
+echo
 bash scripts/bench-batch.sh || missed=1
 echo
 if [ "$missed" -eq 0 ]; then echo "bench.sh: every goal met"; else echo "bench.sh: some goal missed" >&2; fi

@@ -14,7 +14,7 @@ class RefusingPort {
   int port() const { return port_; }
 
  private:
-  int socket_;
+  int socket_ = -1;
   int port_ = 0;
 };
 

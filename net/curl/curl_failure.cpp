@@ -1,5 +1,7 @@
 #include "net/curl/curl_failure.h"
 
+#include <cerrno>
+
 namespace drovane {
 
 FetchFailure fetchFailureFor(CURLcode code) {
@@ -40,9 +42,22 @@ FetchFailure fetchFailureFor(CURLcode code) {
   }
 }
 
+namespace {
+
+// Whether code is a TLS failure over the server's certificate, which the
+// trusted certificates do not vouch for.
 bool isUntrustedCertificate(CURLcode code) {
   return code == CURLE_PEER_FAILED_VERIFICATION || code == CURLE_SSL_INVALIDCERTSTATUS ||
          code == CURLE_SSL_ISSUER_ERROR || code == CURLE_SSL_PINNEDPUBKEYNOTMATCH;
+}
+
+}  // namespace
+
+FailureDetail failureDetailFor(CURLcode code, long osError, bool answeredInPlain) {
+  if (code == CURLE_COULDNT_CONNECT && osError == ECONNREFUSED) return FailureDetail::ConnectionRefused;
+  if (isUntrustedCertificate(code)) return FailureDetail::CertificateUntrusted;
+  if (answeredInPlain && fetchFailureFor(code) == FetchFailure::TlsFailed) return FailureDetail::NotTls;
+  return FailureDetail::None;
 }
 
 std::string clientMessageFor(CURLcode code, const char* errorText, bool headEnded) {

@@ -13,9 +13,10 @@ namespace drovane {
 // transfer. A write refused because of the body cap is the caller's to tell.
 FetchFailure fetchFailureFor(CURLcode code);
 
-// Whether code is a TLS failure over the server's certificate, which
-// the trusted certificates do not vouch for.
-bool isUntrustedCertificate(CURLcode code);
+// What a failed transfer's code was, more closely: osError is the system's
+// error of its last connection attempt (CURLINFO_OS_ERRNO), answeredInPlain
+// whether the peer's first bytes on a TLS connection were no TLS record.
+FailureDetail failureDetailFor(CURLcode code, long osError, bool answeredInPlain);
 
 // libcurl's words for a failed transfer: its error text, or the words for
 // the code when it wrote none; plainer words where its own would mislead.

@@ -9,6 +9,7 @@
 #include "testsupport/wire_cases.h"
 #include "testsupport/curl_wire_test.h"
 #include "testsupport/refusing_port.h"
+#include "testsupport/silent_port.h"
 
 namespace drovane::testing {
 namespace {
@@ -19,13 +20,14 @@ using namespace std::chrono_literals;
 
 class Answer : public WireTest, public ::testing::WithParamInterface<AnswerCase> {
  protected:
-  void expectTheCasesOutcome() {
+  FetchOutcome expectTheCasesOutcome() {
     RawHttpServer server({GetParam().script});
     const FetchOutcome outcome = fetch(server.origin() + "/page");
     EXPECT_EQ(outcome.failure, GetParam().failure);
     EXPECT_EQ(outcome.status, GetParam().status);
     EXPECT_EQ(outcome.body.size(), GetParam().body.size());
     EXPECT_TRUE(outcome.body == GetParam().body);
+    return outcome;
   }
 };
 
@@ -43,7 +45,19 @@ class SilentAnswer : public Answer {
   SilentAnswer() { settings.idleTimeout = SilenceCaseIdle; }
 };
 
-TEST_P(SilentAnswer, TooLongEndsTheFetchWithWhatArrived) { expectTheCasesOutcome(); }
+void expectExpiredWait(const FetchOutcome& outcome, ExpiredWait::Kind kind, std::chrono::milliseconds length) {
+  ASSERT_TRUE(outcome.details.expiredWait);
+  EXPECT_EQ(outcome.details.expiredWait->kind, kind);
+  EXPECT_EQ(outcome.details.expiredWait->length, length);
+}
+
+// The fetch tells which wait ran out, for a reason that names it.
+TEST_P(SilentAnswer, TooLongEndsTheFetchWithWhatArrived) {
+  const FetchOutcome outcome = expectTheCasesOutcome();
+  if (outcome.failure == FetchFailure::TimedOut) {
+    expectExpiredWait(outcome, ExpiredWait::Kind::Silence, SilenceCaseIdle);
+  }
+}
 
 using enum FetchFailure;
 
@@ -119,6 +133,17 @@ TEST_F(SlowServer, TakingTooLongInAllEndsTheFetchWithWhatArrived) {
   EXPECT_EQ(outcome.failure, FetchFailure::TimedOut);
   EXPECT_FALSE(outcome.body.empty());
   EXPECT_LT(outcome.body.size(), 100u);
+  expectExpiredWait(outcome, ExpiredWait::Kind::Total, 1500ms);
+}
+
+// The connect time-out covers the TLS handshake: a server that takes the
+// connection and never answers the greeting runs it out.
+TEST_F(SlowServer, SilentHandshakeRunsOutTheConnectWait) {
+  settings.connectTimeout = 300ms;
+  SilentPort silent;
+  const FetchOutcome outcome = fetch("https://127.0.0.1:" + std::to_string(silent.port()) + "/");
+  EXPECT_EQ(outcome.failure, FetchFailure::TimedOut);
+  expectExpiredWait(outcome, ExpiredWait::Kind::Connect, 300ms);
 }
 
 class RefusedConnection : public WireTest {};
@@ -127,6 +152,7 @@ TEST_F(RefusedConnection, IsReportedAsSuchWithNothingReceived) {
   RefusingPort refusing;
   const FetchOutcome outcome = fetch("http://127.0.0.1:" + std::to_string(refusing.port()) + "/");
   EXPECT_EQ(outcome.failure, FetchFailure::ConnectFailed);
+  EXPECT_EQ(outcome.details.detail, FailureDetail::ConnectionRefused);
   EXPECT_THAT(outcome.body, IsEmpty());
   EXPECT_EQ(outcome.status, 0);
 }

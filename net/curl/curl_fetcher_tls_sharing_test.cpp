@@ -159,7 +159,7 @@ TEST_F(TlsSharing, GarbageInPlaceOfAHandshakeFailsOnlyThatFetch) {
   EXPECT_EQ(fetch(secure.origin() + "/").body, "ok");
   const FetchOutcome broken = fetch(garbageLink);
   EXPECT_EQ(broken.failure, FetchFailure::TlsFailed);
-  EXPECT_FALSE(broken.details.certificateUntrusted) << "a broken handshake, not a certificate";
+  EXPECT_EQ(broken.details.detail, FailureDetail::NotTls) << "an answer in plain HTTP, not a certificate";
   EXPECT_THAT(broken.details.clientMessage, Not(IsEmpty()));
   EXPECT_EQ(fetch(secure.origin() + "/").body, "ok");
 }

@@ -66,7 +66,7 @@ TEST_P(RefusedCertificate, FailsEveryFetchWithNothingSent) {
   for (int attempt = 0; attempt < 2; ++attempt) {
     const FetchOutcome outcome = fetch(server.origin() + "/");
     EXPECT_EQ(outcome.failure, FetchFailure::TlsFailed);
-    EXPECT_TRUE(outcome.details.certificateUntrusted);
+    EXPECT_EQ(outcome.details.detail, FailureDetail::CertificateUntrusted);
     EXPECT_THAT(outcome.details.clientMessage, HasSubstr(GetParam().reason));
     EXPECT_THAT(outcome.body, IsEmpty());
   }

@@ -47,6 +47,7 @@ struct TransferState {
   ConnectionWatch& connections;
   SharedTrustStore& trust;
   bool trustUnreadable = false;
+  bool answeredInPlain = false;  // a record the peer sent on a TLS connection was none
   Clock::duration idleLimit;
   Clock::time_point lastHeard = Clock::now();
   bool idledOut = false;
@@ -87,8 +88,25 @@ int checkIdle(void* state, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
   return 1;
 }
 
+// A TLS record starts with its type (20 to 24) and the major version 3;
+// an answer in plain HTTP starts "HTTP/".
+bool looksLikeTlsRecord(const unsigned char* header, std::size_t length) {
+  return length >= 2 && header[0] >= 20 && header[0] <= 24 && header[1] == 3;
+}
+
+// OpenSSL shows each record's header it receives before it checks it, so
+// a handshake that fails on a server that does not speak TLS can say so,
+// where OpenSSL's own words ("wrong version number") would not.
+void watchRecords(int written, int, int contentType, const void* bytes, std::size_t length, SSL*, void* state) {
+  if (written != 0 || contentType != SSL3_RT_HEADER) return;
+  if (!looksLikeTlsRecord(static_cast<const unsigned char*>(bytes), length)) {
+    static_cast<TransferState*>(state)->answeredInPlain = true;
+  }
+}
+
 // Called for each TLS connection before its handshake: the connection
-// trusts the client's shared store (see setLimits).
+// trusts the client's shared store (see setLimits), and its records are
+// watched for an answer that is no TLS.
 CURLcode trustSharedStore(CURL*, void* sslContext, void* state) {
   auto& transfer = *static_cast<TransferState*>(state);
   const LoadedStore& loaded = transfer.trust.get();
@@ -96,7 +114,10 @@ CURLcode trustSharedStore(CURL*, void* sslContext, void* state) {
     transfer.trustUnreadable = true;
     return CURLE_SSL_CACERT_BADFILE;
   }
-  SSL_CTX_set1_cert_store(static_cast<SSL_CTX*>(sslContext), loaded.store.get());  // only counts a reference
+  auto* context = static_cast<SSL_CTX*>(sslContext);
+  SSL_CTX_set1_cert_store(context, loaded.store.get());  // only counts a reference
+  SSL_CTX_set_msg_callback(context, &watchRecords);
+  SSL_CTX_set_msg_callback_arg(context, state);
   return CURLE_OK;
 }
 
@@ -206,6 +227,24 @@ bool failedInLibcurl(CURLcode code, const TransferState& state) {
   return code != CURLE_OK && !state.relay.stoppedEarly() && !state.relay.capReached() && !state.idledOut;
 }
 
+// For a fetch that timed out: which wait ran out. libcurl's connect time-out
+// covers the TLS handshake too, and, when the whole fetch's limit is the
+// shorter, it applies while connecting.
+std::optional<ExpiredWait> expiredWaitOf(CURL* easy, const FetchSettings& settings, const TransferState& state) {
+  using enum ExpiredWait::Kind;
+  if (state.idledOut) return ExpiredWait{Silence, settings.idleTimeout};
+  curl_off_t readyAfter = 0;  // microseconds until the request could go out; 0 while it could not
+  curl_easy_getinfo(easy, CURLINFO_PRETRANSFER_TIME_T, &readyAfter);
+  if (readyAfter == 0) return ExpiredWait{Connect, std::min(settings.connectTimeout, settings.totalTimeout)};
+  return ExpiredWait{Total, settings.totalTimeout};
+}
+
+long connectError(CURL* easy) {
+  long error = 0;
+  curl_easy_getinfo(easy, CURLINFO_OS_ERRNO, &error);
+  return error;
+}
+
 std::string urlPart(CURLU* url, CURLUPart part, unsigned int flags = 0) {
   char* text = nullptr;
   if (curl_url_get(url, part, &text, flags) != CURLUE_OK) return {};
@@ -273,7 +312,10 @@ FetchOutcome runTransfer(const TransferHandle& handle, const LinkParts& link, co
   noteWhereItWent(handle.easy, outcome.details);
   if (failedInLibcurl(code, state)) {
     outcome.details.clientMessage = clientMessageFor(code, errorText.data(), state.relay.headEnded());
-    outcome.details.certificateUntrusted = isUntrustedCertificate(code);
+    outcome.details.detail = failureDetailFor(code, connectError(handle.easy), state.answeredInPlain);
+  }
+  if (outcome.failure == FetchFailure::TimedOut) {
+    outcome.details.expiredWait = expiredWaitOf(handle.easy, settings, state);
   }
   if (state.trustUnreadable) {
     outcome.details.clientMessage = "cannot read the trusted certificates: " + trust.get().error;

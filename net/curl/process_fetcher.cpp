@@ -6,8 +6,12 @@
 namespace drovane {
 
 PageFetcher& processFetcher() {
-  static CurlFetcher fetcher(processFetchSettings());
-  return fetcher;
+  static const std::unique_ptr<PageFetcher> fetcher = makeProcessFetcher({});
+  return *fetcher;
+}
+
+std::unique_ptr<PageFetcher> makeProcessFetcher(const FetchTimeouts& timeouts) {
+  return std::make_unique<CurlFetcher>(withTimeouts(processFetchSettings(), timeouts));
 }
 
 }  // namespace drovane

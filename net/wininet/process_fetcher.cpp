@@ -5,8 +5,12 @@
 namespace drovane {
 
 PageFetcher& processFetcher() {
-  static WinInetFetcher fetcher;
-  return fetcher;
+  static const std::unique_ptr<PageFetcher> fetcher = makeProcessFetcher({});
+  return *fetcher;
+}
+
+std::unique_ptr<PageFetcher> makeProcessFetcher(const FetchTimeouts& timeouts) {
+  return std::make_unique<WinInetFetcher>(withTimeouts(FetchSettings{}, timeouts));
 }
 
 }  // namespace drovane

@@ -43,4 +43,9 @@ bool isUntrustedCertificate(DWORD error) {
   }
 }
 
+FailureDetail failureDetailFor(DWORD error) {
+  if (error == WSAECONNREFUSED) return FailureDetail::ConnectionRefused;
+  return isUntrustedCertificate(error) ? FailureDetail::CertificateUntrusted : FailureDetail::None;
+}
+
 }  // namespace drovane

@@ -14,4 +14,8 @@ FetchFailure fetchFailureFor(DWORD error);
 // trust: an unknown authority, another name, out of date or revoked.
 bool isUntrustedCertificate(DWORD error);
 
+// What error was, more closely than its failure: a refused connection or an
+// untrusted certificate.
+FailureDetail failureDetailFor(DWORD error);
+
 }  // namespace drovane

@@ -22,7 +22,7 @@ constexpr DWORD PlainRequestFlags = INTERNET_FLAG_RELOAD | INTERNET_FLAG_NO_CACH
 
 void noteFailure(DWORD error, FetchOutcome& outcome) {
   outcome.failure = fetchFailureFor(error);
-  outcome.details.certificateUntrusted = isUntrustedCertificate(error);
+  outcome.details.detail = failureDetailFor(error);
 }
 
 FetchOutcome failedWithLastError(FetchOutcome outcome) {
@@ -77,8 +77,10 @@ bool readAvailable(HINTERNET request, std::string& chunk, DWORD& count) {
 
 // Reads the body chunk by chunk, each passed on as it arrives, until the
 // end, a failed read, the cap, the whole fetch's time limit or the
-// receiver's "enough"; what arrived has been passed on in every case.
+// receiver's "enough"; what arrived has been passed on in every case. A
+// read that timed out waited the idle time for the server.
 void readBody(HINTERNET request, const FetchSettings& settings, BodyReceiver& receiver, FetchOutcome& outcome) {
+  using enum ExpiredWait::Kind;
   const std::optional<std::string> lengthText = contentLengthText(request);
   BodyRelay relay(receiver, settings.bodyCap);
   if (lengthText) relay.onHeaderLine("Content-Length: " + *lengthText + "\r\n");
@@ -88,6 +90,7 @@ void readBody(HINTERNET request, const FetchSettings& settings, BodyReceiver& re
     DWORD count = 0;
     if (!readAvailable(request, chunk, count)) {
       noteFailure(GetLastError(), outcome);
+      if (outcome.failure == FetchFailure::TimedOut) outcome.details.expiredWait = {Silence, settings.idleTimeout};
     } else if (count == 0) {
       break;
     } else if (!relay.onBodyBytes(std::string_view(chunk.data(), count))) {
@@ -95,6 +98,7 @@ void readBody(HINTERNET request, const FetchSettings& settings, BodyReceiver& re
       if (!outcome.stoppedEarly) outcome.failure = FetchFailure::BodyCapReached;
     } else if (Clock::now() > deadline) {
       outcome.failure = FetchFailure::TimedOut;
+      outcome.details.expiredWait = {Total, settings.totalTimeout};
     }
   }
   // No status line at all, or fewer bytes than announced (unless the rest

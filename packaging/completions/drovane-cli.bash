@@ -8,13 +8,13 @@ _drovane_cli() {
             _filedir
             return
             ;;
-        -j | --jobs | --retry | --per-host | --rate | --column)
+        -j | --jobs | --retry | --per-host | --rate | --connect-timeout | --max-time | --column)
             return
             ;;
     esac
 
     if [[ $cur == -* ]]; then
-        COMPREPLY=($(compgen -W '--json --csv --column --jobs --per-host --rate
+        COMPREPLY=($(compgen -W '--json --csv --column --jobs --per-host --rate --connect-timeout --max-time
             --retry --output --resume --no-progress --fetch-repeats --find-links --help --version -j -o' -- "$cur"))
         return
     fi

@@ -8,6 +8,8 @@ complete -c drovane-cli -l column -x -d 'CSV column of the links (name or number
 complete -c drovane-cli -s j -l jobs -x -d 'pages fetched at once'
 complete -c drovane-cli -l per-host -x -d 'pages fetched at once from one host'
 complete -c drovane-cli -l rate -x -d 'requests started per second per host'
+complete -c drovane-cli -l connect-timeout -x -d 'seconds to wait for the connection'
+complete -c drovane-cli -l max-time -x -d 'seconds a whole fetch may take'
 complete -c drovane-cli -l retry -x -d 'retries of a fetch that failed for a passing reason'
 complete -c drovane-cli -s o -l output -r -F -d 'write the results to a file'
 complete -c drovane-cli -l resume -d 'keep the results already in the output file'

@@ -46,6 +46,9 @@ TEST(ReasonText, NamesThePeerAndTheStatus) {
       {"ConnectWithoutPeer", failed(ReasonCode::ConnectFailed, 0), "\xCE\xDE\xB7\xA8\xC1\xAC\xBD\xD3"},
       // 无法解析 share.test:443
       {"Resolve", failed(ReasonCode::ResolveFailed, 0, "share.test:443"), "\xCE\xDE\xB7\xA8\xBD\xE2\xCE\xF6 share.test:443"},
+      // 连接被拒绝（share.test:80）
+      {"Refused", failed(ReasonCode::ConnectionRefused, 0, "share.test:80"),
+       "\xC1\xAC\xBD\xD3\xB1\xBB\xBE\xDC\xBE\xF8\xA3\xA8share.test:80\xA3\xA9"},
       // 证书不受信任（share.test:443）
       {"Certificate", failed(ReasonCode::CertificateUntrusted, 0, "share.test:443"),
        "\xD6\xA4\xCA\xE9\xB2\xBB\xCA\xDC\xD0\xC5\xC8\xCE\xA3\xA8share.test:443\xA3\xA9"},

@@ -273,7 +273,7 @@ TEST_F(BatchWindowTest, EditedSettingsAreStored) {
 TEST_F(BatchWindowTest, ReasonsAreShownInChinese) {
   FetchOutcome refused{{}, FetchFailure::TlsFailed, 0};
   refused.details.peer = "a.example:443";
-  refused.details.certificateUntrusted = true;
+  refused.details.detail = FailureDetail::CertificateUntrusted;
   fetcher.answerWith(refused);
   window->useText(QStringLiteral("http://a.example/s/Aa1"));
   click("batch_start");
@@ -285,7 +285,7 @@ TEST_F(BatchWindowTest, ReasonsAreShownInChinese) {
   EXPECT_EQ(model->data(model->index(0, static_cast<int>(BatchColumn::Reason)), Qt::ToolTipRole).toString(), reason);
   click("batch_copy_table");
   EXPECT_TRUE(QGuiApplication::clipboard()->text().contains(reason)) << QGuiApplication::clipboard()->text().toStdString();
-  EXPECT_EQ(window->commands().rows()[0].report.reason.rfind("fetch failed: TLS handshake with a.example:443", 0), 0u);
+  EXPECT_EQ(window->commands().rows()[0].report.reason.rfind("certificate not trusted for a.example", 0), 0u);
 }
 
 // The rate box shows its value as the Win32 one does, and reads back what
