@@ -54,8 +54,8 @@ sample_long_link() { echo "http://pan.teskora.com/share/link?shareid=${sample_id
 
 # The main window's outer size in pixels, from the layout every frontend
 # draws: window_width and window_height.
-window_width="$(sed -n 's/.*WindowOuterWidth = \([0-9]*\);.*/\1/p' ui/window_layout.h)"
-window_height="$(sed -n 's/.*WindowOuterHeight = \([0-9]*\);.*/\1/p' ui/window_layout.h)"
+window_width="$(sed -n 's/.*WindowOuterWidth = \([0-9]*\);.*/\1/p' ui/main/window_layout.h)"
+window_height="$(sed -n 's/.*WindowOuterHeight = \([0-9]*\);.*/\1/p' ui/main/window_layout.h)"
 
 # The first X display number from 90 on that nothing holds, in $display_number.
 find_free_display() {
