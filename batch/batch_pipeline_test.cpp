@@ -7,7 +7,7 @@
 #include <thread>
 #include <vector>
 
-#include "testsupport/fake_fetcher.h"
+#include "testsupport/net/fake_fetcher.h"
 #include "testsupport/manual_env.h"
 #include "testsupport/two_way_page.h"
 

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "batch/convert_link.h"
-#include "testsupport/fake_fetcher.h"
+#include "testsupport/net/fake_fetcher.h"
 
 namespace drovane {
 namespace {

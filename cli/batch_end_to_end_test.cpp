@@ -10,7 +10,7 @@
 
 #include "simulator/sample_shares.h"
 #include "testsupport/child_process.h"
-#include "testsupport/proxy_free_test.h"
+#include "testsupport/net/proxy_free_test.h"
 #include "testsupport/scratch_folder.h"
 #include "testsupport/text_lines.h"
 

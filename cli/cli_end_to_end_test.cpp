@@ -11,8 +11,8 @@
 #include "drovane_version.h"
 #include "simulator/sample_shares.h"
 #include "testsupport/child_process.h"
-#include "testsupport/proxy_free_test.h"
-#include "testsupport/raw_http_server.h"
+#include "testsupport/net/proxy_free_test.h"
+#include "testsupport/net/raw_http_server.h"
 #include "testsupport/text_lines.h"
 
 namespace drovane {

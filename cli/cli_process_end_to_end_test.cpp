@@ -23,9 +23,9 @@
 #include "convert/link_forms.h"
 #include "simulator/sample_shares.h"
 #include "testsupport/child_process.h"
-#include "testsupport/proxy_free_test.h"
+#include "testsupport/net/proxy_free_test.h"
 #include "testsupport/scratch_folder.h"
-#include "testsupport/silent_port.h"
+#include "testsupport/net/silent_port.h"
 
 extern char** environ;
 

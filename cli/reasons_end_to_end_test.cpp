@@ -7,11 +7,11 @@
 #include <vector>
 
 #include "testsupport/child_process.h"
-#include "testsupport/proxy_free_test.h"
-#include "testsupport/raw_http_server.h"
-#include "testsupport/refusing_port.h"
-#include "testsupport/silent_port.h"
-#include "testsupport/test_certificates.h"
+#include "testsupport/net/proxy_free_test.h"
+#include "testsupport/net/raw_http_server.h"
+#include "testsupport/net/refusing_port.h"
+#include "testsupport/net/silent_port.h"
+#include "testsupport/net/test_certificates.h"
 
 namespace drovane {
 namespace {

@@ -18,7 +18,7 @@
 #include "formats/input_lines.h"
 #include "formats/scripted_output_buffer.h"
 #include "drovane_version.h"
-#include "testsupport/fake_fetcher.h"
+#include "testsupport/net/fake_fetcher.h"
 #include "testsupport/text_lines.h"
 
 namespace drovane {

@@ -10,10 +10,10 @@
 #include "convert/conversions.h"
 #include "convert/link_forms.h"
 #include "convert/page_markers.h"
-#include "testsupport/curl_wire_test.h"
+#include "testsupport/net/curl_wire_test.h"
 #include "testsupport/hex.h"
-#include "testsupport/recording_fetcher.h"
-#include "testsupport/stream_cases.h"
+#include "testsupport/net/recording_fetcher.h"
+#include "testsupport/net/stream_cases.h"
 
 namespace drovane::testing {
 namespace {

@@ -6,7 +6,7 @@
 
 #include "convert/link_forms.h"
 #include "convert/page_markers.h"
-#include "testsupport/fake_fetcher.h"
+#include "testsupport/net/fake_fetcher.h"
 #include "testsupport/hex.h"
 
 namespace drovane {

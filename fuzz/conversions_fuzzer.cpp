@@ -10,7 +10,7 @@
 #include "convert/conversions.h"
 #include "convert/link_forms.h"
 #include "convert/page_markers.h"
-#include "testsupport/fake_fetcher.h"
+#include "testsupport/net/fake_fetcher.h"
 #include "testsupport/reference_find_text.h"
 
 namespace {

@@ -15,7 +15,7 @@
 #include "convert/link_forms.h"
 #include "convert/marker_scan.h"
 #include "fuzz/fuzz_input.h"
-#include "testsupport/fake_fetcher.h"
+#include "testsupport/net/fake_fetcher.h"
 #include "testsupport/reference_marker_values.h"
 
 namespace {

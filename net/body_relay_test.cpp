@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "testsupport/keeping_receiver.h"
+#include "testsupport/net/keeping_receiver.h"
 
 namespace drovane {
 namespace {

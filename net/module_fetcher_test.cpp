@@ -9,9 +9,9 @@
 #include <filesystem>
 #include <optional>
 
-#include "testsupport/proxy_free_test.h"
-#include "testsupport/raw_http_server.h"
-#include "testsupport/request_text.h"
+#include "testsupport/net/proxy_free_test.h"
+#include "testsupport/net/raw_http_server.h"
+#include "testsupport/net/request_text.h"
 
 namespace drovane::testing {
 namespace {

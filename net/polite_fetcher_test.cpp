@@ -11,7 +11,7 @@
 #include <thread>
 #include <vector>
 
-#include "testsupport/fake_fetcher.h"
+#include "testsupport/net/fake_fetcher.h"
 #include "testsupport/manual_env.h"
 
 namespace drovane {

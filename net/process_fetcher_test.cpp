@@ -5,9 +5,9 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include "testsupport/proxy_free_test.h"
-#include "testsupport/raw_http_server.h"
-#include "testsupport/request_text.h"
+#include "testsupport/net/proxy_free_test.h"
+#include "testsupport/net/raw_http_server.h"
+#include "testsupport/net/request_text.h"
 
 namespace drovane::testing {
 namespace {

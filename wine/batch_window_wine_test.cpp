@@ -15,7 +15,7 @@
 #include "convert/link_forms.h"
 #include "simulator/made_up_shares.h"
 #include "testsupport/child_process.h"
-#include "testsupport/proxy_free_test.h"
+#include "testsupport/net/proxy_free_test.h"
 #include "testsupport/scratch_folder.h"
 
 namespace drovane::testing {

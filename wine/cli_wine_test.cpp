@@ -11,8 +11,8 @@
 #include "convert/link_forms.h"
 #include "simulator/sample_shares.h"
 #include "testsupport/child_process.h"
-#include "testsupport/proxy_free_test.h"
-#include "testsupport/test_certificates.h"
+#include "testsupport/net/proxy_free_test.h"
+#include "testsupport/net/test_certificates.h"
 
 namespace drovane::testing {
 namespace {

@@ -18,7 +18,7 @@
 #include "convert/link_forms.h"
 #include "simulator/sample_shares.h"
 #include "testsupport/child_process.h"
-#include "testsupport/proxy_free_test.h"
+#include "testsupport/net/proxy_free_test.h"
 #include "testsupport/scoped_environment.h"
 #include "testsupport/scratch_folder.h"
 

@@ -20,7 +20,7 @@
 #include "convert/conversions.h"
 #include "net/wininet/wininet_fetcher.h"
 #include "testsupport/hex.h"
-#include "testsupport/recording_fetcher.h"
+#include "testsupport/net/recording_fetcher.h"
 
 namespace {
 

@@ -14,12 +14,12 @@
 
 #include "testsupport/child_process.h"
 #include "testsupport/hex.h"
-#include "testsupport/proxy_free_test.h"
-#include "testsupport/raw_http_server.h"
-#include "testsupport/refusing_port.h"
-#include "testsupport/request_text.h"
-#include "testsupport/stream_cases.h"
-#include "testsupport/wire_cases.h"
+#include "testsupport/net/proxy_free_test.h"
+#include "testsupport/net/raw_http_server.h"
+#include "testsupport/net/refusing_port.h"
+#include "testsupport/net/request_text.h"
+#include "testsupport/net/stream_cases.h"
+#include "testsupport/net/wire_cases.h"
 
 namespace drovane::testing {
 namespace {

@@ -6,8 +6,8 @@
 #include <chrono>
 #include <string>
 
-#include "testsupport/curl_wire_test.h"
-#include "testsupport/refusing_port.h"
+#include "testsupport/net/curl_wire_test.h"
+#include "testsupport/net/refusing_port.h"
 
 namespace drovane::testing {
 namespace {

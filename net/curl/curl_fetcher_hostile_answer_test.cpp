@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "testsupport/curl_wire_test.h"
+#include "testsupport/net/curl_wire_test.h"
 
 namespace drovane::testing {
 namespace {

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "testsupport/curl_wire_test.h"
-#include "testsupport/wire_cases.h"
+#include "testsupport/net/curl_wire_test.h"
+#include "testsupport/net/wire_cases.h"
 
 namespace drovane::testing {
 namespace {

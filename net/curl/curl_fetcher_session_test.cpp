@@ -9,9 +9,9 @@
 #include <thread>
 #include <vector>
 
-#include "testsupport/curl_wire_test.h"
-#include "testsupport/keeping_receiver.h"
-#include "testsupport/refusing_port.h"
+#include "testsupport/net/curl_wire_test.h"
+#include "testsupport/net/keeping_receiver.h"
+#include "testsupport/net/refusing_port.h"
 
 namespace drovane::testing {
 namespace {

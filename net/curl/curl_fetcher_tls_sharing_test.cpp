@@ -9,7 +9,7 @@
 #include <thread>
 #include <vector>
 
-#include "testsupport/curl_wire_test.h"
+#include "testsupport/net/curl_wire_test.h"
 
 namespace drovane::testing {
 namespace {

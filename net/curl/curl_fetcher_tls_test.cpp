@@ -6,7 +6,7 @@
 #include <string>
 
 #include "net/user_agent.h"
-#include "testsupport/curl_wire_test.h"
+#include "testsupport/net/curl_wire_test.h"
 
 namespace drovane::testing {
 namespace {

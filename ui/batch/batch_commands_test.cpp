@@ -14,10 +14,10 @@
 #include <thread>
 #include <vector>
 
-#include "testsupport/fake_window.h"
-#include "testsupport/fake_window_thread.h"
+#include "testsupport/ui/fake_window.h"
+#include "testsupport/ui/fake_window_thread.h"
 #include "testsupport/manual_env.h"
-#include "testsupport/memory_settings_store.h"
+#include "testsupport/ui/memory_settings_store.h"
 #include "testsupport/scratch_folder.h"
 #include "testsupport/two_way_page.h"
 #include "ui/batch/batch_texts.h"

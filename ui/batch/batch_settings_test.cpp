@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "testsupport/memory_settings_store.h"
+#include "testsupport/ui/memory_settings_store.h"
 
 namespace drovane {
 namespace {

@@ -6,11 +6,11 @@
 
 #include <memory>
 
-#include "testsupport/fake_fetcher.h"
-#include "testsupport/fake_window.h"
-#include "testsupport/fake_window_thread.h"
+#include "testsupport/net/fake_fetcher.h"
+#include "testsupport/ui/fake_window.h"
+#include "testsupport/ui/fake_window_thread.h"
 #include "testsupport/manual_env.h"
-#include "testsupport/memory_settings_store.h"
+#include "testsupport/ui/memory_settings_store.h"
 #include "ui/batch/batch_texts.h"
 
 namespace drovane {

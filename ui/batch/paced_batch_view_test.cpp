@@ -7,7 +7,7 @@
 #include <utility>
 #include <vector>
 
-#include "testsupport/fake_window_thread.h"
+#include "testsupport/ui/fake_window_thread.h"
 #include "testsupport/manual_env.h"
 
 namespace drovane {

@@ -26,9 +26,9 @@
 #include <QUrl>
 #include <fstream>
 
-#include "testsupport/fake_fetcher.h"
+#include "testsupport/net/fake_fetcher.h"
 #include "testsupport/manual_env.h"
-#include "testsupport/memory_settings_store.h"
+#include "testsupport/ui/memory_settings_store.h"
 #include "testsupport/scratch_folder.h"
 #include "testsupport/two_way_page.h"
 #include "ui/batch/batch_texts.h"

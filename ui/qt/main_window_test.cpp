@@ -14,7 +14,7 @@
 
 #include "convert/link_forms.h"
 #include "convert/page_markers.h"
-#include "testsupport/fake_fetcher.h"
+#include "testsupport/net/fake_fetcher.h"
 #include "ui/main/command_texts.h"
 #include "ui/qt/qt_clipboard.h"
 #include "ui/qt/qt_text.h"

@@ -13,9 +13,9 @@
 
 #include "convert/link_forms.h"
 #include "env/real_env.h"
-#include "testsupport/fake_fetcher.h"
-#include "testsupport/fake_window.h"
-#include "testsupport/fake_window_thread.h"
+#include "testsupport/net/fake_fetcher.h"
+#include "testsupport/ui/fake_window.h"
+#include "testsupport/ui/fake_window_thread.h"
 #include "testsupport/manual_env.h"
 #include "testsupport/two_way_page.h"
 #include "ui/main/command_texts.h"

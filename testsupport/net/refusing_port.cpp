@@ -1,8 +1,8 @@
-#include "testsupport/refusing_port.h"
+#include "testsupport/net/refusing_port.h"
 
 #include <unistd.h>
 
-#include "testsupport/loopback_socket.h"
+#include "testsupport/net/loopback_socket.h"
 
 namespace drovane::testing {
 

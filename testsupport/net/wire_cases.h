@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "net/fetch_outcome.h"
-#include "testsupport/raw_http_server.h"
+#include "testsupport/net/raw_http_server.h"
 
 namespace drovane::testing {
 

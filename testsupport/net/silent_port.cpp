@@ -1,9 +1,9 @@
-#include "testsupport/silent_port.h"
+#include "testsupport/net/silent_port.h"
 
 #include <sys/socket.h>
 #include <unistd.h>
 
-#include "testsupport/loopback_socket.h"
+#include "testsupport/net/loopback_socket.h"
 
 namespace drovane::testing {
 

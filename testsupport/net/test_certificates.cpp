@@ -1,4 +1,4 @@
-#include "testsupport/test_certificates.h"
+#include "testsupport/net/test_certificates.h"
 
 namespace drovane::testing {
 namespace {

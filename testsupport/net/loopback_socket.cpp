@@ -1,4 +1,4 @@
-#include "testsupport/loopback_socket.h"
+#include "testsupport/net/loopback_socket.h"
 
 #include <netinet/in.h>
 #include <sys/socket.h>

@@ -10,8 +10,8 @@
 
 #include "convert/link_forms.h"
 #include "convert/page_markers.h"
-#include "testsupport/raw_http_server.h"
-#include "testsupport/wire_cases.h"
+#include "testsupport/net/raw_http_server.h"
+#include "testsupport/net/wire_cases.h"
 
 namespace drovane::testing {
 

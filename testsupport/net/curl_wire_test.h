@@ -10,10 +10,10 @@
 #include <string_view>
 
 #include "net/curl/curl_fetcher.h"
-#include "testsupport/proxy_free_test.h"
-#include "testsupport/raw_http_server.h"
-#include "testsupport/request_text.h"
-#include "testsupport/test_certificates.h"
+#include "testsupport/net/proxy_free_test.h"
+#include "testsupport/net/raw_http_server.h"
+#include "testsupport/net/request_text.h"
+#include "testsupport/net/test_certificates.h"
 
 namespace drovane::testing {
 

@@ -27,7 +27,7 @@
 #include <thread>
 #include <vector>
 
-#include "testsupport/test_certificates.h"
+#include "testsupport/net/test_certificates.h"
 
 namespace drovane::testing {
 

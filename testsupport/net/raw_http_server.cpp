@@ -1,4 +1,4 @@
-#include "testsupport/raw_http_server.h"
+#include "testsupport/net/raw_http_server.h"
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
