@@ -76,9 +76,10 @@ bool readAvailable(HINTERNET request, std::string& chunk, DWORD& count) {
 }
 
 // Reads the body chunk by chunk, each passed on as it arrives, until the
-// end, a failed read, the cap, the whole fetch's time limit or the
+// end, a failed read, the cap, the whole fetch's time limit, a stop or the
 // receiver's "enough"; what arrived has been passed on in every case.
-void readBody(HINTERNET request, const FetchSettings& settings, BodyReceiver& receiver, FetchOutcome& outcome) {
+void readBody(HINTERNET request, const FetchSettings& settings, BodyReceiver& receiver,
+              const std::atomic<bool>& stopping, FetchOutcome& outcome) {
   const std::optional<std::string> lengthText = contentLengthText(request);
   BodyRelay relay(receiver, settings.bodyCap);
   if (lengthText) relay.onHeaderLine("Content-Length: " + *lengthText + "\r\n");
@@ -95,6 +96,8 @@ void readBody(HINTERNET request, const FetchSettings& settings, BodyReceiver& re
       if (!outcome.stoppedEarly) outcome.failure = FetchFailure::BodyCapReached;
     } else if (Clock::now() > deadline) {
       outcome.failure = FetchFailure::TimedOut;
+    } else if (stopping) {
+      outcome.failure = FetchFailure::TransferBroken;
     }
   }
   // No status line at all, or fewer bytes than announced (unless the rest
@@ -132,7 +135,7 @@ void setTransferTimeouts(HINTERNET handle, const FetchSettings& settings) {
 }
 
 FetchOutcome runRequest(HINTERNET root, const CrackedLink& link, const FetchSettings& settings,
-                        BodyReceiver& receiver) {
+                        BodyReceiver& receiver, const std::atomic<bool>& stopping) {
   FetchOutcome outcome;
   outcome.details.peer = link.host + ":" + std::to_string(link.port);
   const InternetHandle connection(InternetConnectA(root, link.host.c_str(), link.port, link.user.c_str(),
@@ -144,13 +147,15 @@ FetchOutcome runRequest(HINTERNET root, const CrackedLink& link, const FetchSett
       HttpOpenRequestA(connection.get(), "GET", link.target.c_str(), "HTTP/1.0", nullptr, nullptr, flags, 0));
   if (!request) return failedWithLastError(outcome);
   setTransferTimeouts(request.get(), settings);
+  // WinINet connects here, so that this is the first step that waits.
+  if (stopping) return FetchOutcome{{}, FetchFailure::TransferBroken, 0};
   if (!HttpSendRequestA(request.get(), AcceptHeader, sizeof AcceptHeader - 1, nullptr, 0)) {
     return failedWithLastError(outcome);
   }
   outcome.status = statusCode(request.get());
   outcome.details.peer = peerOf(request.get(), link);
   outcome.details.retryAfter = retryAfterOf(request.get());
-  readBody(request.get(), settings, receiver, outcome);
+  readBody(request.get(), settings, receiver, stopping, outcome);
   return outcome;
 }
 

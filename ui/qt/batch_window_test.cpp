@@ -27,6 +27,7 @@
 #include <fstream>
 
 #include "env/real_env.h"
+#include "env/stoppable_env.h"
 #include "testsupport/fake_fetcher.h"
 #include "testsupport/memory_settings_store.h"
 #include "testsupport/scratch_folder.h"
@@ -62,7 +63,7 @@ const QString Post = QString::fromUtf8(
 class BatchWindowTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    window = std::make_unique<BatchWindow>(fetcher, clipboard, store, realEnv());
+    window = std::make_unique<BatchWindow>(fetcher, clipboard, store, env);
     window->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
   }
@@ -70,7 +71,7 @@ class BatchWindowTest : public ::testing::Test {
   void TearDown() override {
     fetcher.release();
     window.reset();
-    ASSERT_TRUE(waitUntil([] { return !batchRunsInFlight(); })) << "a run did not end";
+    env.stop();
   }
 
   template <typename Control = QWidget>
@@ -120,6 +121,7 @@ class BatchWindowTest : public ::testing::Test {
   FakeFetcher fetcher = FakeFetcher::serving(TwoWayPage);
   QtClipboard clipboard;
   MemorySettingsStore store;
+  StoppableEnv env;  // the runs' threads are joined before the fetcher goes
   std::unique_ptr<BatchWindow> window;
 };
 
@@ -358,7 +360,7 @@ class MainWindowBatchTest : public ::testing::Test {
 
   FakeFetcher fetcher = FakeFetcher::serving(TwoWayPage);
   QtClipboard clipboard;
-  MainWindow window{fetcher, clipboard};
+  MainWindow window{fetcher, clipboard, realEnv()};
   std::vector<BatchOpening> opened;
 };
 
