@@ -24,7 +24,7 @@ std::optional<MissingClient> ClientFetcher::missingClient() {
 void ClientFetcher::stop() {
   std::lock_guard lock(openMutex_);
   stopped_ = true;
-  if (client_ != nullptr) client_->stop();
+  if (client_ != nullptr) client_->stopTransfers();
 }
 
 FetchOutcome ClientFetcher::fetchInto(std::string_view url, BodyReceiver& receiver) {

@@ -23,7 +23,7 @@ class HttpClient {
   virtual FetchOutcome get(const LinkParts& link, BodyReceiver& receiver) = 0;
   // Ends the calls of get() in flight as soon as the client can, and every
   // later call at once, with a failure. For good: a stopped client stays so.
-  virtual void stop() = 0;
+  virtual void stopTransfers() = 0;
 };
 
 class ClientFetcher : public StreamingFetcher {

@@ -32,7 +32,7 @@ class CurlSession : public HttpClient {
 
   FetchOutcome get(const LinkParts& link, BodyReceiver& receiver) override;
   // Each transfer looks at least once a second (see runTransfer).
-  void stop() override { stopping_ = true; }
+  void stopTransfers() override { stopping_ = true; }
 
  private:
   struct GlobalStart {

@@ -22,7 +22,7 @@ class WinInetFetcher : public ClientFetcher, private HttpClient {
  private:
   HttpClient* openClient() override;
   FetchOutcome get(const LinkParts& link, BodyReceiver& receiver) override;
-  void stop() override { stopping_ = true; }
+  void stopTransfers() override { stopping_ = true; }
 
   const FetchSettings settings_;
   InternetHandle root_;

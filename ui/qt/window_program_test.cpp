@@ -15,8 +15,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <functional>
-#include <iterator>
 
 #include "convert/link_forms.h"
 #include "drovane_version.h"
@@ -152,9 +152,24 @@ TEST_F(WindowProgramInChildProcess, EscapeEndsTheProgramWithZero) {
 // longer than a program that stops its fetches takes to end.
 constexpr std::chrono::seconds ServerSilence{20};
 
-std::size_t threadsOfThisProcess() {
-  const std::filesystem::directory_iterator tasks("/proc/self/task");
-  return static_cast<std::size_t>(std::distance(begin(tasks), end(tasks)));
+std::string nameInFile(const std::filesystem::path& file) {
+  std::ifstream stream(file);
+  std::string name;
+  std::getline(stream, name);
+  return name;
+}
+
+// The threads of this process that bear its own name: those started with
+// std::thread, the program's and the test's, which keep the name of the
+// thread that started them. Qt names the threads it starts itself (its
+// pool's are "Thread (pooled)"), which come and go as Qt likes.
+std::size_t threadsOfOurOwn() {
+  const std::string processName = nameInFile("/proc/self/comm");
+  std::size_t count = 0;
+  for (const auto& task : std::filesystem::directory_iterator("/proc/self/task")) {
+    if (nameInFile(task.path() / "comm") == processName) ++count;
+  }
+  return count;
 }
 
 // Runs the program, whose startFetchAndClose starts fetches from a server
@@ -163,10 +178,14 @@ std::size_t threadsOfThisProcess() {
 // left no thread behind (the fetches' threads were joined). A program that
 // waited for the server, or let its threads run on, ends with 1 and says
 // why.
-[[noreturn]] void closeDuringFetches(const std::function<void(MainWindow&, const std::string& link)>& startFetchAndClose) {
-  testing::RawHttpServer silent({testing::Script{testing::pauseFor(ServerSilence)}});
+[[noreturn]] void closeDuringFetches(
+    const std::function<void(MainWindow&, const std::string& link)>& startFetchAndClose) {
+  // A script to spare, so that the server's thread still waits for a
+  // connection when the fetches hang up.
+  const testing::Script silence{testing::pauseFor(ServerSilence)};
+  testing::RawHttpServer silent({silence, silence, silence});
   const std::string link = "http://127.0.0.1:" + std::to_string(silent.port()) + "/s/";
-  const std::size_t threadsBefore = threadsOfThisProcess();
+  const std::size_t threadsBefore = threadsOfOurOwn();
   std::chrono::steady_clock::time_point closed;
   int code = -1;
   {
@@ -178,7 +197,7 @@ std::size_t threadsOfThisProcess() {
     code = runWindowProgram(fetcher, {});
   }
   const bool returnedInTime = std::chrono::steady_clock::now() - closed < ServerSilence / 2;
-  const std::size_t threadsAfter = threadsOfThisProcess();
+  const std::size_t threadsAfter = threadsOfOurOwn();
   if (code != 0 || !returnedInTime || threadsAfter != threadsBefore) {
     std::fprintf(stderr, "exit code %d, returned in time: %d, threads %zu before and %zu after\n", code,
                  returnedInTime, threadsBefore, threadsAfter);
