@@ -9,6 +9,7 @@ HttpClient* ClientFetcher::clientLocked() {
 
 HttpClient* ClientFetcher::client() {
   std::lock_guard lock(openMutex_);
+  if (stopped_) return nullptr;
   return clientLocked();
 }
 
@@ -16,6 +17,14 @@ std::optional<MissingClient> ClientFetcher::missingClient() {
   std::lock_guard lock(openMutex_);
   if (clientLocked() != nullptr) return std::nullopt;
   return whyNoClient();
+}
+
+// Under the lock that opening takes, so that a client being opened now is
+// stopped too once it is there.
+void ClientFetcher::stop() {
+  std::lock_guard lock(openMutex_);
+  stopped_ = true;
+  if (client_ != nullptr) client_->stopTransfers();
 }
 
 FetchOutcome ClientFetcher::fetchInto(std::string_view url, BodyReceiver& receiver) {

@@ -2,7 +2,8 @@
 // once (nothing goes out for a bad one); the client is opened by the first
 // fetch that gets past the check and serves every later fetch; a client that
 // cannot be opened fails the fetch with ClientUnavailable, and the next fetch
-// tries again.
+// tries again. A program that ends stops the fetcher, so that the threads it
+// fetches on end with it rather than waiting for slow servers.
 #pragma once
 
 #include <mutex>
@@ -20,12 +21,20 @@ class HttpClient {
  public:
   virtual ~HttpClient() = default;
   virtual FetchOutcome get(const LinkParts& link, BodyReceiver& receiver) = 0;
+  // Ends the calls of get() in flight as soon as the client can, and every
+  // later call at once, with a failure. For good: a stopped client stays so.
+  virtual void stopTransfers() = 0;
 };
 
 class ClientFetcher : public StreamingFetcher {
  public:
   FetchOutcome fetchInto(std::string_view url, BodyReceiver& receiver) final;
   std::optional<MissingClient> missingClient() final;
+
+  // Ends the fetches in flight as soon as the client can (see HttpClient),
+  // and fails every later one at once with ClientUnavailable, opening no
+  // client. Thread-safe; for good.
+  void stop();
 
  protected:
   // The client, or nullptr when it cannot be opened. Called one at a time,
@@ -41,6 +50,7 @@ class ClientFetcher : public StreamingFetcher {
 
   std::mutex openMutex_;
   HttpClient* client_ = nullptr;
+  bool stopped_ = false;  // under openMutex_
 };
 
 }  // namespace drovane

@@ -1,7 +1,8 @@
 // The contract between a program and the shared module that holds its HTTP
-// client: the module exports one C function under FetchModuleEntry that gives
-// the module's client, or nullptr when it cannot be opened (a later call
-// tries again). The client serves until the process ends.
+// client: the module exports one C function under FetchModuleEntry that makes
+// a new client, which the caller owns and deletes while the module is still
+// loaded, or gives nullptr when none can be opened (a later call tries
+// again).
 #pragma once
 
 #include "net/client_fetcher.h"

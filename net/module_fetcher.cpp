@@ -18,7 +18,8 @@ struct OpenedModule {
   std::string why;
 };
 
-// The module is never closed: its client serves the rest of the process.
+// The module is never closed: the code of its client, owned by the fetcher,
+// must stay as long as the fetcher does.
 OpenedModule openModuleClient(const std::string& modulePath) {
   if (modulePath.empty()) return {nullptr, "the program's folder is unknown"};
   void* const module = dlopen(modulePath.c_str(), RTLD_NOW | RTLD_LOCAL);
@@ -38,7 +39,10 @@ ModuleFetcher::ModuleFetcher(std::string modulePath) : modulePath_(std::move(mod
 // itself, and a batch would repeat the same line for every link.
 HttpClient* ModuleFetcher::openClient() {
   OpenedModule opened = openModuleClient(modulePath_);
-  if (opened.client != nullptr) return opened.client;
+  if (opened.client != nullptr) {
+    client_.reset(opened.client);
+    return opened.client;
+  }
   missing_ = {missingFileOf(modulePath_, opened.why)};
   if (!toldWhy_) std::cerr << "drovane: cannot load the HTTP client: " << opened.why << "\n";
   toldWhy_ = true;

@@ -4,9 +4,11 @@
 // section of README.md). A link that fails the checks gives its failure
 // without the module being opened. When the module cannot be opened, the
 // fetch fails with ClientUnavailable and the next fetch tries again;
-// missingClient() names the file that could not be loaded.
+// missingClient() names the file that could not be loaded. The client is
+// the fetcher's own and goes with it.
 #pragma once
 
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -24,6 +26,7 @@ class ModuleFetcher : public ClientFetcher {
   MissingClient whyNoClient() const override { return missing_; }
 
   const std::string modulePath_;
+  std::unique_ptr<HttpClient> client_;  // once opened; the fetch module's
   MissingClient missing_;  // why the last opening failed; under ClientFetcher's lock
   bool toldWhy_ = false;   // the first failure was written to standard error; under the same lock
 };

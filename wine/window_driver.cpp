@@ -5,16 +5,18 @@
 //
 //   window_driver [gtest options] DROVANE_EXE SHORT_LINK LONG_OF_IT LONG_LINK SHORT_OF_IT RELEASE_FILE
 //
-// The simulator holds every answer until RELEASE_FILE exists. The driver
-// makes it once it has looked at the window while a conversion is on its
-// way, and before any conversion whose answer it waits for, so that what it
-// sees of a fetch does not depend on how quickly it looks.
+// The simulator holds every answer while RELEASE_FILE does not exist. The
+// driver removes it before it looks at the window while a conversion is on
+// its way, and makes it once it has looked, and before any conversion whose
+// answer it waits for, so that what it sees of a fetch does not depend on
+// how quickly it looks.
 //
-// It starts drovane.exe once, finds its window by the caption, and runs the
-// DrovaneWindow tests against it in order: the window and every control, the
-// keys, the busy window during a fetch, the conversions, the copies with the
+// Each DrovaneWindow test starts a drovane.exe of its own, finds its window
+// by the caption, and ends it afterwards, so that the tests hold in any
+// order, alone or together: the window and every control, the keys, the
+// busy window during a fetch, the conversions, the copies with the
 // clipboard, Shift+Tab and Space typed into the window brought to the front,
-// the message boxes, and last Esc, which must end the program with 0. Or, with
+// the message boxes, and Esc, which must end the program with 0. Or, with
 //
 //   window_driver [gtest options] --without-window DROVANE_WITHOUT_WINDOW_EXE
 //
@@ -60,8 +62,15 @@ struct DriverArguments {
 };
 DriverArguments arguments;
 
-// Lets the simulator answer, from now on: it holds every answer until the
-// release file exists. Making it again does no harm.
+// Makes the simulator hold its answers from now on, until releaseAnswers():
+// it holds every answer while the release file does not exist.
+void holdAnswers() {
+  const bool removed = DeleteFileA(arguments.releaseFile.c_str()) || GetLastError() == ERROR_FILE_NOT_FOUND;
+  EXPECT_TRUE(removed) << "cannot remove " << arguments.releaseFile << ": error " << GetLastError();
+}
+
+// Lets the simulator answer, from now on, the answers it holds included.
+// Making the release file again does no harm.
 void releaseAnswers() {
   const HANDLE file = CreateFileA(arguments.releaseFile.c_str(), GENERIC_WRITE, 0, nullptr, OPEN_ALWAYS,
                                   FILE_ATTRIBUTE_NORMAL, nullptr);
@@ -105,39 +114,48 @@ std::string messageBoxText(HWND box) {
   return text;
 }
 
-// One drovane.exe for the whole suite, started before its first test; the
-// tests run in the order written and the last one closes it.
+// Whether window belongs to the process.
+bool belongsTo(HWND window, const PROCESS_INFORMATION& process) {
+  DWORD owner = 0;
+  GetWindowThreadProcessId(window, &owner);
+  return owner == process.dwProcessId;
+}
+
+// A drovane.exe for each test, started before it and ended after it.
 class DrovaneWindow : public ::testing::Test {
  protected:
-  static void SetUpTestSuite() {
-    process_ = start(arguments.program);
-    if (!process_) return;
-    // Shown only once every control is made and placed.
-    waitFor([&] { return (main_ = windowCaptioned(InitialWindowCaption)) != nullptr && IsWindowVisible(main_); });
-  }
-
-  static void TearDownTestSuite() {
-    if (!process_) return;
-    if (WaitForSingleObject(process_->hProcess, 0) != WAIT_OBJECT_0) TerminateProcess(process_->hProcess, 1);
-    closeHandles(*process_);
-    process_.reset();
-  }
-
+  // The window is the one of this test's program: another test's, on its
+  // way out, may still bear the same caption.
   void SetUp() override {
+    process_ = start(arguments.program);
     ASSERT_TRUE(process_) << "cannot start " << arguments.program;
-    ASSERT_NE(main_, nullptr) << "no window with the initial caption";
-    ASSERT_EQ(WaitForSingleObject(process_->hProcess, 0), static_cast<DWORD>(WAIT_TIMEOUT)) << "the program has ended";
+    // Shown only once every control is made and placed.
+    ASSERT_TRUE(waitFor([&] {
+      main_ = windowCaptioned(InitialWindowCaption);
+      return main_ != nullptr && belongsTo(main_, *process_) && IsWindowVisible(main_);
+    })) << "no window with the initial caption";
   }
 
-  static HWND control(int id) { return GetDlgItem(main_, id); }
-  static HWND box(EditBox which) { return control(EditBoxes[static_cast<std::size_t>(which)].id); }
-  static HWND button(ButtonCommand command) { return control(buttonFor(command)); }
-  static bool focusReaches(HWND target, std::chrono::milliseconds limit = 5s) {
+  // A program that is still running is ended, and waited for, so that its
+  // window is gone before the next test looks for its own.
+  void TearDown() override {
+    if (!process_) return;
+    if (WaitForSingleObject(process_->hProcess, 0) != WAIT_OBJECT_0) {
+      TerminateProcess(process_->hProcess, 1);
+      WaitForSingleObject(process_->hProcess, 15'000);
+    }
+    closeHandles(*process_);
+  }
+
+  HWND control(int id) const { return GetDlgItem(main_, id); }
+  HWND box(EditBox which) const { return control(EditBoxes[static_cast<std::size_t>(which)].id); }
+  HWND button(ButtonCommand command) const { return control(buttonFor(command)); }
+  bool focusReaches(HWND target, std::chrono::milliseconds limit = 5s) const {
     return waitFor([&] { return focusOf(main_) == target; }, limit);
   }
 
   // Checks the message box a command shows, then dismisses it with OK.
-  static void expectMessageBox(std::string_view expected) {
+  void expectMessageBox(std::string_view expected) const {
     HWND shown = findMessageBox(main_);
     ASSERT_NE(shown, nullptr) << "no message box";
     EXPECT_EQ(messageBoxText(shown), expected);
@@ -147,7 +165,7 @@ class DrovaneWindow : public ::testing::Test {
   }
 
   // Types Tab until the control has the focus, at most once round.
-  static bool tabTo(HWND target) {
+  bool tabTo(HWND target) const {
     for (std::size_t presses = 0; presses <= tabOrder().size(); ++presses) {
       if (focusReaches(target, 1s)) return true;
       typeKeys({VK_TAB});
@@ -155,8 +173,8 @@ class DrovaneWindow : public ::testing::Test {
     return false;
   }
 
-  static inline std::optional<PROCESS_INFORMATION> process_;
-  static inline HWND main_ = nullptr;
+  std::optional<PROCESS_INFORMATION> process_;
+  HWND main_ = nullptr;
 };
 
 // The DPI of the screen the window is on, the only one. Wine 8 answers
@@ -306,6 +324,7 @@ TEST_F(DrovaneWindow, EnterAndF1DoNothing) {
 // release), the window keeps answering messages and runs no other command;
 // once the answer is let go, the conversion ends all the same.
 TEST_F(DrovaneWindow, RefusesCommandsWhileAConversionFetches) {
+  holdAnswers();
   setTextOf(box(EditBox::ShortLink), arguments.shortLink);
   SendMessageA(button(ButtonCommand::ShortToLong), BM_CLICK, 0, 0);
   EXPECT_NE(SendMessageTimeoutA(main_, WM_NULL, 0, 0, SMTO_ABORTIFHUNG, 500, nullptr), 0)
@@ -319,8 +338,6 @@ TEST_F(DrovaneWindow, RefusesCommandsWhileAConversionFetches) {
 }
 
 TEST_F(DrovaneWindow, ConvertsBothWaysAndKeepsTheInput) {
-  // Answers at once: the busy window's test let them go already, unless it
-  // was left out.
   releaseAnswers();
   const struct {
     EditBox from;
@@ -345,10 +362,9 @@ TEST_F(DrovaneWindow, ConvertsBothWaysAndKeepsTheInput) {
 
 // A character GBK cannot hold, typed or pasted into the input box, fails the
 // conversion: no "?" or look-alike is fetched in its place. Its copy fails
-// too; the box is given back its link afterwards.
+// too.
 TEST_F(DrovaneWindow, InputThatGbkCannotHoldFailsTheConversionAndTheCopy) {
   const std::wstring typed = L"http://127.0.0.1/s/\u00C0\U0001F600";
-  const std::string before = textOf(box(EditBox::ShortLink));
   setWideTextOf(box(EditBox::ShortLink), typed);
   setTextOf(box(EditBox::LongLink), "");
   SendMessageA(button(ButtonCommand::ShortToLong), BM_CLICK, 0, 0);
@@ -357,10 +373,11 @@ TEST_F(DrovaneWindow, InputThatGbkCannotHoldFailsTheConversionAndTheCopy) {
   EXPECT_EQ(wideTextOf(box(EditBox::ShortLink)), typed) << "the input box changed";
   SendMessageA(button(ButtonCommand::CopyShortLink), BM_CLICK, 0, 0);
   EXPECT_EQ(textOf(main_), ShortLinkCopyFailedText);
-  setTextOf(box(EditBox::ShortLink), before);
 }
 
 TEST_F(DrovaneWindow, CopiesEitherBoxToTheClipboardAndSaysSoInTheCaption) {
+  setTextOf(box(EditBox::ShortLink), arguments.shortLink);
+  setTextOf(box(EditBox::LongLink), arguments.longLink);
   const struct {
     ButtonCommand command;
     EditBox from;
@@ -417,7 +434,7 @@ TEST_F(DrovaneWindow, BlankInputShowsThePromptAndKeepsTheOtherBox) {
   EXPECT_EQ(textOf(box(EditBox::LongLink)), longLink);
 }
 
-// Last: Esc in an edit box closes the window, and the program ends with 0.
+// Esc in an edit box closes the window, and the program ends with 0.
 TEST_F(DrovaneWindow, EscapeEndsTheProgramWithZero) {
   PostMessageA(box(EditBox::LongLink), WM_KEYDOWN, VK_ESCAPE, 0);
   EXPECT_EQ(exitCodeOf(*process_), std::optional<DWORD>(0));

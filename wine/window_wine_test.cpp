@@ -94,7 +94,7 @@ TEST_P(WindowInLocale, LaysOutConvertsCopiesAndClosesOnEsc) {
       "", LocaleRunLimit);
   EXPECT_EQ(run.exitCode, 0) << run.out << run.err;
   EXPECT_NE(run.out.find("[       OK ] DrovaneWindow.EscapeEndsTheProgramWithZero"), std::string::npos)
-      << "the driver did not run to its last test\n" << run.out;
+      << "the driver did not run its Esc test\n" << run.out;
   EXPECT_TRUE(printed(run.out, "window DPI: 96")) << "not at 96 DPI\n" << run.out;
   EXPECT_TRUE(printed(run.out, "ANSI code page: " + std::string(GetParam().codePage)))
       << "not in the locale's code page\n" << run.out;

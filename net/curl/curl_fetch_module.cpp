@@ -1,7 +1,5 @@
 // The libcurl client as a shared module, for programs that should start
 // without libcurl and the libraries it pulls in (see module_fetcher.h).
-#include <memory>
-#include <mutex>
 #include <string_view>
 
 #include "net/curl/curl_session.h"
@@ -9,11 +7,7 @@
 #include "net/fetch_module.h"
 
 extern "C" __attribute__((visibility("default"))) drovane::HttpClient* drovane_module_http_client() {
-  static std::mutex openMutex;
-  static std::unique_ptr<drovane::CurlSession> session;
-  std::lock_guard lock(openMutex);
-  if (!session) session = drovane::CurlSession::open(drovane::processFetchSettings());
-  return session.get();
+  return drovane::CurlSession::open(drovane::processFetchSettings()).release();
 }
 
 // The name the loader looks up must be the one defined above.

@@ -28,7 +28,7 @@ bool CurlSession::startSharing() {
 FetchOutcome CurlSession::get(const LinkParts& link, BodyReceiver& receiver) {
   const EasyHandlePool::Lease handle = handles_->take();
   if (!handle) return FetchOutcome{{}, FetchFailure::ClientUnavailable, 0};
-  return runTransfer(handle.transfer(), link, settings_, trust_, receiver);
+  return runTransfer(handle.transfer(), link, settings_, trust_, receiver, stopping_);
 }
 
 void CurlSession::lockShare(CURL*, curl_lock_data data, curl_lock_access, void* session) {

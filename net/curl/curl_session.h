@@ -11,6 +11,7 @@
 #include <curl/curl.h>
 
 #include <array>
+#include <atomic>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -30,6 +31,8 @@ class CurlSession : public HttpClient {
   CurlSession& operator=(const CurlSession&) = delete;
 
   FetchOutcome get(const LinkParts& link, BodyReceiver& receiver) override;
+  // Each transfer looks at least once a second (see runTransfer).
+  void stopTransfers() override { stopping_ = true; }
 
  private:
   struct GlobalStart {
@@ -53,6 +56,7 @@ class CurlSession : public HttpClient {
   const FetchSettings settings_;
   SharedTrustStore trust_;
   const GlobalStart global_;
+  std::atomic<bool> stopping_{false};
   std::array<std::mutex, CURL_LOCK_DATA_LAST> locks_;
   ShareHandle share_{nullptr, &curl_share_cleanup};
   std::optional<EasyHandlePool> handles_;  // once the store is there

@@ -269,16 +269,21 @@ void noteWhereItWent(CURL* easy, FetchDetails& details) {
 // with the work rather than with a wait: the first wait of
 // curl_easy_perform can find no connection to wait for yet, and only
 // polls its wake-up pair, a system call a fetch that a batch could spare.
-CURLcode perform(const TransferHandle& handle) {
+// A transfer that is stopped is taken off the multi handle unfinished, which
+// ends it whatever state it is in, the name lookup included.
+CURLcode perform(const TransferHandle& handle, const std::atomic<bool>& stopping) {
+  if (stopping) return CURLE_ABORTED_BY_CALLBACK;
   if (curl_multi_add_handle(handle.multi, handle.easy) != CURLM_OK) return CURLE_FAILED_INIT;
   int running = 0;
   CURLMcode step = curl_multi_perform(handle.multi, &running);
-  while (step == CURLM_OK && running > 0) {
-    // At most a second, so that the idle check runs at least that often.
+  while (step == CURLM_OK && running > 0 && !stopping) {
+    // At most a second, so that the idle check, and the check for a stop,
+    // run at least that often.
     step = curl_multi_wait(handle.multi, nullptr, 0, 1000, nullptr);
     if (step == CURLM_OK) step = curl_multi_perform(handle.multi, &running);
   }
   CURLcode code = step == CURLM_OUT_OF_MEMORY ? CURLE_OUT_OF_MEMORY : CURLE_FAILED_INIT;
+  if (stopping) code = CURLE_ABORTED_BY_CALLBACK;
   int left = 0;
   while (const CURLMsg* message = curl_multi_info_read(handle.multi, &left)) {
     if (message->msg == CURLMSG_DONE && message->easy_handle == handle.easy) code = message->data.result;
@@ -292,7 +297,7 @@ CURLcode perform(const TransferHandle& handle) {
 // The handle points into this frame (state, error text, URL, headers) until
 // it is reset; its owner resets it before anyone else may use it.
 FetchOutcome runTransfer(const TransferHandle& handle, const LinkParts& link, const FetchSettings& settings,
-                         SharedTrustStore& trust, BodyReceiver& receiver) {
+                         SharedTrustStore& trust, BodyReceiver& receiver, const std::atomic<bool>& stopping) {
   TransferState state(settings, handle.connections, trust, receiver);
   std::array<char, CURL_ERROR_SIZE> errorText{};
   const std::string url = requestUrl(link);
@@ -304,7 +309,7 @@ FetchOutcome runTransfer(const TransferHandle& handle, const LinkParts& link, co
   options.set(CURLOPT_ERRORBUFFER, errorText.data());
   if (!headers || !options.allTook()) return FetchOutcome{{}, FetchFailure::ClientUnavailable, 0};
 
-  const CURLcode code = perform(handle);
+  const CURLcode code = perform(handle, stopping);
   FetchOutcome outcome;
   curl_easy_getinfo(handle.easy, CURLINFO_RESPONSE_CODE, &outcome.status);
   outcome.failure = failureOf(code, state, outcome.status);

@@ -3,6 +3,8 @@
 
 #include <curl/curl.h>
 
+#include <atomic>
+
 #include "net/body_receiver.h"
 #include "net/curl/connection_watch.h"
 #include "net/curl/trust_store.h"
@@ -28,8 +30,9 @@ struct TransferHandle {
 // nothing is decoded. The final answer's body goes to receiver as it
 // arrives; the transfer ends as soon as the receiver wants no more. A TLS
 // connection trusts the certificates of `trust`, checked as libcurl checks
-// them (the peer's chain and its name).
+// them (the peer's chain and its name). Once `stopping` holds, the transfer
+// ends within a second, failed, and one that starts then ends at once.
 FetchOutcome runTransfer(const TransferHandle& handle, const LinkParts& link, const FetchSettings& settings,
-                         SharedTrustStore& trust, BodyReceiver& receiver);
+                         SharedTrustStore& trust, BodyReceiver& receiver, const std::atomic<bool>& stopping);
 
 }  // namespace drovane

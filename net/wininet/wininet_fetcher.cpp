@@ -24,7 +24,7 @@ FetchOutcome WinInetFetcher::get(const LinkParts& parts, BodyReceiver& receiver)
   if (link->scheme != INTERNET_SCHEME_HTTP && link->scheme != INTERNET_SCHEME_HTTPS) {
     return FetchOutcome{{}, FetchFailure::UnsupportedScheme, 0};
   }
-  return runRequest(root_.get(), *link, settings_, receiver);
+  return runRequest(root_.get(), *link, settings_, receiver, stopping_);
 }
 
 }  // namespace drovane

@@ -5,6 +5,8 @@
 // connection of its own. WinINet keeps the cookies.
 #pragma once
 
+#include <atomic>
+
 #include "net/client_fetcher.h"
 #include "net/fetch_settings.h"
 #include "net/wininet/wininet_handle.h"
@@ -20,9 +22,11 @@ class WinInetFetcher : public ClientFetcher, private HttpClient {
  private:
   HttpClient* openClient() override;
   FetchOutcome get(const LinkParts& link, BodyReceiver& receiver) override;
+  void stopTransfers() override { stopping_ = true; }
 
   const FetchSettings settings_;
   InternetHandle root_;
+  std::atomic<bool> stopping_{false};
 };
 
 }  // namespace drovane

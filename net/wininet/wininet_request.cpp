@@ -76,10 +76,11 @@ bool readAvailable(HINTERNET request, std::string& chunk, DWORD& count) {
 }
 
 // Reads the body chunk by chunk, each passed on as it arrives, until the
-// end, a failed read, the cap, the whole fetch's time limit or the
+// end, a failed read, the cap, the whole fetch's time limit, a stop or the
 // receiver's "enough"; what arrived has been passed on in every case. A
 // read that timed out waited the idle time for the server.
-void readBody(HINTERNET request, const FetchSettings& settings, BodyReceiver& receiver, FetchOutcome& outcome) {
+void readBody(HINTERNET request, const FetchSettings& settings, BodyReceiver& receiver,
+              const std::atomic<bool>& stopping, FetchOutcome& outcome) {
   using enum ExpiredWait::Kind;
   const std::optional<std::string> lengthText = contentLengthText(request);
   BodyRelay relay(receiver, settings.bodyCap);
@@ -99,6 +100,8 @@ void readBody(HINTERNET request, const FetchSettings& settings, BodyReceiver& re
     } else if (Clock::now() > deadline) {
       outcome.failure = FetchFailure::TimedOut;
       outcome.details.expiredWait = {Total, settings.totalTimeout};
+    } else if (stopping) {
+      outcome.failure = FetchFailure::TransferBroken;
     }
   }
   // No status line at all, or fewer bytes than announced (unless the rest
@@ -136,7 +139,7 @@ void setTransferTimeouts(HINTERNET handle, const FetchSettings& settings) {
 }
 
 FetchOutcome runRequest(HINTERNET root, const CrackedLink& link, const FetchSettings& settings,
-                        BodyReceiver& receiver) {
+                        BodyReceiver& receiver, const std::atomic<bool>& stopping) {
   FetchOutcome outcome;
   outcome.details.peer = link.host + ":" + std::to_string(link.port);
   const InternetHandle connection(InternetConnectA(root, link.host.c_str(), link.port, link.user.c_str(),
@@ -148,13 +151,15 @@ FetchOutcome runRequest(HINTERNET root, const CrackedLink& link, const FetchSett
       HttpOpenRequestA(connection.get(), "GET", link.target.c_str(), "HTTP/1.0", nullptr, nullptr, flags, 0));
   if (!request) return failedWithLastError(outcome);
   setTransferTimeouts(request.get(), settings);
+  // WinINet connects here, so that this is the first step that waits.
+  if (stopping) return FetchOutcome{{}, FetchFailure::TransferBroken, 0};
   if (!HttpSendRequestA(request.get(), AcceptHeader, sizeof AcceptHeader - 1, nullptr, 0)) {
     return failedWithLastError(outcome);
   }
   outcome.status = statusCode(request.get());
   outcome.details.peer = peerOf(request.get(), link);
   outcome.details.retryAfter = retryAfterOf(request.get());
-  readBody(request.get(), settings, receiver, outcome);
+  readBody(request.get(), settings, receiver, stopping, outcome);
   return outcome;
 }
 

@@ -302,7 +302,6 @@ TEST_F(BatchCommandsTest, AWindowClosedDuringARunHearsNothingMore) {
   env.joinWorkers();
   thread.runPostedTasks();
   EXPECT_EQ(view.changed.size(), heard);
-  EXPECT_FALSE(batchRunsInFlight());
 }
 
 TEST_F(BatchCommandsTest, TheTimeLeftFollowsThePaceOfTheRunSoFar) {

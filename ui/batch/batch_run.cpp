@@ -12,18 +12,6 @@
 namespace drovane {
 namespace {
 
-std::atomic<int> runsInFlight{0};
-
-// Counts a run's thread from before it starts until its work, which may
-// touch the fetcher, is destroyed.
-class InFlight {
- public:
-  InFlight() { ++runsInFlight; }
-  ~InFlight() { --runsInFlight; }
-  InFlight(const InFlight&) = delete;
-  InFlight& operator=(const InFlight&) = delete;
-};
-
 // A window converts links in whichever direction each one's form asks for,
 // and fetches each repeated link once.
 PipelineOptions pipelineOptionsOf(const BatchSettings& settings) {
@@ -31,8 +19,6 @@ PipelineOptions pipelineOptionsOf(const BatchSettings& settings) {
 }
 
 }  // namespace
-
-bool batchRunsInFlight() { return runsInFlight > 0; }
 
 // Shared by the run's threads, the tasks it posts and the BatchRun. What the
 // threads report waits in `pending` until the window's thread takes it; one
@@ -131,7 +117,7 @@ BatchRun::BatchRun(std::vector<RowWork> work, const BatchSettings& settings, std
                                                               static_cast<std::size_t>(settings.jobs)));
   state_ = std::make_shared<State>(std::move(work), settings, std::move(polite), std::move(thread), env,
                                    std::move(deliver));
-  Worker worker = env.startWorker([state = state_, workers, &env, counted = std::make_shared<InFlight>()] {
+  Worker worker = env.startWorker([state = state_, workers, &env] {
     state->run(state, workers, env);
   });
   started_ = worker.started();

@@ -47,7 +47,8 @@ class BatchRun {
   // are done: a run that is stopped lets its fetches in flight end on their
   // own, and a window's next run, through the same polite fetcher, counts
   // them. env, and the fetcher behind polite, must outlive every run's
-  // threads, as the real env and a program's fetcher do.
+  // threads: a program joins them through its env (stoppable_env.h) before
+  // its fetcher goes.
   BatchRun(std::vector<RowWork> work, const BatchSettings& settings, std::shared_ptr<PoliteFetcher> polite,
            WindowThread thread, Env& env, Deliver deliver);
   // Stops the run as stop() does, dropping what it has not delivered.
@@ -69,9 +70,5 @@ class BatchRun {
   std::shared_ptr<State> state_;
   bool started_ = false;
 };
-
-// Whether some run's threads still fetch, stopped or not: a program ending
-// meanwhile must not take its fetcher away under them.
-bool batchRunsInFlight();
 
 }  // namespace drovane

@@ -1,12 +1,11 @@
 #include "ui/qt/batch_window_opener.h"
 
-#include "env/real_env.h"
 #include "ui/qt/qt_paths.h"
 
 namespace drovane {
 
-BatchWindowOpener::BatchWindowOpener(PageFetcher& fetcher, Clipboard& clipboard)
-    : fetcher_(fetcher), clipboard_(clipboard), env_(realEnv()) {}
+BatchWindowOpener::BatchWindowOpener(PageFetcher& fetcher, Clipboard& clipboard, Env& env)
+    : fetcher_(fetcher), clipboard_(clipboard), env_(env) {}
 
 BatchWindowOpener::~BatchWindowOpener() = default;
 

@@ -17,9 +17,9 @@ namespace drovane {
 
 class BatchWindowOpener {
  public:
-  // fetcher and clipboard must outlive the opener, and the opener and
-  // fetcher every run's threads (see BatchRun).
-  BatchWindowOpener(PageFetcher& fetcher, Clipboard& clipboard);
+  // fetcher, clipboard and env must outlive the opener, and the opener and
+  // fetcher every run's threads, which env starts (see BatchRun).
+  BatchWindowOpener(PageFetcher& fetcher, Clipboard& clipboard, Env& env);
   ~BatchWindowOpener();
   BatchWindowOpener(const BatchWindowOpener&) = delete;
   BatchWindowOpener& operator=(const BatchWindowOpener&) = delete;

@@ -12,7 +12,6 @@
 #include <QWindow>
 #include <limits>
 
-#include "env/real_env.h"
 #include "ui/main/command_texts.h"
 #include "ui/qt/batch_drop.h"
 #include "ui/qt/message_boxes.h"
@@ -34,10 +33,10 @@ void paintBlackOnWhite(QLineEdit* box) {
 
 QString controlObjectName(int id) { return QStringLiteral("control_%1").arg(id, 0, 16); }
 
-MainWindow::MainWindow(PageFetcher& fetcher, Clipboard& clipboard)
+MainWindow::MainWindow(PageFetcher& fetcher, Clipboard& clipboard, Env& env)
     : QWidget(nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                            Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint),
-      runner_(*this, clipboard, fetcher, windowThread(), realEnv()) {
+      runner_(*this, clipboard, fetcher, windowThread(), env) {
   setObjectName(controlObjectName(MainWindowId));
   setWindowTitle(fromGbk(InitialWindowCaption));
   setWindowIcon(QIcon(QStringLiteral(":/drovane/drovane.png")));

@@ -14,6 +14,7 @@
 #include <array>
 #include <functional>
 
+#include "env/env.h"
 #include "net/page_fetcher.h"
 #include "ui/clipboard/clipboard.h"
 #include "ui/runner/command_runner.h"
@@ -33,9 +34,9 @@ class MainWindow : public QWidget, public WindowServices {
   Q_OBJECT
 
  public:
-  // fetcher and clipboard must outlive the window, and fetcher every
-  // conversion the window started (see CommandRunner).
-  MainWindow(PageFetcher& fetcher, Clipboard& clipboard);
+  // fetcher, clipboard and env must outlive the window, and fetcher every
+  // conversion the window started on env's threads (see CommandRunner).
+  MainWindow(PageFetcher& fetcher, Clipboard& clipboard, Env& env);
   ~MainWindow() override;
 
   std::optional<Text> readBoxText(EditBox box) override;

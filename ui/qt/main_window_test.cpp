@@ -13,6 +13,7 @@
 #include <memory>
 
 #include "convert/link_forms.h"
+#include "env/real_env.h"
 #include "convert/page_markers.h"
 #include "testsupport/net/fake_fetcher.h"
 #include "ui/main/command_texts.h"
@@ -47,7 +48,7 @@ QString utf8(const char8_t* text) { return QString::fromUtf8(text); }
 class MainWindowTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    window_ = std::make_unique<MainWindow>(fetcher_, clipboard_);
+    window_ = std::make_unique<MainWindow>(fetcher_, clipboard_, realEnv());
     window_->show();
     ASSERT_TRUE(QTest::qWaitForWindowActive(window_.get()));
   }

@@ -9,15 +9,14 @@
 #include <QWindow>
 #include <cerrno>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <functional>
 #include <iostream>
 #include <optional>
 
 #include "drovane_version.h"
+#include "env/stoppable_env.h"
 #include "text/gbk_encoding.h"
-#include "ui/batch/batch_run.h"
 #include "ui/qt/batch_window_opener.h"
 #include "ui/qt/display_check.h"
 #include "ui/qt/main_window.h"
@@ -139,13 +138,16 @@ int failStartup() {
 
 // The window shown first is the one whose closing ends the program: the
 // main window, whose batch window then goes with it; or the batch window
-// alone.
-int runWindowProgram(PageFetcher& fetcher, const WindowProgramOptions& options) {
+// alone. The env is made before the windows so that it goes after them: the
+// windows stop their runs as they go, and then the env joins the threads,
+// whose fetches the stopped fetcher ends and whose sleeps the env cuts short.
+int runWindowProgram(ClientFetcher& fetcher, const WindowProgramOptions& options) {
   if (!windowSystemReady()) return failStartup();
+  StoppableEnv env;
   QtClipboard clipboard;
-  MainWindow window(fetcher, clipboard);
+  MainWindow window(fetcher, clipboard, env);
   if (!windowMade(window)) return failStartup();
-  BatchWindowOpener batch(fetcher, clipboard);
+  BatchWindowOpener batch(fetcher, clipboard, env);
   window.setBatchOpener([&batch](const BatchOpening& request) {
     batch.open(request).setAttribute(Qt::WA_QuitOnClose, false);
   });
@@ -160,10 +162,7 @@ int runWindowProgram(PageFetcher& fetcher, const WindowProgramOptions& options) 
 
   if (!options.batch) window.show();
   const int exitCode = QApplication::exec();
-  if (window.conversionRunning() || batchRunsInFlight()) {
-    std::fflush(nullptr);
-    std::_Exit(exitCode);
-  }
+  fetcher.stop();
   return exitCode;
 }
 

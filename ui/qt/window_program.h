@@ -18,7 +18,7 @@
 #include <string>
 #include <vector>
 
-#include "net/page_fetcher.h"
+#include "net/client_fetcher.h"
 #include "ui/qt/display_check.h"
 
 namespace drovane {
@@ -53,8 +53,10 @@ int failStartup();
 // Runs the window (or with batch, the batch window) with fetcher and the
 // system clipboard, and gives the exit code: 0 once the window is closed, -1
 // when it could not be made. Closing the main window closes the batch window
-// too. When the program ends while a conversion or a batch fetches, the
-// process ends here at once with 0, abandoning the fetches.
-int runWindowProgram(PageFetcher& fetcher, const WindowProgramOptions& options);
+// too. Once the windows are closed the fetcher is stopped, and the threads
+// they fetched on have all ended when this returns: a conversion or a batch
+// that still fetches is given up, within about a second, so that the
+// program can end as every program does.
+int runWindowProgram(ClientFetcher& fetcher, const WindowProgramOptions& options);
 
 }  // namespace drovane

@@ -12,11 +12,15 @@
 #include <QScreen>
 #include <QImage>
 #include <QTemporaryDir>
+#include <cstdio>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <functional>
 
 #include "convert/link_forms.h"
 #include "drovane_version.h"
+#include "env/real_env.h"
 #include "net/module_fetcher.h"
 #include "simulator/sample_shares.h"
 #include "testsupport/child_process.h"
@@ -75,7 +79,7 @@ TEST_F(WindowProgram, ConvertsAgainstTheSimulatorWhileStayingResponsive) {
   const simulator::SampleShare& share = simulator::SampleShares[1];
   ModuleFetcher fetcher(besideProgram(DROVANE_CURL_FETCH_MODULE));
   QtClipboard clipboard;
-  MainWindow window(fetcher, clipboard);
+  MainWindow window(fetcher, clipboard, realEnv());
   window.show();
   ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
   auto* shortBox = findControl<QLineEdit>(window, ShortBoxId);
@@ -144,50 +148,96 @@ TEST_F(WindowProgramInChildProcess, EscapeEndsTheProgramWithZero) {
       ::testing::ExitedWithCode(0), "");
 }
 
-// Closed while a fetch waits for an answer that does not come, the program
-// ends inside its run with 0 (the 42 after it is never reached) instead of
-// waiting for the fetch.
-TEST_F(WindowProgramInChildProcess, ClosingDuringAFetchEndsAtOnceWithZero) {
-  EXPECT_EXIT(
-      {
-        testing::RawHttpServer silent({testing::Script{testing::pauseFor(std::chrono::seconds(20))}});
-        ModuleFetcher fetcher(besideProgram(DROVANE_CURL_FETCH_MODULE));
-        whenWindowActive([&](MainWindow& window) {
-          window.writeBoxText(EditBox::ShortLink, "http://127.0.0.1:" + std::to_string(silent.port()) + "/s/x");
-          QTest::mouseClick(findControl<QPushButton>(window, ShortToLongId), Qt::LeftButton);
-          if (!window.conversionRunning()) std::_Exit(3);
-          pressEscape();
-        });
-        runWindowProgram(fetcher, {});
-        std::_Exit(42);
-      },
-      ::testing::ExitedWithCode(0), "");
+// How long the loopback server below keeps silent after a request, far
+// longer than a program that stops its fetches takes to end.
+constexpr std::chrono::seconds ServerSilence{20};
+
+std::string nameInFile(const std::filesystem::path& file) {
+  std::ifstream stream(file);
+  std::string name;
+  std::getline(stream, name);
+  return name;
+}
+
+// The threads of this process that bear its own name: those started with
+// std::thread, the program's and the test's, which keep the name of the
+// thread that started them. Qt names the threads it starts itself (its
+// pool's are "Thread (pooled)"), which come and go as Qt likes.
+std::size_t threadsOfOurOwn() {
+  const std::string processName = nameInFile("/proc/self/comm");
+  std::size_t count = 0;
+  for (const auto& task : std::filesystem::directory_iterator("/proc/self/task")) {
+    if (nameInFile(task.path() / "comm") == processName) ++count;
+  }
+  return count;
+}
+
+// Runs the program, whose startFetchAndClose starts fetches from a server
+// that never answers and then closes the window; ends the child process
+// with 0 when the run gave 0 before the server's silence was half over and
+// left no thread behind (the fetches' threads were joined). A program that
+// waited for the server, or let its threads run on, ends with 1 and says
+// why.
+[[noreturn]] void closeDuringFetches(
+    const std::function<void(MainWindow&, const std::string& link)>& startFetchAndClose) {
+  // A script to spare, so that the server's thread still waits for a
+  // connection when the fetches hang up.
+  const testing::Script silence{testing::pauseFor(ServerSilence)};
+  testing::RawHttpServer silent({silence, silence, silence});
+  const std::string link = "http://127.0.0.1:" + std::to_string(silent.port()) + "/s/";
+  const std::size_t threadsBefore = threadsOfOurOwn();
+  std::chrono::steady_clock::time_point closed;
+  int code = -1;
+  {
+    ModuleFetcher fetcher(besideProgram(DROVANE_CURL_FETCH_MODULE));
+    whenWindowActive([&](MainWindow& window) {
+      startFetchAndClose(window, link);
+      closed = std::chrono::steady_clock::now();
+    });
+    code = runWindowProgram(fetcher, {});
+  }
+  const bool returnedInTime = std::chrono::steady_clock::now() - closed < ServerSilence / 2;
+  const std::size_t threadsAfter = threadsOfOurOwn();
+  if (code != 0 || !returnedInTime || threadsAfter != threadsBefore) {
+    std::fprintf(stderr, "exit code %d, returned in time: %d, threads %zu before and %zu after\n", code,
+                 returnedInTime, threadsBefore, threadsAfter);
+    std::_Exit(1);
+  }
+  std::_Exit(0);
+}
+
+// Closed while a conversion waits for an answer that does not come, the
+// program stops the fetch and returns from its run with 0.
+TEST_F(WindowProgramInChildProcess, ClosingDuringAFetchStopsItAndReturnsWithZero) {
+  EXPECT_EXIT(closeDuringFetches([](MainWindow& window, const std::string& link) {
+                window.writeBoxText(EditBox::ShortLink, link + "x");
+                QTest::mouseClick(findControl<QPushButton>(window, ShortToLongId), Qt::LeftButton);
+                if (!window.conversionRunning()) std::_Exit(3);
+                pressEscape();
+              }),
+              ::testing::ExitedWithCode(0), "");
 }
 
 // Ctrl+B opens the batch window beside the main window. Closing the main
-// window while a batch fetch waits for an answer that does not come ends
-// the program at once with 0, the batch window with it.
-TEST_F(WindowProgramInChildProcess, ClosingTheMainWindowDuringABatchEndsAtOnceWithZero) {
+// window while a batch waits for answers that do not come closes the batch
+// window with it, stops the batch's fetches and returns with 0.
+TEST_F(WindowProgramInChildProcess, ClosingTheMainWindowDuringABatchStopsItAndReturnsWithZero) {
   EXPECT_EXIT(
       {
         QTemporaryDir settings;
         QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, settings.path());
-        testing::RawHttpServer silent({testing::Script{testing::pauseFor(std::chrono::seconds(20))}});
-        ModuleFetcher fetcher(besideProgram(DROVANE_CURL_FETCH_MODULE));
-        whenWindowActive([&](MainWindow& window) {
+        closeDuringFetches([](MainWindow& window, const std::string& link) {
           QTest::keyClick(&window, Qt::Key_B, Qt::ControlModifier);
           BatchWindow* batch = nullptr;
           for (QWidget* widget : QApplication::topLevelWidgets()) {
             if (auto* found = qobject_cast<BatchWindow*>(widget)) batch = found;
           }
           if (batch == nullptr || !batch->isVisible()) std::_Exit(3);
-          batch->useText(QStringLiteral("http://127.0.0.1:%1/s/Silent1 http://127.0.0.1:%1/s/Silent2").arg(silent.port()));
+          batch->useText(QString::fromStdString(link + "Silent1 " + link + "Silent2"));
           QTest::mouseClick(batch->findChild<QPushButton*>(QStringLiteral("batch_start")), Qt::LeftButton);
           if (!batch->commands().running()) std::_Exit(4);
           window.close();
         });
-        runWindowProgram(fetcher, {});
-        std::_Exit(42);
       },
       ::testing::ExitedWithCode(0), "");
 }
@@ -210,7 +260,7 @@ TEST_F(WindowProgramInChildProcess, IsPlacedCentredOnAScreenSmallerThanTheWindow
       {
         ModuleFetcher fetcher(besideProgram(DROVANE_CURL_FETCH_MODULE));
         QtClipboard clipboard;
-        const MainWindow window(fetcher, clipboard);
+        const MainWindow window(fetcher, clipboard, realEnv());
         const bool centred = QGuiApplication::primaryScreen()->size() == QSize(400, 100) &&
                              window.frameGeometry() == QRect(-40, -38, 481, 177);
         std::_Exit(centred ? 0 : 1);
@@ -314,7 +364,7 @@ TEST(WindowProgramProcess, ReportsAWriteErrorOfItsAnswer) {
 QSize clientAreaSize() {
   ModuleFetcher fetcher(besideProgram(DROVANE_CURL_FETCH_MODULE));
   QtClipboard clipboard;
-  MainWindow window(fetcher, clipboard);
+  MainWindow window(fetcher, clipboard, realEnv());
   window.show();
   EXPECT_TRUE(QTest::qWaitForWindowExposed(&window));
   return window.size();

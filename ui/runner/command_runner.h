@@ -29,9 +29,9 @@ namespace drovane {
 class CommandRunner {
  public:
   // window, clipboard, fetcher and env must outlive the runner; fetcher must
-  // also outlive every fetch the runner started, which a program whose
-  // fetcher lives until the process ends has for free. The fetches run on
-  // workers that env starts and the runner lets go of.
+  // also outlive every fetch the runner started. The fetches run on workers
+  // that env starts and the runner lets go of: a program joins them through
+  // its env (stoppable_env.h) before its fetcher goes.
   CommandRunner(WindowServices& window, Clipboard& clipboard, PageFetcher& fetcher, WindowThread windowThread,
                 Env& env);
   ~CommandRunner();

@@ -1,11 +1,10 @@
 #include "ui/win32/batch_window_opener.h"
 
-#include "env/real_env.h"
-
 namespace drovane {
 
-BatchWindowOpener::BatchWindowOpener(HINSTANCE instance, PageFetcher& fetcher, std::function<void()> closed)
-    : instance_(instance), fetcher_(fetcher), env_(realEnv()), closed_(std::move(closed)) {}
+BatchWindowOpener::BatchWindowOpener(HINSTANCE instance, PageFetcher& fetcher, Env& env,
+                                     std::function<void()> closed)
+    : instance_(instance), fetcher_(fetcher), env_(env), closed_(std::move(closed)) {}
 
 BatchWindowOpener::~BatchWindowOpener() = default;
 

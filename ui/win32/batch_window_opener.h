@@ -21,10 +21,10 @@ namespace drovane {
 
 class BatchWindowOpener {
  public:
-  // fetcher, and the opener, must outlive every run's threads (see
-  // BatchRun); closed is told each time
-  // the user closes the window.
-  BatchWindowOpener(HINSTANCE instance, PageFetcher& fetcher, std::function<void()> closed);
+  // fetcher and env must outlive the opener, and fetcher and the opener
+  // every run's threads, which env starts (see BatchRun); closed is told
+  // each time the user closes the window.
+  BatchWindowOpener(HINSTANCE instance, PageFetcher& fetcher, Env& env, std::function<void()> closed);
   ~BatchWindowOpener();
   BatchWindowOpener(const BatchWindowOpener&) = delete;
   BatchWindowOpener& operator=(const BatchWindowOpener&) = delete;

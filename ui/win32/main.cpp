@@ -4,8 +4,8 @@
 
 #include <string>
 
-#include "net/process_fetcher.h"
-#include "ui/batch/batch_run.h"
+#include "env/stoppable_env.h"
+#include "net/wininet/wininet_fetcher.h"
 #include "ui/win32/batch_window_opener.h"
 #include "ui/win32/main_window.h"
 #include "ui/win32/wide_text.h"
@@ -35,16 +35,21 @@ int runMessageLoop(drovane::MainWindow& window, drovane::BatchWindowOpener& batc
 
 // The window shown first is the one whose closing ends the program: the
 // main window, whose batch window then goes with it; or the batch window
-// alone.
+// alone. The fetcher and the env are made before the windows so that they
+// go after them: the windows stop their runs as they go, and then the env
+// joins the threads, whose fetches the stopped fetcher ends and whose sleeps
+// the env cuts short. A fetch that is waiting for a silent server ends by
+// its own time-out (wininet_request.h).
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
   // OLE (and with it COM) for the screen readers' names of the controls
   // (accessible_names.h) and for the drops onto the main window.
   OleInitialize(nullptr);
   const drovane::WindowArguments arguments = drovane::windowArgumentsOfProcess();
-  drovane::PageFetcher& fetcher = drovane::processFetcher();
-  const std::unique_ptr<drovane::MainWindow> window = drovane::MainWindow::create(instance, fetcher);
+  drovane::WinInetFetcher fetcher;
+  drovane::StoppableEnv env;
+  const std::unique_ptr<drovane::MainWindow> window = drovane::MainWindow::create(instance, fetcher, env);
   if (!window) return failStartup();
-  drovane::BatchWindowOpener batch(instance, fetcher, [alone = arguments.batch] {
+  drovane::BatchWindowOpener batch(instance, fetcher, env, [alone = arguments.batch] {
     if (alone) PostQuitMessage(0);
   });
   window->setBatchOpener([&batch](const drovane::BatchOpening& input) { batch.open(input); });
@@ -54,8 +59,6 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
     return failStartup();
   }
   const int code = runMessageLoop(*window, batch);
-  // A page still being fetched is abandoned: the process ends now, without
-  // waiting for the fetch's thread.
-  if (window->converting() || drovane::batchRunsInFlight()) ExitProcess(static_cast<UINT>(code));
+  fetcher.stop();
   return code;
 }

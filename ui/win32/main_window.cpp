@@ -3,7 +3,6 @@
 
 #include <string>
 
-#include "env/real_env.h"
 #include "ui/main/command_texts.h"
 #include "ui/win32/accessible_names.h"
 #include "ui/win32/window_class.h"
@@ -62,12 +61,12 @@ const ButtonLayout* buttonWithId(int id) {
 
 }  // namespace
 
-std::unique_ptr<MainWindow> MainWindow::create(HINSTANCE instance, PageFetcher& fetcher) {
+std::unique_ptr<MainWindow> MainWindow::create(HINSTANCE instance, PageFetcher& fetcher, Env& env) {
   std::unique_ptr<MainWindow> main(new MainWindow());
   if (!registerWindowClass(instance, WindowClassName, &MainWindow::procedure, nullptr)) return nullptr;
   main->window_.reset(createCentredWindow(instance, main.get()));
   if (!main->window_ || !main->createControls(instance)) return nullptr;
-  main->runner_.emplace(*main, main->clipboard_, fetcher, main->windowThread(), realEnv());
+  main->runner_.emplace(*main, main->clipboard_, fetcher, main->windowThread(), env);
   return main;
 }
 

@@ -21,6 +21,7 @@
 #include <memory>
 #include <optional>
 
+#include "env/env.h"
 #include "net/page_fetcher.h"
 #include "ui/runner/command_runner.h"
 #include "ui/runner/task_queue.h"
@@ -35,8 +36,10 @@ namespace drovane {
 class MainWindow : public WindowServices {
  public:
   // The window with all its controls, not yet shown; nullptr when the window
-  // or any control cannot be made.
-  static std::unique_ptr<MainWindow> create(HINSTANCE instance, PageFetcher& fetcher);
+  // or any control cannot be made. fetcher and env must outlive the window,
+  // and fetcher every conversion the window started on env's threads (see
+  // CommandRunner).
+  static std::unique_ptr<MainWindow> create(HINSTANCE instance, PageFetcher& fetcher, Env& env);
   MainWindow(const MainWindow&) = delete;
   MainWindow& operator=(const MainWindow&) = delete;
 
@@ -51,9 +54,6 @@ class MainWindow : public WindowServices {
   // What Ctrl+B and a batch drop on the window ask for: the batch window,
   // with the dropped file's or text's links.
   void setBatchOpener(std::function<void(const BatchOpening& input)> open) { openBatch_ = std::move(open); }
-
-  // True while a conversion fetches on its own thread.
-  bool converting() const { return runner_ && runner_->busy(); }
 
   std::optional<Text> readBoxText(EditBox box) override;
   void writeBoxText(EditBox box, std::string_view text) override;
