@@ -7,8 +7,8 @@
 #include <thread>
 #include <vector>
 
-#include "testsupport/net/fake_fetcher.h"
 #include "testsupport/manual_env.h"
+#include "testsupport/net/fake_fetcher.h"
 #include "testsupport/two_way_page.h"
 
 namespace drovane {

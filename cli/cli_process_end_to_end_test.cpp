@@ -24,8 +24,8 @@
 #include "simulator/sample_shares.h"
 #include "testsupport/child_process.h"
 #include "testsupport/net/proxy_free_test.h"
-#include "testsupport/scratch_folder.h"
 #include "testsupport/net/silent_port.h"
+#include "testsupport/scratch_folder.h"
 
 extern char** environ;
 

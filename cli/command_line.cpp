@@ -5,9 +5,9 @@
 #include <chrono>
 #include <cmath>
 
-#include "formats/csv_links.h"
 #include "cli/help_layout.h"
 #include "drovane_version.h"
+#include "formats/csv_links.h"
 #include "text/seconds_text.h"
 
 namespace drovane {

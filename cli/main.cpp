@@ -7,13 +7,13 @@
 #include <iostream>
 #include <memory>
 
-#include "formats/checked_output.h"
 #include "cli/closed_standard_streams.h"
 #include "cli/command_line.h"
 #include "cli/heap_padding.h"
-#include "formats/output_file.h"
 #include "cli/run_cli.h"
 #include "cli/terminal.h"
+#include "formats/checked_output.h"
+#include "formats/output_file.h"
 #include "net/process_fetcher.h"
 #ifdef _WIN32
 #include "cli/console_output.h"

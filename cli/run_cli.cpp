@@ -5,14 +5,14 @@
 #include <optional>
 #include <system_error>
 
-#include "formats/batch_input.h"
-#include "formats/checked_output.h"
-#include "cli/command_line.h"
 #include "batch/batch_pipeline.h"
 #include "batch/ordered_batch.h"
-#include "formats/output_target.h"
+#include "cli/command_line.h"
 #include "cli/report_writer.h"
 #include "env/real_env.h"
+#include "formats/batch_input.h"
+#include "formats/checked_output.h"
+#include "formats/output_target.h"
 
 namespace drovane {
 namespace {

@@ -6,8 +6,8 @@
 #include <optional>
 #include <ostream>
 
-#include "formats/output_file.h"
 #include "cli/run_control.h"
+#include "formats/output_file.h"
 #include "net/fetch_settings.h"
 #include "net/page_fetcher.h"
 

@@ -15,9 +15,9 @@
 #include <vector>
 
 #include "cli/command_line.h"
+#include "drovane_version.h"
 #include "formats/input_lines.h"
 #include "formats/scripted_output_buffer.h"
-#include "drovane_version.h"
 #include "testsupport/net/fake_fetcher.h"
 #include "testsupport/text_lines.h"
 

@@ -10,8 +10,8 @@
 #include "convert/conversions.h"
 #include "convert/link_forms.h"
 #include "convert/page_markers.h"
-#include "testsupport/net/curl_wire_test.h"
 #include "testsupport/hex.h"
+#include "testsupport/net/curl_wire_test.h"
 #include "testsupport/net/recording_fetcher.h"
 #include "testsupport/net/stream_cases.h"
 

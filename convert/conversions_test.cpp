@@ -6,8 +6,8 @@
 
 #include "convert/link_forms.h"
 #include "convert/page_markers.h"
-#include "testsupport/net/fake_fetcher.h"
 #include "testsupport/hex.h"
+#include "testsupport/net/fake_fetcher.h"
 
 namespace drovane {
 namespace {

@@ -5,8 +5,8 @@
 #include <cstddef>
 #include <string>
 
-#include "convert/link_direction.h"
 #include "convert/conversion_result.h"
+#include "convert/link_direction.h"
 
 namespace drovane {
 

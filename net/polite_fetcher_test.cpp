@@ -11,8 +11,8 @@
 #include <thread>
 #include <vector>
 
-#include "testsupport/net/fake_fetcher.h"
 #include "testsupport/manual_env.h"
+#include "testsupport/net/fake_fetcher.h"
 
 namespace drovane {
 namespace {

@@ -45,8 +45,8 @@
 #include <vector>
 
 #include "ui/main/command_texts.h"
-#include "ui/win32/wide_text.h"
 #include "ui/main/window_layout.h"
+#include "ui/win32/wide_text.h"
 #include "wine/driver_support.h"
 
 namespace drovane {

@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "testsupport/net/wire_cases.h"
 #include "testsupport/net/curl_wire_test.h"
 #include "testsupport/net/refusing_port.h"
 #include "testsupport/net/silent_port.h"
+#include "testsupport/net/wire_cases.h"
 
 namespace drovane::testing {
 namespace {

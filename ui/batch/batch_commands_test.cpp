@@ -14,12 +14,12 @@
 #include <thread>
 #include <vector>
 
-#include "testsupport/ui/fake_window.h"
-#include "testsupport/ui/fake_window_thread.h"
 #include "testsupport/manual_env.h"
-#include "testsupport/ui/memory_settings_store.h"
 #include "testsupport/scratch_folder.h"
 #include "testsupport/two_way_page.h"
+#include "testsupport/ui/fake_window.h"
+#include "testsupport/ui/fake_window_thread.h"
+#include "testsupport/ui/memory_settings_store.h"
 #include "ui/batch/batch_texts.h"
 
 namespace drovane {

@@ -6,10 +6,10 @@
 
 #include <memory>
 
+#include "testsupport/manual_env.h"
 #include "testsupport/net/fake_fetcher.h"
 #include "testsupport/ui/fake_window.h"
 #include "testsupport/ui/fake_window_thread.h"
-#include "testsupport/manual_env.h"
 #include "testsupport/ui/memory_settings_store.h"
 #include "ui/batch/batch_texts.h"
 

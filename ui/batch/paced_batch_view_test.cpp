@@ -7,8 +7,8 @@
 #include <utility>
 #include <vector>
 
-#include "testsupport/ui/fake_window_thread.h"
 #include "testsupport/manual_env.h"
+#include "testsupport/ui/fake_window_thread.h"
 
 namespace drovane {
 namespace {

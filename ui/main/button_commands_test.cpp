@@ -10,13 +10,13 @@
 
 #include "convert/link_forms.h"
 #include "convert/page_markers.h"
+#include "testsupport/manual_env.h"
 #include "testsupport/net/fake_fetcher.h"
+#include "testsupport/two_way_page.h"
 #include "testsupport/ui/fake_window.h"
 #include "testsupport/ui/fake_window_thread.h"
-#include "testsupport/manual_env.h"
-#include "testsupport/two_way_page.h"
-#include "ui/runner/command_runner.h"
 #include "ui/main/command_texts.h"
+#include "ui/runner/command_runner.h"
 
 namespace drovane {
 namespace {

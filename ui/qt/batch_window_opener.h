@@ -8,8 +8,8 @@
 
 #include "env/background_env.h"
 #include "net/page_fetcher.h"
-#include "ui/clipboard/clipboard.h"
 #include "ui/batch/batch_opening.h"
+#include "ui/clipboard/clipboard.h"
 #include "ui/qt/batch_window.h"
 #include "ui/qt/qt_settings_store.h"
 

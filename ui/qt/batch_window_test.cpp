@@ -28,11 +28,11 @@
 #include <thread>
 
 #include "env/real_env.h"
-#include "testsupport/net/fake_fetcher.h"
 #include "testsupport/manual_env.h"
-#include "testsupport/ui/memory_settings_store.h"
+#include "testsupport/net/fake_fetcher.h"
 #include "testsupport/scratch_folder.h"
 #include "testsupport/two_way_page.h"
+#include "testsupport/ui/memory_settings_store.h"
 #include "ui/batch/batch_texts.h"
 #include "ui/batch/reason_texts.h"
 #include "ui/batch/setting_texts.h"

@@ -16,11 +16,11 @@
 
 #include "env/env.h"
 #include "net/page_fetcher.h"
-#include "ui/clipboard/clipboard.h"
-#include "ui/runner/command_runner.h"
 #include "ui/batch/batch_opening.h"
+#include "ui/clipboard/clipboard.h"
 #include "ui/main/window_layout.h"
 #include "ui/main/window_services.h"
+#include "ui/runner/command_runner.h"
 
 class QLineEdit;
 

@@ -13,8 +13,8 @@
 #include <memory>
 
 #include "convert/link_forms.h"
-#include "env/real_env.h"
 #include "convert/page_markers.h"
+#include "env/real_env.h"
 #include "testsupport/net/fake_fetcher.h"
 #include "ui/main/command_texts.h"
 #include "ui/qt/qt_clipboard.h"

@@ -3,8 +3,8 @@
 #include <QMessageBox>
 
 #include "ui/main/command_texts.h"
-#include "ui/qt/qt_text.h"
 #include "ui/main/window_layout.h"
+#include "ui/qt/qt_text.h"
 
 namespace drovane {
 namespace {

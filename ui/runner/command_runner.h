@@ -19,8 +19,8 @@
 
 #include "env/env.h"
 #include "net/page_fetcher.h"
-#include "ui/main/button_commands.h"
 #include "ui/clipboard/clipboard.h"
+#include "ui/main/button_commands.h"
 #include "ui/main/window_services.h"
 #include "ui/runner/window_thread.h"
 

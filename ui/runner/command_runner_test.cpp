@@ -13,11 +13,11 @@
 
 #include "convert/link_forms.h"
 #include "env/real_env.h"
+#include "testsupport/manual_env.h"
 #include "testsupport/net/fake_fetcher.h"
+#include "testsupport/two_way_page.h"
 #include "testsupport/ui/fake_window.h"
 #include "testsupport/ui/fake_window_thread.h"
-#include "testsupport/manual_env.h"
-#include "testsupport/two_way_page.h"
 #include "ui/main/command_texts.h"
 
 namespace drovane {

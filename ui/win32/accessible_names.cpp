@@ -4,9 +4,9 @@
 
 #include <string>
 
+#include "ui/main/window_layout.h"
 #include "ui/win32/owned_handle.h"
 #include "ui/win32/wide_text.h"
-#include "ui/main/window_layout.h"
 
 namespace drovane {
 

@@ -6,8 +6,8 @@
 
 #include "ui/batch/batch_table.h"
 #include "ui/batch/batch_texts.h"
-#include "ui/win32/wide_text.h"
 #include "ui/main/window_layout.h"
+#include "ui/win32/wide_text.h"
 
 namespace drovane {
 namespace {

@@ -35,10 +35,10 @@
 #include "ui/runner/task_queue.h"
 #include "ui/win32/batch_list_view.h"
 #include "ui/win32/batch_row_tip.h"
+#include "ui/win32/batch_window_layout.h"
 #include "ui/win32/focus_keeper.h"
 #include "ui/win32/owned_handle.h"
 #include "ui/win32/text_tip.h"
-#include "ui/win32/batch_window_layout.h"
 #include "ui/win32/win32_clipboard.h"
 
 namespace drovane {

@@ -6,11 +6,11 @@
 
 #include "env/stoppable_env.h"
 #include "net/wininet/wininet_fetcher.h"
+#include "ui/main/window_layout.h"
 #include "ui/win32/batch_window_opener.h"
 #include "ui/win32/main_window.h"
 #include "ui/win32/wide_text.h"
 #include "ui/win32/window_arguments.h"
-#include "ui/main/window_layout.h"
 
 namespace {
 

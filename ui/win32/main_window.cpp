@@ -4,12 +4,12 @@
 #include <string>
 
 #include "ui/main/command_texts.h"
+#include "ui/main/window_layout.h"
 #include "ui/win32/accessible_names.h"
-#include "ui/win32/window_class.h"
 #include "ui/win32/wide_text.h"
+#include "ui/win32/window_class.h"
 #include "ui/win32/window_dpi.h"
 #include "ui/win32/window_keys.h"
-#include "ui/main/window_layout.h"
 
 namespace drovane {
 namespace {

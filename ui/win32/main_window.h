@@ -23,13 +23,13 @@
 
 #include "env/env.h"
 #include "net/page_fetcher.h"
+#include "ui/main/window_services.h"
 #include "ui/runner/command_runner.h"
 #include "ui/runner/task_queue.h"
 #include "ui/win32/batch_drop.h"
 #include "ui/win32/focus_keeper.h"
 #include "ui/win32/owned_handle.h"
 #include "ui/win32/win32_clipboard.h"
-#include "ui/main/window_services.h"
 
 namespace drovane {
 
