@@ -1,12 +1,11 @@
 // The program's one batch window, made the first time it is asked for, so
 // that the main window starts without it. Its settings store is made with
-// it, for the same reason. Its runs' threads work below the window's
-// priority (background_env.h).
+// it, for the same reason.
 #pragma once
 
 #include <memory>
 
-#include "env/background_env.h"
+#include "env/env.h"
 #include "net/page_fetcher.h"
 #include "ui/batch/batch_opening.h"
 #include "ui/clipboard/clipboard.h"
@@ -17,8 +16,9 @@ namespace drovane {
 
 class BatchWindowOpener {
  public:
-  // fetcher, clipboard and env must outlive the opener, and the opener and
-  // fetcher every run's threads, which env starts (see BatchRun).
+  // fetcher, clipboard and env must outlive the opener, and fetcher and env
+  // every run's threads, which env starts (see BatchRun). The programs give
+  // a BackgroundEnv, so that the runs work below the window's priority.
   BatchWindowOpener(PageFetcher& fetcher, Clipboard& clipboard, Env& env);
   ~BatchWindowOpener();
   BatchWindowOpener(const BatchWindowOpener&) = delete;
@@ -34,7 +34,7 @@ class BatchWindowOpener {
  private:
   PageFetcher& fetcher_;
   Clipboard& clipboard_;
-  BackgroundEnv env_;
+  Env& env_;
   std::unique_ptr<QtSettingsStore> settings_;
   std::unique_ptr<BatchWindow> window_;
 };

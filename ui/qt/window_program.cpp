@@ -15,6 +15,7 @@
 #include <optional>
 
 #include "drovane_version.h"
+#include "env/background_env.h"
 #include "env/stoppable_env.h"
 #include "text/gbk_encoding.h"
 #include "ui/qt/batch_window_opener.h"
@@ -136,18 +137,16 @@ int failStartup() {
   return -1;
 }
 
+namespace {
+
 // The window shown first is the one whose closing ends the program: the
 // main window, whose batch window then goes with it; or the batch window
-// alone. The env is made before the windows so that it goes after them: the
-// windows stop their runs as they go, and then the env joins the threads,
-// whose fetches the stopped fetcher ends and whose sleeps the env cuts short.
-int runWindowProgram(ClientFetcher& fetcher, const WindowProgramOptions& options) {
-  if (!windowSystemReady()) return failStartup();
-  StoppableEnv env;
+// alone. Both windows have gone, and stopped their runs, when this returns.
+int showWindows(ClientFetcher& fetcher, const WindowProgramOptions& options, Env& env, Env& batchEnv) {
   QtClipboard clipboard;
   MainWindow window(fetcher, clipboard, env);
   if (!windowMade(window)) return failStartup();
-  BatchWindowOpener batch(fetcher, clipboard, env);
+  BatchWindowOpener batch(fetcher, clipboard, batchEnv);
   window.setBatchOpener([&batch](const BatchOpening& request) {
     batch.open(request).setAttribute(Qt::WA_QuitOnClose, false);
   });
@@ -163,6 +162,20 @@ int runWindowProgram(ClientFetcher& fetcher, const WindowProgramOptions& options
   if (!options.batch) window.show();
   const int exitCode = QApplication::exec();
   fetcher.stop();
+  return exitCode;
+}
+
+}  // namespace
+
+// The threads are joined once the windows have gone, while every env they
+// use is still there: the stopped fetcher ends their fetches and the env
+// cuts their sleeps short. The batch runs work below the window's priority.
+int runWindowProgram(ClientFetcher& fetcher, const WindowProgramOptions& options) {
+  if (!windowSystemReady()) return failStartup();
+  StoppableEnv env;
+  BackgroundEnv batchEnv(env);
+  const int exitCode = showWindows(fetcher, options, env, batchEnv);
+  env.stop();
   return exitCode;
 }
 

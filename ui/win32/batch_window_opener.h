@@ -1,7 +1,6 @@
 // The program's one batch window, made the first time it is asked for, so
 // that the main window starts without it; its settings store is made with
-// it, for the same reason. Its runs' threads work below the window's
-// priority (background_env.h).
+// it, for the same reason.
 #pragma once
 
 #include <windows.h>
@@ -11,7 +10,7 @@
 #include <memory>
 #include <optional>
 
-#include "env/background_env.h"
+#include "env/env.h"
 #include "net/page_fetcher.h"
 #include "ui/batch/batch_opening.h"
 #include "ui/win32/batch_window.h"
@@ -21,9 +20,10 @@ namespace drovane {
 
 class BatchWindowOpener {
  public:
-  // fetcher and env must outlive the opener, and fetcher and the opener
-  // every run's threads, which env starts (see BatchRun); closed is told
-  // each time the user closes the window.
+  // fetcher and env must outlive the opener, and fetcher and env every
+  // run's threads, which env starts (see BatchRun); the program gives a
+  // BackgroundEnv, so that the runs work below the window's priority.
+  // closed is told each time the user closes the window.
   BatchWindowOpener(HINSTANCE instance, PageFetcher& fetcher, Env& env, std::function<void()> closed);
   ~BatchWindowOpener();
   BatchWindowOpener(const BatchWindowOpener&) = delete;
@@ -40,7 +40,7 @@ class BatchWindowOpener {
  private:
   HINSTANCE instance_;
   PageFetcher& fetcher_;
-  BackgroundEnv env_;
+  Env& env_;
   std::function<void()> closed_;
   std::unique_ptr<RegistrySettingsStore> settings_;  // outlives the window, which writes to it
   std::unique_ptr<BatchWindow> window_;

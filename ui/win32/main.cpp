@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "env/background_env.h"
 #include "env/stoppable_env.h"
 #include "net/wininet/wininet_fetcher.h"
 #include "ui/main/window_layout.h"
@@ -31,25 +32,14 @@ int runMessageLoop(drovane::MainWindow& window, drovane::BatchWindowOpener& batc
   return static_cast<int>(message.wParam);
 }
 
-}  // namespace
-
 // The window shown first is the one whose closing ends the program: the
 // main window, whose batch window then goes with it; or the batch window
-// alone. The fetcher and the env are made before the windows so that they
-// go after them: the windows stop their runs as they go, and then the env
-// joins the threads, whose fetches the stopped fetcher ends and whose sleeps
-// the env cuts short. A fetch that is waiting for a silent server ends by
-// its own time-out (wininet_request.h).
-int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
-  // OLE (and with it COM) for the screen readers' names of the controls
-  // (accessible_names.h) and for the drops onto the main window.
-  OleInitialize(nullptr);
-  const drovane::WindowArguments arguments = drovane::windowArgumentsOfProcess();
-  drovane::WinInetFetcher fetcher;
-  drovane::StoppableEnv env;
+// alone. Both windows have gone, and stopped their runs, when this returns.
+int showWindows(HINSTANCE instance, const drovane::WindowArguments& arguments, drovane::WinInetFetcher& fetcher,
+                drovane::Env& env, drovane::Env& batchEnv) {
   const std::unique_ptr<drovane::MainWindow> window = drovane::MainWindow::create(instance, fetcher, env);
   if (!window) return failStartup();
-  drovane::BatchWindowOpener batch(instance, fetcher, env, [alone = arguments.batch] {
+  drovane::BatchWindowOpener batch(instance, fetcher, batchEnv, [alone = arguments.batch] {
     if (alone) PostQuitMessage(0);
   });
   window->setBatchOpener([&batch](const drovane::BatchOpening& input) { batch.open(input); });
@@ -60,5 +50,25 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
   }
   const int code = runMessageLoop(*window, batch);
   fetcher.stop();
+  return code;
+}
+
+}  // namespace
+
+// The threads are joined once the windows have gone, while every env they
+// use is still there: the stopped fetcher ends their fetches and the env
+// cuts their sleeps short; a fetch that is waiting for a silent server ends
+// by its own time-out (wininet_request.h). The batch runs work below the
+// window's priority.
+int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
+  // OLE (and with it COM) for the screen readers' names of the controls
+  // (accessible_names.h) and for the drops onto the main window.
+  OleInitialize(nullptr);
+  const drovane::WindowArguments arguments = drovane::windowArgumentsOfProcess();
+  drovane::WinInetFetcher fetcher;
+  drovane::StoppableEnv env;
+  drovane::BackgroundEnv batchEnv(env);
+  const int code = showWindows(instance, arguments, fetcher, env, batchEnv);
+  env.stop();
   return code;
 }
