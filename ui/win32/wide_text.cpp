@@ -12,23 +12,15 @@ namespace {
 // The conversion calls count in int; longer texts than that are refused.
 bool fitsInt(std::size_t size) { return size <= static_cast<std::size_t>(INT_MAX); }
 
-// bytes in the code page as UTF-16; empty when they cannot be read at all.
-std::wstring wideFrom(UINT codePage, std::string_view bytes) {
-  if (bytes.empty() || !fitsInt(bytes.size())) return {};
-  const int size = static_cast<int>(bytes.size());
-  const int wideSize = MultiByteToWideChar(codePage, 0, bytes.data(), size, nullptr, 0);
-  if (wideSize <= 0) return {};
-  std::wstring wide(static_cast<std::size_t>(wideSize), L'\0');
-  MultiByteToWideChar(codePage, 0, bytes.data(), size, wide.data(), wideSize);
-  return wide;
-}
-
 }  // namespace
 
 std::wstring wideFromGbk(std::string_view gbk) { return wideFromUtf8(utf8FromGbk(gbk)); }
 
+// A text too long for the system's conversion is refused, not taken as empty.
 std::optional<Text> gbkFromWide(std::wstring_view wide) {
-  return gbkFromUtf8(utf8FromWide(wide), Unencodable::Refuse);
+  const std::string utf8 = utf8FromWide(wide);
+  if (utf8.empty() && !wide.empty()) return std::nullopt;
+  return gbkFromUtf8(utf8, Unencodable::Refuse);
 }
 
 std::string utf8FromWide(std::wstring_view wide) {
@@ -41,6 +33,14 @@ std::string utf8FromWide(std::wstring_view wide) {
   return utf8;
 }
 
-std::wstring wideFromUtf8(std::string_view utf8) { return wideFrom(CP_UTF8, utf8); }
+std::wstring wideFromUtf8(std::string_view utf8) {
+  if (utf8.empty() || !fitsInt(utf8.size())) return {};
+  const int size = static_cast<int>(utf8.size());
+  const int wideSize = MultiByteToWideChar(CP_UTF8, 0, utf8.data(), size, nullptr, 0);
+  if (wideSize <= 0) return {};
+  std::wstring wide(static_cast<std::size_t>(wideSize), L'\0');
+  MultiByteToWideChar(CP_UTF8, 0, utf8.data(), size, wide.data(), wideSize);
+  return wide;
+}
 
 }  // namespace drovane
