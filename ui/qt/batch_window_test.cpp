@@ -95,13 +95,15 @@ class BatchWindowTest : public ::testing::Test {
 
   // Every wait that the run asks for (a host's turn, a retry's pause)
   // passes as soon as it is asked for.
-  bool letWaitsPass() {
+  void letWaitsPass() {
     if (env.sleepers() > 0) env.letNextSleepPass();
-    return true;
   }
 
   bool runEnds() {
-    return waitUntil([this] { return letWaitsPass() && !window->commands().running(); });
+    return waitUntil([this] {
+      letWaitsPass();
+      return !window->commands().running();
+    });
   }
 
   // Answers the save dialog that the next command opens with file, of the
