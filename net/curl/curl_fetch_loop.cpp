@@ -1,5 +1,7 @@
 #include "net/curl/curl_fetch_loop.h"
 
+#include <pthread.h>
+
 #include <algorithm>
 #include <chrono>
 #include <utility>
@@ -79,6 +81,7 @@ void CurlFetchLoop::stop() {
 // Once closing, the transfers in flight end as a stop ends them, and the
 // tasks posted meanwhile run, until those they post in turn run out.
 void CurlFetchLoop::run() {
+  pthread_setname_np(pthread_self(), "fetch loop");  // as profilers and debuggers list it
   while (!closing_) {
     runRound();
     curl_multi_poll(multi_.get(), nullptr, 0, pollTimeout(), nullptr);
