@@ -49,7 +49,7 @@ TEST_F(Cookies, OneStoreServesFetchesOnManyThreads) {
   scripts.push_back(replyOk());
   RawHttpServer server(std::move(scripts));
   // Made here, before the threads race to make it on first use.
-  CurlFetcher& shared = fetcher();
+  PageFetcher& shared = fetcher();
   std::vector<std::thread> fetches;
   std::vector<FetchOutcome> outcomes(Threads);
   for (int i = 0; i < Threads; ++i) {

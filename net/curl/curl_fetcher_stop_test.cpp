@@ -23,13 +23,13 @@ TEST_F(StoppedFetcher, EndsTheFetchInFlightAndFailsLaterOnesAtOnce) {
   settings.idleTimeout = 5min;
   settings.totalTimeout = 5min;
   RawHttpServer silent({Script{pauseFor(ServerSilence)}, replyOk()});
-  CurlFetcher& client = fetcher();
+  PageFetcher& client = fetcher();
   std::future<FetchOutcome> inFlight = std::async(std::launch::async, [&] { return client.fetch(silent.origin()); });
   const auto asked = std::chrono::steady_clock::now() + 10s;
   while (silent.requests().empty() && std::chrono::steady_clock::now() < asked) std::this_thread::sleep_for(10ms);
   ASSERT_EQ(silent.requests().size(), 1u) << "the fetch did not reach the server";
 
-  client.stop();
+  stopClient();
   ASSERT_EQ(inFlight.wait_for(ServerSilence / 3), std::future_status::ready) << "the fetch waited for the server";
   const FetchOutcome stopped = inFlight.get();
   EXPECT_NE(stopped.failure, FetchFailure::None);

@@ -45,7 +45,7 @@ class TlsSharing : public WireTest {
 
   // Each link fetched on a thread of its own, all at once.
   std::vector<FetchOutcome> fetchAtOnce(const std::vector<std::string>& urls) {
-    CurlFetcher& shared = fetcher();  // made before the threads race to make it
+    PageFetcher& shared = fetcher();  // made before the threads race to make it
     std::vector<FetchOutcome> outcomes(urls.size());
     std::vector<std::thread> fetches;
     for (std::size_t i = 0; i < urls.size(); ++i) {

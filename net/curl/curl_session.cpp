@@ -8,19 +8,15 @@ namespace drovane {
 
 std::unique_ptr<CurlSession> CurlSession::open(FetchSettings settings, TrustStoreLoader loader) {
   std::unique_ptr<CurlSession> session(new CurlSession(std::move(settings), loader));
-  if (!session->global_.started || !session->startSharing()) return nullptr;
+  if (!session->global_.started() || !session->startSharing()) return nullptr;
   session->handles_.emplace(session->share_.get());
   return session;
 }
 
 bool CurlSession::startSharing() {
-  share_.reset(curl_share_init());
+  share_ = makeClientShare();
   CURLSH* const share = share_.get();
-  if (share == nullptr) return false;
-  return curl_share_setopt(share, CURLSHOPT_SHARE, CURL_LOCK_DATA_COOKIE) == CURLSHE_OK &&
-         curl_share_setopt(share, CURLSHOPT_SHARE, CURL_LOCK_DATA_SSL_SESSION) == CURLSHE_OK &&
-         curl_share_setopt(share, CURLSHOPT_SHARE, CURL_LOCK_DATA_DNS) == CURLSHE_OK &&
-         curl_share_setopt(share, CURLSHOPT_USERDATA, this) == CURLSHE_OK &&
+  return share != nullptr && curl_share_setopt(share, CURLSHOPT_USERDATA, this) == CURLSHE_OK &&
          curl_share_setopt(share, CURLSHOPT_LOCKFUNC, &CurlSession::lockShare) == CURLSHE_OK &&
          curl_share_setopt(share, CURLSHOPT_UNLOCKFUNC, &CurlSession::unlockShare) == CURLSHE_OK;
 }

@@ -17,6 +17,8 @@
 #include <optional>
 
 #include "net/client_fetcher.h"
+#include "net/curl/client_share.h"
+#include "net/curl/curl_global_start.h"
 #include "net/curl/easy_handle_pool.h"
 #include "net/curl/trust_store.h"
 #include "net/fetch_settings.h"
@@ -35,15 +37,6 @@ class CurlSession : public HttpClient {
   void stopTransfers() override { stopping_ = true; }
 
  private:
-  struct GlobalStart {
-    GlobalStart() : started(curl_global_init(CURL_GLOBAL_DEFAULT) == CURLE_OK) {}
-    ~GlobalStart() {
-      if (started) curl_global_cleanup();
-    }
-    const bool started;
-  };
-  using ShareHandle = std::unique_ptr<CURLSH, decltype(&curl_share_cleanup)>;
-
   CurlSession(FetchSettings settings, TrustStoreLoader loader)
       : settings_(std::move(settings)), trust_(trustLocationFor(settings_.caFile), loader) {}
   bool startSharing();
@@ -55,7 +48,7 @@ class CurlSession : public HttpClient {
   // libcurl itself.
   const FetchSettings settings_;
   SharedTrustStore trust_;
-  const GlobalStart global_;
+  const CurlGlobalStart global_;
   std::atomic<bool> stopping_{false};
   std::array<std::mutex, CURL_LOCK_DATA_LAST> locks_;
   ShareHandle share_{nullptr, &curl_share_cleanup};

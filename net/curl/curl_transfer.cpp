@@ -294,39 +294,64 @@ CURLcode perform(const TransferHandle& handle, const std::atomic<bool>& stopping
 
 }  // namespace
 
-// The handle points into this frame (state, error text, URL, headers) until
-// it is reset; its owner resets it before anyone else may use it.
-FetchOutcome runTransfer(const TransferHandle& handle, const LinkParts& link, const FetchSettings& settings,
-                         SharedTrustStore& trust, BodyReceiver& receiver, const std::atomic<bool>& stopping) {
-  TransferState state(settings, handle.connections, trust, receiver);
-  std::array<char, CURL_ERROR_SIZE> errorText{};
-  const std::string url = requestUrl(link);
-  const HeaderList headers = headersLeftOut();
-  EasyOptions options(handle.easy);
-  setRequest(options, link, url, headers);
-  setAnswerHandling(options, link, settings, state);
-  setLimits(options, settings, state);
-  options.set(CURLOPT_ERRORBUFFER, errorText.data());
-  if (!headers || !options.allTook()) return FetchOutcome{{}, FetchFailure::ClientUnavailable, 0};
+// What the handle's options point to until the handle is reset.
+struct PreparedTransfer::State {
+  State(CURL* easy, ConnectionWatch& connections, const LinkParts& link, const FetchSettings& settings,
+        SharedTrustStore& trust, BodyReceiver& receiver)
+      : transfer(settings, connections, trust, receiver), easy(easy), settings(settings), url(requestUrl(link)) {}
 
-  const CURLcode code = perform(handle, stopping);
+  TransferState transfer;
+  CURL* const easy;
+  const FetchSettings& settings;
+  std::array<char, CURL_ERROR_SIZE> errorText{};
+  const std::string url;
+  const HeaderList headers = headersLeftOut();
+  bool ready = false;
+};
+
+PreparedTransfer::PreparedTransfer(CURL* easy, ConnectionWatch& connections, const LinkParts& link,
+                                   const FetchSettings& settings, SharedTrustStore& trust, BodyReceiver& receiver)
+    : state_(std::make_unique<State>(easy, connections, link, settings, trust, receiver)) {
+  EasyOptions options(easy);
+  setRequest(options, link, state_->url, state_->headers);
+  setAnswerHandling(options, link, settings, state_->transfer);
+  setLimits(options, settings, state_->transfer);
+  options.set(CURLOPT_ERRORBUFFER, state_->errorText.data());
+  state_->ready = state_->headers && options.allTook();
+}
+
+PreparedTransfer::~PreparedTransfer() = default;
+PreparedTransfer::PreparedTransfer(PreparedTransfer&&) noexcept = default;
+
+bool PreparedTransfer::ready() const { return state_->ready; }
+
+FetchOutcome PreparedTransfer::outcome(CURLcode code) const {
+  const TransferState& state = state_->transfer;
+  CURL* const easy = state_->easy;
   FetchOutcome outcome;
-  curl_easy_getinfo(handle.easy, CURLINFO_RESPONSE_CODE, &outcome.status);
+  curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &outcome.status);
   outcome.failure = failureOf(code, state, outcome.status);
   outcome.stoppedEarly = state.relay.stoppedEarly();
-  noteWhereItWent(handle.easy, outcome.details);
+  noteWhereItWent(easy, outcome.details);
   if (failedInLibcurl(code, state)) {
-    outcome.details.clientMessage = clientMessageFor(code, errorText.data(), state.relay.headEnded());
-    outcome.details.detail = failureDetailFor(code, connectError(handle.easy), state.answeredInPlain);
+    outcome.details.clientMessage = clientMessageFor(code, state_->errorText.data(), state.relay.headEnded());
+    outcome.details.detail = failureDetailFor(code, connectError(easy), state.answeredInPlain);
   }
   if (outcome.failure == FetchFailure::TimedOut) {
-    outcome.details.expiredWait = expiredWaitOf(handle.easy, settings, state);
+    outcome.details.expiredWait = expiredWaitOf(easy, state_->settings, state);
   }
   if (state.trustUnreadable) {
-    outcome.details.clientMessage = "cannot read the trusted certificates: " + trust.get().error;
+    outcome.details.clientMessage = "cannot read the trusted certificates: " + state.trust.get().error;
   }
-  outcome.details.retryAfter = retryAfterOf(handle.easy);
+  outcome.details.retryAfter = retryAfterOf(easy);
   return outcome;
+}
+
+FetchOutcome runTransfer(const TransferHandle& handle, const LinkParts& link, const FetchSettings& settings,
+                         SharedTrustStore& trust, BodyReceiver& receiver, const std::atomic<bool>& stopping) {
+  const PreparedTransfer prepared(handle.easy, handle.connections, link, settings, trust, receiver);
+  if (!prepared.ready()) return FetchOutcome{{}, FetchFailure::ClientUnavailable, 0};
+  return prepared.outcome(perform(handle, stopping));
 }
 
 }  // namespace drovane

@@ -4,6 +4,7 @@
 #include <curl/curl.h>
 
 #include <atomic>
+#include <memory>
 
 #include "net/body_receiver.h"
 #include "net/curl/connection_watch.h"
@@ -24,14 +25,42 @@ struct TransferHandle {
   ConnectionWatch& connections;
 };
 
+// One GET set up on an easy handle, for whatever runs the handle: the
+// handle's options point into this object until the handle is reset, and
+// its owner resets the handle before anyone else may use it.
+//
 // The request goes out as HTTP/1.0 with Host, User-Agent and one
 // "Accept: */*", plus the cookies the handle's store holds and, only after a
 // 401 challenge, the link's credentials. Nothing is asked compressed and
 // nothing is decoded. The final answer's body goes to receiver as it
 // arrives; the transfer ends as soon as the receiver wants no more. A TLS
 // connection trusts the certificates of `trust`, checked as libcurl checks
-// them (the peer's chain and its name). Once `stopping` holds, the transfer
-// ends within a second, failed, and one that starts then ends at once.
+// them (the peer's chain and its name). settings, trust and receiver must
+// outlive the object.
+class PreparedTransfer {
+ public:
+  PreparedTransfer(CURL* easy, ConnectionWatch& connections, const LinkParts& link, const FetchSettings& settings,
+                   SharedTrustStore& trust, BodyReceiver& receiver);
+  ~PreparedTransfer();
+  PreparedTransfer(PreparedTransfer&&) noexcept;
+  PreparedTransfer& operator=(PreparedTransfer&&) = delete;
+
+  // Whether every option took: a handle that is not ready must not run.
+  bool ready() const;
+
+  // Once libcurl has ended the transfer with code, and the handle is off
+  // its multi handle but not yet reset: what the fetch brought back. A
+  // transfer stopped before its end is ended with CURLE_ABORTED_BY_CALLBACK.
+  FetchOutcome outcome(CURLcode code) const;
+
+ private:
+  struct State;
+  std::unique_ptr<State> state_;
+};
+
+// The transfer run to its end on the handle's own multi handle, by the
+// calling thread. Once `stopping` holds, the transfer ends within a second,
+// failed, and one that starts then ends at once.
 FetchOutcome runTransfer(const TransferHandle& handle, const LinkParts& link, const FetchSettings& settings,
                          SharedTrustStore& trust, BodyReceiver& receiver, const std::atomic<bool>& stopping);
 

@@ -5,17 +5,8 @@
 namespace drovane {
 
 struct EasyHandlePool::Handle {
-  Handle() = default;
-  ~Handle() {
-    if (easy != nullptr) curl_easy_cleanup(easy);
-    if (multi != nullptr) curl_multi_cleanup(multi);
-  }
-  Handle(const Handle&) = delete;
-  Handle& operator=(const Handle&) = delete;
-
-  ConnectionWatch connections;  // outlives the handle's own clean-up
-  CURL* easy = curl_easy_init();
-  CURLM* multi = curl_multi_init();
+  std::unique_ptr<CURLM, decltype(&curl_multi_cleanup)> multi{curl_multi_init(), &curl_multi_cleanup};
+  ReusableEasyHandle reusable;  // cleaned up before the multi handle
 };
 
 EasyHandlePool::Lease::Lease(EasyHandlePool& pool, std::unique_ptr<Handle> handle)
@@ -26,7 +17,7 @@ EasyHandlePool::Lease::~Lease() {
 }
 
 TransferHandle EasyHandlePool::Lease::transfer() const {
-  return {handle_->easy, handle_->multi, handle_->connections};
+  return {handle_->reusable.easy(), handle_->multi.get(), handle_->reusable.connections()};
 }
 
 EasyHandlePool::EasyHandlePool(CURLSH* share) : share_(share) {}
@@ -34,10 +25,7 @@ EasyHandlePool::~EasyHandlePool() = default;
 
 EasyHandlePool::Lease EasyHandlePool::take() {
   std::unique_ptr<Handle> handle = idleOrNew();
-  const bool attached = handle != nullptr &&
-                        curl_easy_setopt(handle->easy, CURLOPT_COOKIEFILE, "") == CURLE_OK &&  // reads no file
-                        curl_easy_setopt(handle->easy, CURLOPT_SHARE, share_) == CURLE_OK;
-  if (!attached) return Lease(*this, nullptr);
+  if (handle == nullptr || !handle->reusable.attachTo(share_)) return Lease(*this, nullptr);
   return Lease(*this, std::move(handle));
 }
 
@@ -51,14 +39,12 @@ std::unique_ptr<EasyHandlePool::Handle> EasyHandlePool::idleOrNew() {
     }
   }
   auto handle = std::make_unique<Handle>();
-  if (handle->easy == nullptr || handle->multi == nullptr) return nullptr;
+  if (handle->reusable.easy() == nullptr || handle->multi == nullptr) return nullptr;
   return handle;
 }
 
 void EasyHandlePool::giveBack(std::unique_ptr<Handle> handle) {
-  // The list of cookie files goes first: a reset drops it without freeing it.
-  curl_easy_setopt(handle->easy, CURLOPT_COOKIEFILE, nullptr);
-  curl_easy_reset(handle->easy);
+  handle->reusable.reset();
   std::lock_guard lock(mutex_);
   idle_.push_back(std::move(handle));
 }

@@ -1,16 +1,7 @@
-// Easy handles kept from one fetch to the next, each with a multi handle of
-// its own to run its transfers on. A handle that has run a transfer keeps
-// what libcurl set up for it (the multi handle's wake-up socket pair, its
-// buffers); starting every fetch on a fresh handle cost a dozen system calls
-// and all that setup again, which in a batch of small pages was a third of
-// the work per link.
-//
-// A handle is lent attached to the session's share (the one cookie store,
-// the TLS sessions and the DNS answers), with the cookie engine on, and
-// goes back reset, so that nothing one fetch set on it (its link,
-// its credentials, the authentication it settled on, pointers into its
-// caller's frame) reaches the next. The pool holds as many handles as
-// fetches ever ran at once.
+// Easy handles kept from one fetch to the next (see reusable_easy_handle.h),
+// each with a multi handle of its own to run its transfers on, which keeps
+// what libcurl set up for it too (its wake-up socket pair). The pool holds
+// as many handles as fetches ever ran at once.
 #pragma once
 
 #include <curl/curl.h>
@@ -19,8 +10,8 @@
 #include <mutex>
 #include <vector>
 
-#include "net/curl/connection_watch.h"
 #include "net/curl/curl_transfer.h"
+#include "net/curl/reusable_easy_handle.h"
 
 namespace drovane {
 

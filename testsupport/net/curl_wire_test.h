@@ -1,6 +1,8 @@
-// The base of the tests that run the libcurl fetcher against loopback
-// servers: no proxy from the machine, short waits so nothing can hang, and
-// one fetcher per test so cookies carry from one fetch to the next.
+// The base of the tests that run a libcurl client against loopback servers:
+// no proxy from the machine, short waits so nothing can hang, and one client
+// per test so cookies carry from one fetch to the next. The same tests run
+// against each libcurl engine: the test program is linked with the one
+// makeWireClient of its engine.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -9,7 +11,9 @@
 #include <memory>
 #include <string_view>
 
-#include "net/curl/curl_fetcher.h"
+#include "net/curl/trust_store.h"
+#include "net/fetch_settings.h"
+#include "net/page_fetcher.h"
 #include "testsupport/net/proxy_free_test.h"
 #include "testsupport/net/raw_http_server.h"
 #include "testsupport/net/request_text.h"
@@ -26,21 +30,35 @@ inline FetchSettings quickSettings() {
   return settings;
 }
 
+// The client under test: its fetcher, and the stop that a program ending
+// gives its client.
+class WireClient {
+ public:
+  virtual ~WireClient() = default;
+  virtual PageFetcher& fetcher() = 0;
+  virtual void stop() = 0;
+};
+
+std::unique_ptr<WireClient> makeWireClient(const FetchSettings& settings, TrustStoreLoader loader);
+
 class WireTest : public ProxyFreeTest {
  protected:
   // The test's fetcher, made with `settings` and `loader` on first use; a
   // test that fetches from several threads makes it before they start.
-  CurlFetcher& fetcher() {
-    if (!fetcher_) fetcher_ = std::make_unique<CurlFetcher>(settings, loader);
-    return *fetcher_;
-  }
+  PageFetcher& fetcher() { return client().fetcher(); }
   FetchOutcome fetch(std::string_view url) { return fetcher().fetch(url); }
+  void stopClient() { client().stop(); }
 
   FetchSettings settings = quickSettings();
   TrustStoreLoader loader = &loadTrustStore;
 
  private:
-  std::unique_ptr<CurlFetcher> fetcher_;
+  WireClient& client() {
+    if (!client_) client_ = makeWireClient(settings, loader);
+    return *client_;
+  }
+
+  std::unique_ptr<WireClient> client_;
 };
 
 }  // namespace drovane::testing
