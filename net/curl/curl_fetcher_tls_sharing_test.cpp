@@ -76,9 +76,9 @@ TEST_F(TlsSharing, PlainFetchesDoNotReadThem) {
 }
 
 TEST_F(TlsSharing, LaterConnectionsOnOtherHandlesResumeTheFirstSession) {
-  constexpr int Later = 4;
+  constexpr int Later = 8;
   // Each answer waits a little, so that the later fetches all overlap and
-  // three of them run on handles that never connected before.
+  // seven of them run on handles that never connected before.
   RawHttpServer server(1 + Later, [](std::size_t, const std::string&) {
     return Script{pauseFor(std::chrono::milliseconds(50)), sendBytes(okAnswer())};
   }, tlsWith(trustedServer()));
@@ -89,7 +89,8 @@ TEST_F(TlsSharing, LaterConnectionsOnOtherHandlesResumeTheFirstSession) {
   // Sessions kept by each handle for itself would let only the first
   // handle resume. OpenSSL's server now and then turns down a session
   // offered on several connections at once (costing a full handshake, not
-  // the fetch), so not every later one is counted on.
+  // the fetch), more often when many offer it at once, as an event loop
+  // does, so only two of the eight are counted on.
   EXPECT_GE(server.resumedHandshakes(), 2);
 }
 
