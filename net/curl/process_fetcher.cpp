@@ -1,5 +1,6 @@
 // On Linux the process's client is libcurl.
 #include "env/real_env.h"
+#include "net/curl/curl_fetch_loop.h"
 #include "net/curl/curl_fetcher.h"
 #include "net/curl/process_settings.h"
 #include "net/process_fetcher.h"
@@ -16,9 +17,13 @@ std::unique_ptr<PageFetcher> makeProcessFetcher(const FetchTimeouts& timeouts) {
   return std::make_unique<CurlFetcher>(withTimeouts(processFetchSettings(), timeouts));
 }
 
-// Each fetch holds a thread of the loop while it runs.
+// libcurl's own loop. When libcurl cannot be started, the client on
+// threads says so for each fetch, and tries again with the next, as the
+// process's fetcher does.
 std::unique_ptr<FetchLoop> makeProcessFetchLoop(const FetchTimeouts& timeouts) {
-  return ThreadedFetchLoop::over(std::make_unique<CurlFetcher>(withTimeouts(processFetchSettings(), timeouts)), realEnv());
+  const FetchSettings settings = withTimeouts(processFetchSettings(), timeouts);
+  if (std::unique_ptr<FetchLoop> loop = CurlFetchLoop::open(settings)) return loop;
+  return ThreadedFetchLoop::over(std::make_unique<CurlFetcher>(settings), realEnv());
 }
 
 }  // namespace drovane
