@@ -17,13 +17,9 @@
 #include "env/env.h"
 #include "net/host_pace.h"
 #include "net/page_fetcher.h"
+#include "net/politeness.h"
 
 namespace drovane {
-
-struct Politeness {
-  std::optional<int> perHost;  // fetches in flight to one host; none: only -j bounds them
-  std::optional<double> rate;  // fetch starts a second to one host; none: no bound
-};
 
 class PoliteFetcher : public StreamingFetcher {
  public:

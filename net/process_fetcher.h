@@ -5,6 +5,7 @@
 
 #include <memory>
 
+#include "net/fetch_loop.h"
 #include "net/fetch_settings.h"
 #include "net/page_fetcher.h"
 
@@ -16,5 +17,9 @@ PageFetcher& processFetcher();
 // A client like the process's, waiting as timeouts say, for a program whose
 // user sets the waits; the same as processFetcher()'s with the defaults.
 std::unique_ptr<PageFetcher> makeProcessFetcher(const FetchTimeouts& timeouts);
+
+// A loop on the process's client, for a program that fetches a batch of
+// pages at once, waiting as timeouts say.
+std::unique_ptr<FetchLoop> makeProcessFetchLoop(const FetchTimeouts& timeouts);
 
 }  // namespace drovane

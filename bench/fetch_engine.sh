@@ -1,0 +1,212 @@
+#!/usr/bin/env bash
+# drovane-cli's fetching against the plainest clients there are, on loopback
+# nginx, in one run, and a batch that waits on a slow server:
+#   1. HTTP: LINKS distinct short links (100,000) at -j 32 vs ab -c 32 (one
+#      connection per request, as drovane-cli makes): links a second against
+#      ab's requests a second, and CPU time per link against ab's per request;
+#   2. HTTPS: TLS_LINKS distinct links (5,000) to 64 KiB pages with their
+#      markers in the middle, vs ab and curl -Z --parallel-max 32: the same;
+#   3. peak memory of LINKS links, and MEMORY_LINKS (100,000) over HTTPS,
+#      against 1,000 links;
+#   4. -j 512 against the simulator holding each answer 200 ms: 5,000 links
+#      against 5,000 / 512 × 0.2 s, and the most threads the process had.
+# The clients take turns, three rounds, and each figure is the median of its
+# rounds' ratios, since a shared machine's speed drifts from one second to
+# the next. The CPU time of a client is its process's (user + system), its
+# children's included. With DROVANE_CLI_BEFORE=PATH (another build, such as
+# one from before a change) that drovane-cli takes its turns too, and its
+# figures are printed beside.
+# Every link names a page of its own (a query makes it unique), so that no
+# line repeats another and every one is fetched. drovane-cli and curl trust
+# the test authority through a bundle of the system's authorities and it
+# (SSL_CERT_FILE, --cacert), so that they read as much as they would from the
+# system's own.
+# Exits 1 when a goal is missed.
+# Usage: bench/fetch_engine.sh [links [tls-links [memory-links]]]
+set -euo pipefail
+cd "$(dirname "$0")/.."
+links="${1:-100000}"
+tls_links="${2:-5000}"
+memory_links="${3:-100000}"
+jobs=32
+rounds=3
+
+cmake --preset default >/dev/null
+cmake --build --preset default --target drovane-cli drovane-simulator drovane_test_certificates >/dev/null
+cli="${DROVANE_CLI:-build/cli/drovane-cli}"
+before="${DROVANE_CLI_BEFORE:-}"
+certs=build/testsupport/certs
+
+work="$(mktemp -d)"
+# shellcheck source=scripts/lib.sh
+source scripts/lib.sh
+command -v ab >/dev/null || fail "ab is missing (apt-get install apache2-utils)"
+command -v nginx >/dev/null || [ -x /usr/sbin/nginx ] || fail "nginx is missing (apt-get install nginx-light)"
+nginx_program="$(command -v nginx || echo /usr/sbin/nginx)"
+
+# N unique short links under base $1, one a line.
+unique_links() {  # base count
+  for i in $(seq 0 $(($2 - 1))); do echo "$1/s/${sample_codes[i % ${#sample_codes[@]}]}?n=$i"; done
+}
+
+# A free loopback port.
+free_port() { python3 -c 'import socket; s = socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])'; }
+
+# nginx on two free loopback ports serving the simulator's share page for
+# every link: plain HTTP with the small page, HTTPS with the 64 KiB one.
+# Sets http_base and https_base.
+start_nginx() {
+  start_simulator
+  curl -sf "$base/s/${sample_codes[0]}" >"$work/small.html"
+  start_simulator --page-bytes 65536 --markers-middle
+  curl -sf "$base/s/${sample_codes[0]}" >"$work/large.html"
+  mkdir -p "$work/nginx/small" "$work/nginx/large"
+  # nginx started as root serves as another user, who must reach the pages.
+  chmod a+rx "$work" "$work/nginx"
+  cp "$work/small.html" "$work/nginx/small/page.html"
+  cp "$work/large.html" "$work/nginx/large/page.html"
+  local http_port https_port
+  http_port="$(free_port)"
+  https_port="$(free_port)"
+  cat >"$work/nginx/nginx.conf" <<EOF
+worker_processes 1;
+daemon off;
+pid $work/nginx/nginx.pid;
+error_log $work/nginx/error.log;
+events { worker_connections 4096; }
+http {
+  access_log off;
+  default_type text/html;
+  client_body_temp_path $work/nginx;
+  proxy_temp_path $work/nginx;
+  fastcgi_temp_path $work/nginx;
+  uwsgi_temp_path $work/nginx;
+  scgi_temp_path $work/nginx;
+  server {
+    listen 127.0.0.1:$http_port;
+    root $work/nginx/small;
+    location / { try_files /page.html =404; }
+  }
+  server {
+    listen 127.0.0.1:$https_port ssl;
+    ssl_certificate $PWD/$certs/server.pem;
+    ssl_certificate_key $PWD/$certs/server.key;
+    root $work/nginx/large;
+    location / { try_files /page.html =404; }
+  }
+}
+EOF
+  "$nginx_program" -c "$work/nginx/nginx.conf" -p "$work/nginx" 2>"$work/nginx/stderr" &
+  cleanups+=("kill $!")
+  http_base="http://127.0.0.1:$http_port"
+  https_base="https://localhost:$https_port"
+  for _ in $(seq 100); do curl -sf -o /dev/null "$http_base/s/x" && return; sleep 0.1; done
+  fail "nginx did not start: $(cat "$work/nginx/stderr" "$work/nginx/error.log" 2>/dev/null)"
+}
+
+per_second() { awk -v n="$1" -v t="$2" 'BEGIN { printf "%.1f", n / t }'; }
+per_link_us() { awk -v c="$1" -v n="$2" 'BEGIN { printf "%.0f", c * 1e6 / n }'; }
+converted_all() {  # count
+  [ "$(grep -c . "$work/out")" -eq "$1" ] || { head "$work/err" >&2; fail "not every link converted"; }
+}
+
+# One round of drovane-cli ($1) over the links in file $2 ($3 of them);
+# prints "rate cpu-seconds peak-RSS-KiB".
+cli_round() {  # program links-file count
+  local time cpu rss
+  read -r time cpu rss <<<"$(timed env SSL_CERT_FILE="$work/trust.pem" "$1" -j "$jobs" s2l <"$2")"
+  converted_all "$3"
+  echo "$(per_second "$3" "$time") $cpu $rss"
+}
+
+# Rounds of ab, curl -Z (HTTPS only) and drovane-cli (and the build before,
+# if any) over COUNT links under BASE; prints the rounds and reports the
+# medians against the goals RATE-GOAL and CPU-GOAL.
+compare_rounds() {  # label base count rate-goal cpu-goal
+  local label="$1" base="$2" count="$3" rate_goal="$4" cpu_goal="$5"
+  unique_links "$base" "$count" >"$work/links"
+  sed 's/.*/url = "&"\noutput = "\/dev\/null"/' "$work/links" >"$work/curl.config"
+  local rate_ratios=() cpu_ratios=() before_rates=() before_cpus=() curl_rates=()
+  local round ab_cpu ab_rate curl_time curl_cpu rate cpu line
+  for round in $(seq "$rounds"); do
+    read -r _ ab_cpu _ <<<"$(timed ab -q -n "$count" -c "$jobs" "$base/s/${sample_codes[0]}")"
+    grep -q '^Failed requests: *0$' "$work/out" || fail "ab saw failures"
+    ab_rate="$(awk '/^Requests per second/ { print $4 }' "$work/out")"
+    line="round $round: ab $ab_rate req/s, $(per_link_us "$ab_cpu" "$count") us CPU/req"
+    if [[ "$base" == https:* ]]; then
+      read -r curl_time curl_cpu _ <<<"$(timed curl -sS -Z --parallel-max "$jobs" --cacert "$work/trust.pem" \
+        -K "$work/curl.config")"
+      curl_rates+=("$(ratio "$(per_second "$count" "$curl_time")" "$ab_rate")")
+      line+="; curl -Z $(per_second "$count" "$curl_time") links/s, $(per_link_us "$curl_cpu" "$count") us CPU/link"
+    fi
+    read -r rate cpu _ <<<"$(cli_round "$cli" "$work/links" "$count")"
+    rate_ratios+=("$(ratio "$rate" "$ab_rate")")
+    cpu_ratios+=("$(ratio "$cpu" "$ab_cpu")")
+    line+="; drovane-cli $rate links/s, $(per_link_us "$cpu" "$count") us CPU/link"
+    if [ -n "$before" ]; then
+      read -r rate cpu _ <<<"$(cli_round "$before" "$work/links" "$count")"
+      before_rates+=("$(ratio "$rate" "$ab_rate")")
+      before_cpus+=("$(ratio "$cpu" "$ab_cpu")")
+      line+="; before $rate links/s, $(per_link_us "$cpu" "$count") us CPU/link"
+    fi
+    echo "$line"
+  done
+  [ "${#curl_rates[@]}" -eq 0 ] || echo "$label rate curl -Z / ab (median): $(median_of "${curl_rates[@]}")"
+  if [ -n "$before" ]; then
+    echo "$label before: rate / ab $(median_of "${before_rates[@]}"), CPU per link / ab $(median_of "${before_cpus[@]}")"
+  fi
+  report "$label rate drovane-cli / ab (median)" "$(median_of "${rate_ratios[@]}")" ">=" "$rate_goal"
+  report "$label CPU per link drovane-cli / ab (median)" "$(median_of "${cpu_ratios[@]}")" "<=" "$cpu_goal"
+}
+
+# Peak RSS growth from 1,000 links to COUNT, in KiB.
+memory_growth() {  # label base count goal-KiB
+  unique_links "$2" 1000 >"$work/links1k"
+  unique_links "$2" "$3" >"$work/links"
+  local small_rss large_rss
+  read -r _ _ small_rss <<<"$(cli_round "$cli" "$work/links1k" 1000)"
+  read -r _ _ large_rss <<<"$(cli_round "$cli" "$work/links" "$3")"
+  printf '%s peak RSS: %d KiB for %d links, %d KiB for 1,000\n' "$1" "$large_rss" "$3" "$small_rss"
+  report "$1 peak RSS growth (KiB)" "$((large_rss - small_rss))" "<=" "$4"
+}
+
+# -j 512 against a server that holds each answer 200 ms, with the process's
+# threads counted every 10 ms while it runs.
+bench_wide() {
+  local count=5000 wide=512 delay_ms=200
+  start_simulator --delay-ms "$delay_ms"
+  unique_links "$base" "$count" >"$work/wide_links"
+  local start end pid threads most=0
+  start=$EPOCHREALTIME
+  "$cli" -j "$wide" s2l <"$work/wide_links" >"$work/out" 2>"$work/err" &
+  pid=$!
+  while kill -0 "$pid" 2>/dev/null; do
+    threads="$(awk '/^Threads:/ { print $2 }' "/proc/$pid/status" 2>/dev/null || echo 0)"
+    [ "${threads:-0}" -gt "$most" ] && most="$threads"
+    sleep 0.01
+  done
+  wait "$pid" || true
+  end=$EPOCHREALTIME
+  converted_all "$count"
+  local floor
+  floor="$(awk -v n="$count" -v j="$wide" -v d="$delay_ms" 'BEGIN { print n / j * d / 1000 }')"
+  echo "== 4. $count links at -j $wide, each answer held $delay_ms ms (floor $floor s)"
+  report "time / floor" "$(awk -v a="$start" -v b="$end" -v f="$floor" 'BEGIN { print (b - a) / f }')" "<=" 1.2
+  report "most threads in the process" "$most" "<=" 4
+}
+
+start_nginx
+cat /etc/ssl/certs/ca-certificates.crt "$certs/ca.pem" >"$work/trust.pem"
+echo "== 1. HTTP, $links links at -j $jobs on loopback nginx"
+compare_rounds "HTTP" "$http_base" "$links" 1.0 1.5
+memory_growth "HTTP" "$http_base" "$links" 2048
+echo
+echo "== 2. HTTPS, $tls_links links to 64 KiB pages at -j $jobs on loopback nginx"
+compare_rounds "HTTPS" "$https_base" "$tls_links" 1.0 1.3
+memory_growth "HTTPS" "$https_base" "$memory_links" 4096
+echo
+bench_wide
+
+echo
+if [ "$missed" -eq 0 ]; then echo "fetch_engine.sh: every goal met"; else echo "fetch_engine.sh: some goal missed" >&2; fi
+exit "$missed"
