@@ -2,12 +2,17 @@
 
 #include <gtest/gtest.h>
 
-#include <memory>
-#include <string>
+#include <any>
 #include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <thread>
 #include <vector>
 
+#include "batch/ordered_batch.h"
 #include "net/threaded_fetch_loop.h"
+#include "testsupport/counting_env.h"
 #include "testsupport/manual_env.h"
 #include "testsupport/net/await_on_loop.h"
 #include "testsupport/net/fake_fetcher.h"
@@ -95,6 +100,41 @@ TEST(BatchPipelineTest, ALinkDoneBeforeTheRunIsNotFetchedAgain) {
   EXPECT_EQ(reports[0].input, " " + Link);
   EXPECT_TRUE(reports[0].repeat);
   EXPECT_EQ(reports[1].outcome, Outcome::EmptyInput);
+}
+
+// A thousand distinct links at -j 1000 against a server that holds every
+// fetch until all thousand have come: they are all in flight at once, the
+// batch starts one thread of its own for them, the reader, and each comes
+// back converted, in input order.
+TEST(BatchPipelineTest, AThousandLinksInFlightHoldNoThreadOfTheBatch) {
+  constexpr std::size_t Links = 1000;
+  ManualEnv env;
+  FakeFetcher fetcher(FetchOutcome{TwoWayPage, FetchFailure::None, 200});
+  fetcher.holdAnswers();
+  ThreadedFetchLoop loop(fetcher, env);
+  testing::CountingEnv batchEnv(env);
+  BatchPipeline pipeline(loop, {Mode::Auto, 0, false});
+  std::size_t taken = 0;  // on the reader's thread
+  std::vector<LinkReport> reports;
+  const BatchSteps steps{
+      [&]() -> std::optional<BatchItem> {
+        if (taken == Links) return std::nullopt;
+        return BatchItem{InputLine{"http://share.test/s/link" + std::to_string(taken++)}};
+      },
+      [&](InputLine line, ReportDone done) { pipeline.start(std::move(line), std::move(done)); },
+      [&](const LinkReport& report, const std::any&, BatchProgress) { reports.push_back(report); },
+  };
+  std::jthread releaser([&] {
+    EXPECT_TRUE(fetcher.waitForRequests(Links)) << "the links were not all in flight at once";
+    fetcher.release();
+  });
+  EXPECT_EQ(runOrderedBatch(steps, loop, static_cast<int>(Links), batchEnv), BatchEnd::Finished);
+  EXPECT_EQ(batchEnv.threadsStarted(), 1);
+  ASSERT_EQ(reports.size(), Links);
+  for (std::size_t i = 0; i < Links; ++i) {
+    EXPECT_EQ(reports[i].input, "http://share.test/s/link" + std::to_string(i));
+    EXPECT_EQ(reports[i].outcome, Outcome::Converted) << reports[i].reason;
+  }
 }
 
 }  // namespace

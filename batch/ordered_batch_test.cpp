@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "net/threaded_fetch_loop.h"
+#include "testsupport/counting_env.h"
 #include "testsupport/manual_env.h"
 #include "testsupport/net/fake_fetcher.h"
 
@@ -120,22 +121,6 @@ TEST(OrderedBatchTest, ReportsComeInInputOrderWithUpToTheAskedLinksInFlight) {
   }
 }
 
-// Counts the threads started through it.
-class CountingEnv final : public Env {
- public:
-  explicit CountingEnv(Env& inner) : inner_(inner) {}
-  TimePoint now() override { return inner_.now(); }
-  void sleepUntil(TimePoint wakeUp) override { inner_.sleepUntil(wakeUp); }
-  Worker startWorker(std::function<void()> work) override {
-    ++started;
-    return inner_.startWorker(std::move(work));
-  }
-  std::atomic<int> started = 0;
-
- private:
-  Env& inner_;
-};
-
 // A thousand links in flight at once, every one held until all are: the
 // batch starts one thread of its own, the reader, however many links are in
 // flight, and loses none of them, whatever order they come back in.
@@ -143,7 +128,7 @@ TEST(OrderedBatchTest, AThousandLinksInFlightTakeOneThreadAndAllComeBack) {
   constexpr std::size_t Links = 1000;
   ManualEnv env;
   TestLoop test(env);
-  CountingEnv batchEnv(env);
+  testing::CountingEnv batchEnv(env);
   NumberedLinks links{Links};
   std::vector<std::pair<InputLine, ReportDone>> held;  // on the loop's thread only
   std::vector<std::string> emitted;
@@ -157,7 +142,7 @@ TEST(OrderedBatchTest, AThousandLinksInFlightTakeOneThreadAndAllComeBack) {
       [&](const LinkReport& report, const std::any&, BatchProgress) { emitted.push_back(report.link); },
   };
   EXPECT_EQ(runOrderedBatch(steps, test.loop, static_cast<int>(Links), batchEnv), BatchEnd::Finished);
-  EXPECT_EQ(batchEnv.started.load(), 1);
+  EXPECT_EQ(batchEnv.threadsStarted(), 1);
   EXPECT_EQ(emitted, expectedLinks(Links));
 }
 
