@@ -4,27 +4,21 @@
 
 namespace drovane {
 
-BatchPipeline::BatchPipeline(PageFetcher& fetcher, const PipelineOptions& options, Env& env)
-    : BatchPipeline(std::make_shared<PoliteFetcher>(fetcher, options.politeness, env), options, env) {}
-
-BatchPipeline::BatchPipeline(std::shared_ptr<PoliteFetcher> polite, const PipelineOptions& options, Env& env)
-    : polite_(std::move(polite)),
+BatchPipeline::BatchPipeline(FetchLoop& loop, const PipelineOptions& options)
+    : loop_(loop),
       mode_(options.mode),
       fetchRepeats_(options.fetchRepeats),
-      retries_(sleepingRetryPlan(options.retries, env)) {
-  polite_->changePoliteness(options.politeness);
-}
+      retries_(randomRetryPlan(options.retries)) {}
 
 void BatchPipeline::rememberDone(const InputLine& line, const LinkReport& report) {
   if (!fetchRepeats_) repeats_.rememberDone(line, report);
 }
 
-void BatchPipeline::noteTaken(InputLine& line) {
+void BatchPipeline::start(InputLine line, ReportDone done) {
   if (!fetchRepeats_) repeats_.note(line);
-}
-
-LinkReport BatchPipeline::convert(const InputLine& line) {
-  return repeats_.reportFor(line, [&] { return convertWithRetries(line, mode_, *polite_, retries_); });
+  repeats_.start(
+      line, [this, &line](ReportDone converted) { startWithRetries(line, mode_, loop_, retries_, std::move(converted)); },
+      std::move(done));
 }
 
 }  // namespace drovane

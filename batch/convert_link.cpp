@@ -1,6 +1,8 @@
 #include "batch/convert_link.h"
 
+#include <memory>
 #include <optional>
+#include <string>
 #include <type_traits>
 #include <utility>
 #include <variant>
@@ -24,33 +26,9 @@ bool sentNothing(const FetchOutcome& outcome) {
   }
 }
 
-// Passes fetches through and keeps the last answer's status, so that a
-// converted link's report carries it too, and whether a request went out.
-class StatusRecordingFetcher : public StreamingFetcher {
- public:
-  explicit StatusRecordingFetcher(PageFetcher& inner) : inner_(inner) {}
-
-  FetchOutcome fetchInto(std::string_view url, BodyReceiver& receiver) override {
-    FetchOutcome outcome = inner_.fetchInto(url, receiver);
-    status_ = outcome.status;
-    sent_ = !sentNothing(outcome);
-    return outcome;
-  }
-
-  long status() const { return status_; }
-  bool sent() const { return sent_; }
-
- private:
-  PageFetcher& inner_;
-  long status_ = 0;
-  bool sent_ = false;
-};
-
 std::optional<Direction> chooseDirection(std::string_view input, Mode mode) {
   if (mode == Mode::ShortToLong) return Direction::ShortToLong;
   if (mode == Mode::LongToShort) return Direction::LongToShort;
-  // Blank input has no form to judge; either conversion reports it as empty.
-  if (isEmptyText(stripAllSpaces(input))) return Direction::ShortToLong;
   return directionOfLink(input);
 }
 
@@ -60,8 +38,11 @@ LinkReport failedReport(std::string input, std::string reason, ReasonCode code) 
   return report;
 }
 
-ConversionResult convertInDirection(std::string_view input, Direction direction, PageFetcher& fetcher) {
-  return direction == Direction::ShortToLong ? convertShortToLong(input, fetcher) : convertLongToShort(input, fetcher);
+// Blank input: there is no page to fetch, and no form to judge.
+LinkReport emptyInputReport(std::string input) {
+  LinkReport report{std::move(input), Outcome::EmptyInput, {}, describeEmptyInput(), 0, 0};
+  report.code = ReasonCode::EmptyInput;
+  return report;
 }
 
 // A page that came but lacked the markers sought, for a link of the other
@@ -95,9 +76,7 @@ LinkReport reportFor(std::string input, Direction direction, ConversionResult re
       [&](auto&& outcome) -> LinkReport {
         using Kind = std::decay_t<decltype(outcome)>;
         if constexpr (std::is_same_v<Kind, EmptyInput>) {
-          LinkReport report{std::move(input), Outcome::EmptyInput, {}, describeEmptyInput(), status};
-          report.code = ReasonCode::EmptyInput;
-          return report;
+          return emptyInputReport(std::move(input));
         } else if constexpr (std::is_same_v<Kind, Failed>) {
           return conversionFailedReport(std::move(input), outcome, direction, status);
         } else {
@@ -107,26 +86,55 @@ LinkReport reportFor(std::string input, Direction direction, ConversionResult re
       std::move(result));
 }
 
-}  // namespace
-
-LinkAttempt attemptLink(const InputLine& line, Mode mode, PageFetcher& fetcher) {
+// The report of a line that fails before any fetch, or the direction to
+// convert it in.
+std::variant<LinkAttempt, Direction> judgeLine(const InputLine& line, Mode mode) {
   if (line.tooLong) {
-    return {failedReport(line.text, describeTooLongLine(MaxInputLineBytes), ReasonCode::LineTooLong), std::nullopt};
+    return LinkAttempt{failedReport(line.text, describeTooLongLine(MaxInputLineBytes), ReasonCode::LineTooLong), {}};
   }
   if (!line.unreadable.empty()) {
-    return {failedReport(line.text, line.unreadable, ReasonCode::UnreadableInput), std::nullopt};
+    return LinkAttempt{failedReport(line.text, line.unreadable, ReasonCode::UnreadableInput), {}};
   }
+  if (isBlankInput(line.text)) return LinkAttempt{emptyInputReport(line.text), {}};
   const std::optional<Direction> direction = chooseDirection(line.text, mode);
   if (!direction) {
-    return {failedReport(line.text, describeUnknownDirection(), ReasonCode::UnknownDirection), std::nullopt};
+    return LinkAttempt{failedReport(line.text, describeUnknownDirection(), ReasonCode::UnknownDirection), {}};
   }
-  StatusRecordingFetcher recorder(fetcher);
-  ConversionResult result = convertInDirection(line.text, *direction, recorder);
+  return *direction;
+}
+
+// The attempt's report from its result; `attempts` 1 when a request went
+// out.
+LinkAttempt attemptOf(std::string input, Direction direction, ConversionResult result, long status, bool sent) {
   std::optional<Failed> failed;
   if (const Failed* failure = std::get_if<Failed>(&result)) failed = *failure;
-  LinkReport report = reportFor(line.text, *direction, std::move(result), recorder.status());
-  report.attempts = recorder.sent() ? 1 : 0;
+  LinkReport report = reportFor(std::move(input), direction, std::move(result), status);
+  report.attempts = sent ? 1 : 0;
   return {std::move(report), std::move(failed)};
+}
+
+// What an attempt keeps while its page is fetched: the scan must live until
+// the fetch is done.
+struct PageAttempt {
+  PageAttempt(std::string input, Direction direction) : input(std::move(input)), direction(direction), conversion(direction) {}
+  std::string input;
+  Direction direction;
+  PageConversion conversion;
+};
+
+}  // namespace
+
+void startAttempt(const InputLine& line, Mode mode, FetchLoop& loop, AttemptDone done) {
+  std::variant<LinkAttempt, Direction> judged = judgeLine(line, mode);
+  if (LinkAttempt* settled = std::get_if<LinkAttempt>(&judged)) {
+    loop.post([done = std::move(done), attempt = std::move(*settled)]() mutable { done(std::move(attempt)); });
+    return;
+  }
+  auto page = std::make_shared<PageAttempt>(line.text, std::get<Direction>(judged));
+  loop.startFetch(line.text, page->conversion.scan(), [page, done = std::move(done)](FetchOutcome outcome) {
+    ConversionResult result = page->conversion.resultOf(outcome);
+    done(attemptOf(std::move(page->input), page->direction, std::move(result), outcome.status, !sentNothing(outcome)));
+  });
 }
 
 }  // namespace drovane

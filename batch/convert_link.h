@@ -2,12 +2,13 @@
 // tool prints for it.
 #pragma once
 
+#include <functional>
 #include <optional>
 
 #include "batch/input_line.h"
 #include "batch/link_report.h"
 #include "convert/conversion_result.h"
-#include "net/page_fetcher.h"
+#include "net/fetch_loop.h"
 
 namespace drovane {
 
@@ -23,7 +24,11 @@ struct LinkAttempt {
   std::optional<Failed> failed;
 };
 
-// Thread-safe as far as the fetcher is.
-LinkAttempt attemptLink(const InputLine& line, Mode mode, PageFetcher& fetcher);
+using AttemptDone = std::function<void(LinkAttempt)>;
+
+// On the loop's thread: starts one conversion of line, fetching through
+// loop. `done` runs on the loop's thread, exactly once and never inside this
+// call, also for a line that needs no fetch.
+void startAttempt(const InputLine& line, Mode mode, FetchLoop& loop, AttemptDone done);
 
 }  // namespace drovane

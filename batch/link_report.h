@@ -1,6 +1,7 @@
 // What the tool says about one input link: converted, or why not.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -21,6 +22,9 @@ struct LinkReport {
   ReasonCode code = ReasonCode::None;  // the reason as a code; None when converted
   std::string peer{};  // "host:port" a failed fetch could not get past; empty when none was named
 };
+
+// Where a link's report goes once it is settled.
+using ReportDone = std::function<void(LinkReport)>;
 
 // "converted", "empty_input" or "failed", as scripts read it.
 constexpr std::string_view outcomeName(Outcome outcome) {

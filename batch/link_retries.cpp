@@ -1,6 +1,8 @@
 #include "batch/link_retries.h"
 
+#include <memory>
 #include <random>
+#include <utility>
 
 #include "batch/retry_policy.h"
 
@@ -14,20 +16,47 @@ double threadJitter() {
   return std::uniform_real_distribution<double>(0.0, 1.0)(generator);
 }
 
+// One link between its attempts; the callbacks of its fetch and its timer
+// hold it.
+class RetriedLink : public std::enable_shared_from_this<RetriedLink> {
+ public:
+  RetriedLink(const InputLine& line, Mode mode, FetchLoop& loop, const RetryPlan& plan, ReportDone done)
+      : line_(line), mode_(mode), loop_(loop), plan_(plan), done_(std::move(done)) {}
+
+  void attempt() {
+    startAttempt(line_, mode_, loop_, [self = shared_from_this()](LinkAttempt attempt) {
+      self->attempted(std::move(attempt));
+    });
+  }
+
+ private:
+  void attempted(LinkAttempt attempt) {
+    attempts_ += attempt.report.attempts;
+    if (retries_ < plan_.retries && worthRetrying(attempt)) {
+      ++retries_;
+      const auto wait = retryWait(retries_, attempt.failed->fetchDetails.retryAfter, plan_.jitter());
+      loop_.runAt(loop_.now() + wait, [self = shared_from_this()] { self->attempt(); });
+      return;
+    }
+    attempt.report.attempts = attempts_;
+    done_(std::move(attempt.report));
+  }
+
+  const InputLine line_;
+  const Mode mode_;
+  FetchLoop& loop_;
+  const RetryPlan& plan_;
+  const ReportDone done_;
+  int attempts_ = 0;  // requests sent so far
+  int retries_ = 0;   // attempts after the first started so far
+};
+
 }  // namespace
 
-RetryPlan sleepingRetryPlan(int retries, Env& env) { return {retries, env, threadJitter}; }
+RetryPlan randomRetryPlan(int retries) { return {retries, threadJitter}; }
 
-LinkReport convertWithRetries(const InputLine& line, Mode mode, PageFetcher& fetcher, const RetryPlan& plan) {
-  LinkAttempt attempt = attemptLink(line, mode, fetcher);
-  int attempts = attempt.report.attempts;
-  for (int retry = 1; retry <= plan.retries && worthRetrying(attempt); ++retry) {
-    plan.env.sleepFor(retryWait(retry, attempt.failed->fetchDetails.retryAfter, plan.jitter()));
-    attempt = attemptLink(line, mode, fetcher);
-    attempts += attempt.report.attempts;
-  }
-  attempt.report.attempts = attempts;
-  return std::move(attempt.report);
+void startWithRetries(const InputLine& line, Mode mode, FetchLoop& loop, const RetryPlan& plan, ReportDone done) {
+  std::make_shared<RetriedLink>(line, mode, loop, plan, std::move(done))->attempt();
 }
 
 }  // namespace drovane

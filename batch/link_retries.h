@@ -1,29 +1,30 @@
 // A link converted with retries: after a passing failure (see
 // retry_policy.h) the link is converted again, up to `retries` more times,
-// waiting between attempts. The report says how many attempts were made.
+// after a wait that is a timer of the fetch loop, so that a link waiting for
+// its next attempt holds no thread. The report says how many attempts were
+// made.
 #pragma once
 
 #include <functional>
 
 #include "batch/convert_link.h"
-#include "env/env.h"
+#include "net/fetch_loop.h"
 
 namespace drovane {
 
 struct RetryPlan {
   int retries = 0;  // attempts after the first; 0 converts each link once
-  // Sleeps through the waits. Called by the workers concurrently.
-  Env& env;
-  // A random number from 0 to 1 for the spread of the waits. Called by the
-  // workers concurrently.
+  // A random number from 0 to 1 for the spread of the waits. Called on the
+  // loop's thread.
   std::function<double()> jitter;
 };
 
-// Sleeps through env and draws the jitter from a random generator of each
-// thread's own.
-RetryPlan sleepingRetryPlan(int retries, Env& env);
+// Draws the jitter from a random generator.
+RetryPlan randomRetryPlan(int retries);
 
-// Thread-safe as far as the fetcher, the plan's env and its jitter are.
-LinkReport convertWithRetries(const InputLine& line, Mode mode, PageFetcher& fetcher, const RetryPlan& plan);
+// On the loop's thread: converts line through loop, trying again as plan
+// says; `done` runs on the loop's thread with the report, exactly once and
+// never inside this call. The plan must outlive the conversion.
+void startWithRetries(const InputLine& line, Mode mode, FetchLoop& loop, const RetryPlan& plan, ReportDone done);
 
 }  // namespace drovane

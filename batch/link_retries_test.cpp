@@ -4,13 +4,15 @@
 
 #include <algorithm>
 #include <deque>
-#include <future>
+#include <thread>
 #include <vector>
 
 #include "net/host_pace.h"
 #include "batch/retry_policy.h"
 #include "net/retry_after.h"
+#include "net/threaded_fetch_loop.h"
 #include "testsupport/manual_env.h"
+#include "testsupport/net/await_on_loop.h"
 
 namespace drovane {
 namespace {
@@ -53,19 +55,24 @@ struct RetriedLink {
   std::vector<milliseconds> waits;  // asked for between the attempts
 };
 
-// Converts with the jitter in the middle, on a thread of its own, while the
-// test plays the clock: each of the `expectedWaits` waits passes as soon as
-// it is asked for. A wait more never passes, and fails the test.
+// Converts on a loop whose timers run on a hand-held clock, with the jitter
+// in the middle, while the test plays the clock: each of the
+// `expectedWaits` waits passes as soon as it is asked for. A wait more
+// never passes, and fails the test.
 RetriedLink convertPlayingTheClock(const InputLine& line, PageFetcher& fetcher, int retries,
                                    std::size_t expectedWaits) {
   testing::ManualEnv env;
-  const RetryPlan plan{retries, env, [] { return 0.5; }};
-  std::future<LinkReport> report =
-      std::async(std::launch::async, [&] { return convertWithRetries(line, Mode::Auto, fetcher, plan); });
-  for (std::size_t wait = 1; wait <= expectedWaits; ++wait) {
-    EXPECT_TRUE(env.letNextSleepPass()) << "wait " << wait << " was never asked for";
-  }
-  RetriedLink retried{report.get(), {}};
+  ThreadedFetchLoop loop(fetcher, env);
+  const RetryPlan plan{retries, [] { return 0.5; }};
+  std::jthread player([&] {
+    for (std::size_t wait = 1; wait <= expectedWaits; ++wait) {
+      EXPECT_TRUE(env.letNextSleepPass()) << "wait " << wait << " was never asked for";
+    }
+  });
+  RetriedLink retried{testing::awaitOnLoop<LinkReport>(
+                          loop, [&](ReportDone done) { startWithRetries(line, Mode::Auto, loop, plan, std::move(done)); }),
+                      {}};
+  player.join();
   for (const auto sleep : env.sleeps()) retried.waits.push_back(std::chrono::duration_cast<milliseconds>(sleep));
   return retried;
 }

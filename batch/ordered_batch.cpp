@@ -1,10 +1,11 @@
 #include "batch/ordered_batch.h"
 
+#include <algorithm>
 #include <atomic>
 #include <condition_variable>
+#include <memory>
 #include <mutex>
 #include <utility>
-#include <vector>
 
 #include "batch/reorder_buffer.h"
 
@@ -13,16 +14,17 @@ namespace {
 
 class OrderedBatch {
  public:
-  OrderedBatch(const BatchSteps& steps, std::size_t reorderBytes) : steps_(steps), finished_(reorderBytes) {}
+  OrderedBatch(const BatchSteps& steps, FetchLoop& loop, int inFlight, std::size_t reorderBytes)
+      : steps_(steps), loop_(loop), maxInFlight_(std::max(inFlight, 1)), finished_(reorderBytes) {}
 
-  // Takes links and converts them until the source runs dry or the batch
-  // stops.
-  void work() {
+  // On the reader's thread: takes links and passes them to the loop until
+  // the source runs dry or the batch stops.
+  void read() {
     while (waitForRoom()) {
-      std::optional<Item> item = take();
-      if (!item) return;
-      LinkReport report = steps_.convert(item->item.line);
-      store(item->sequence, std::move(report), std::move(item->item));
+      std::optional<BatchItem> item = steps_.next();
+      if (!item) return markInputDone();
+      const std::size_t sequence = read_++;
+      loop_.post([this, sequence, link = std::make_shared<BatchItem>(std::move(*item))] { start(sequence, link); });
     }
   }
 
@@ -36,21 +38,30 @@ class OrderedBatch {
     }
   }
 
-  // Lets the workers go once they are done with the links they hold.
+  // Takes no link after this; those passed to the loop but not started yet
+  // are dropped.
   void close() {
-    {
-      std::lock_guard lock(finishedMutex_);
-      closed_ = true;
-    }
+    std::lock_guard lock(mutex_);
+    closed_ = true;
     room_.notify_all();
   }
 
- private:
-  struct Item {
-    std::size_t sequence;
-    BatchItem item;
-  };
+  // Waits for every link in flight to be done, and for the loop to be past
+  // the task that reported the last one, which may still be in the code that
+  // called done.
+  void waitForLinksInFlight() {
+    std::unique_lock lock(mutex_);
+    drained_.wait(lock, [&] { return inFlight_ == 0; });
+    bool passed = false;
+    loop_.post([&] {
+      std::lock_guard lock(mutex_);
+      passed = true;
+      drained_.notify_all();
+    });
+    drained_.wait(lock, [&] { return passed; });
+  }
 
+ private:
   struct Awaited {
     std::optional<FinishedLink> finished;  // nothing when the batch ended
     BatchEnd end = BatchEnd::Finished;
@@ -60,50 +71,64 @@ class OrderedBatch {
 
   bool stopRequested() const { return steps_.stopRequested && steps_.stopRequested(); }
 
-  // Waits while the reports that wait for an earlier one fill the buffer:
-  // the link holding them back is in flight, and its report always gets in.
-  // False once the batch is closed.
+  // Waits for a place among the links in flight and for room among the
+  // reports that wait for an earlier one (the link holding them back is in
+  // flight, and its report always gets in), then takes the place. False once
+  // the batch is closed or asked to stop.
   bool waitForRoom() {
-    std::unique_lock lock(finishedMutex_);
-    room_.wait(lock, [&] { return !finished_.full() || closed_; });
-    return !closed_;
-  }
-
-  std::optional<Item> take() {
-    std::lock_guard lock(inputMutex_);
-    if (inputDone_ || stopRequested()) return std::nullopt;
-    std::optional<BatchItem> item = steps_.next();
-    if (!item) {
-      inputDone_ = true;
-      markInputDone();
-      return std::nullopt;
-    }
-    return Item{read_++, std::move(*item)};
+    std::unique_lock lock(mutex_);
+    room_.wait(lock, [&] { return closed_ || (inFlight_ < maxInFlight_ && !finished_.full()); });
+    if (closed_ || stopRequested()) return false;
+    ++inFlight_;
+    return true;
   }
 
   void markInputDone() {
-    std::lock_guard lock(finishedMutex_);
+    std::lock_guard lock(mutex_);
+    --inFlight_;  // the place taken for a link that was not there
     total_ = read_.load();
-    reportReady_.notify_all();
+    reportReady_.notify_one();
+  }
+
+  // On the loop's thread.
+  void start(std::size_t sequence, const std::shared_ptr<BatchItem>& link) {
+    if (isClosed()) return leave();
+    steps_.start(std::move(link->line), [this, sequence, link](LinkReport report) {
+      store(sequence, std::move(report), std::move(*link));
+    });
+  }
+
+  bool isClosed() {
+    std::lock_guard lock(mutex_);
+    return closed_;
+  }
+
+  void leave() {
+    std::lock_guard lock(mutex_);
+    placeFreed();
   }
 
   // Wakes the emitter only for the report it waits for: waking it for every
   // report, most of which it cannot emit yet, cost a thread switch per link.
   void store(std::size_t sequence, LinkReport report, BatchItem item) {
-    bool awaited = false;
-    {
-      std::lock_guard lock(finishedMutex_);
-      finished_.put(sequence, std::move(report), std::move(item.payload), item.payloadBytes);
-      awaited = awaited_ == sequence;
-    }
-    if (awaited) reportReady_.notify_one();
+    std::lock_guard lock(mutex_);
+    finished_.put(sequence, std::move(report), std::move(item.payload), item.payloadBytes);
+    if (awaited_ == sequence) reportReady_.notify_one();
+    placeFreed();
+  }
+
+  // With the lock held.
+  void placeFreed() {
+    --inFlight_;
+    room_.notify_one();
+    if (inFlight_ == 0) drained_.notify_all();
   }
 
   // The report of link number `sequence`, or how the batch ended when there
   // is no such link or it stopped first. A complete report is handed out even
   // after a stop.
   Awaited waitFor(std::size_t sequence) {
-    std::unique_lock lock(finishedMutex_);
+    std::unique_lock lock(mutex_);
     awaited_ = sequence;
     while (!finished_.holds(sequence)) {
       if (total_ && *total_ == sequence) return {std::nullopt, BatchEnd::Finished, total_};
@@ -116,50 +141,40 @@ class OrderedBatch {
     }
     const bool wasFull = finished_.full();
     Awaited awaited{finished_.take(sequence), BatchEnd::Finished, total_, finished_.holds(sequence + 1)};
-    if (wasFull && !finished_.full()) room_.notify_all();
+    if (wasFull && !finished_.full()) room_.notify_one();
     return awaited;
   }
 
   const BatchSteps& steps_;
-
-  std::mutex inputMutex_;  // held while reading, which may block on a terminal
-  bool inputDone_ = false;
+  FetchLoop& loop_;
+  const int maxInFlight_;
   std::atomic<std::size_t> read_ = 0;
 
-  std::mutex finishedMutex_;
+  std::mutex mutex_;  // guards what follows
   std::condition_variable reportReady_;  // for the emitter
-  std::condition_variable room_;         // for the workers
+  std::condition_variable room_;         // for the reader
+  std::condition_variable drained_;      // for the end, once no link is in flight
+  int inFlight_ = 0;  // links taken and not yet reported
+  std::size_t awaited_ = 0;  // the report the emitter needs next
   ReorderBuffer finished_;
   std::optional<std::size_t> total_;  // set once the source ran dry
-  std::size_t awaited_ = 0;           // the report the emitter needs next
   bool closed_ = false;
 };
 
-// Up to `count` workers: when env has fewer threads to give, the batch runs
-// on those that started.
-std::vector<Worker> startWorkers(OrderedBatch& batch, int count, Env& env) {
-  std::vector<Worker> workers;
-  for (int i = 0; i < count; ++i) {
-    Worker worker = env.startWorker([&batch] { batch.work(); });
-    if (!worker.started()) break;
-    workers.push_back(std::move(worker));
-  }
-  return workers;
-}
-
 }  // namespace
 
-BatchEnd runOrderedBatch(const BatchSteps& steps, int workers, Env& env, std::size_t reorderBytes) {
-  OrderedBatch batch(steps, reorderBytes);
-  // Joined when they go, once every report has been emitted or the batch
-  // stopped.
-  const std::vector<Worker> threads = startWorkers(batch, workers, env);
-  if (threads.empty()) return BatchEnd::NoWorker;
+BatchEnd runOrderedBatch(const BatchSteps& steps, FetchLoop& loop, int inFlight, Env& env, std::size_t reorderBytes) {
+  OrderedBatch batch(steps, loop, inFlight, reorderBytes);
+  // Joined when it goes, once the batch is done or closed.
+  Worker reader = env.startWorker([&batch] { batch.read(); });
+  if (!reader.started()) return BatchEnd::NoReader;
   const BatchEnd end = batch.emitInOrder();
   if (end == BatchEnd::Stopped) {
     batch.close();
     if (steps.stopped) steps.stopped();
   }
+  reader.join();
+  batch.waitForLinksInFlight();
   return end;
 }
 

@@ -1,10 +1,18 @@
-// Converts a batch of links on a fixed pool of worker threads and hands the
-// reports back in input order, each as soon as it and every one before it is
-// done. The reports done ahead of an earlier link wait in a buffer bounded by
-// bytes (reorder_buffer.h): while a link stalls, the workers go on with the
-// links after it, and only once their reports fill the buffer do they wait
-// for it. So a batch of any length holds at most that many bytes of reports,
-// beside the links in flight.
+// Converts a batch of links on a fetch loop and hands the reports back in
+// input order, each as soon as it and every one before it is done.
+//
+// A run has three threads, however many links are in flight: the caller's,
+// which hands the reports to emit; one reader, which takes the links from
+// their source (that may block, on a terminal) and passes each to the loop;
+// and the loop's own, where every link is started and its report comes
+// back. Up to `inFlight` links are between those two at once, whether they
+// wait for their host's turn, for a retry or for their page.
+//
+// The reports done ahead of an earlier link wait in a buffer bounded by
+// bytes (reorder_buffer.h): while a link stalls, the links after it go on,
+// and only once their reports fill the buffer does the reader wait for it.
+// So a batch of any length holds at most that many bytes of reports, beside
+// the links in flight.
 #pragma once
 
 #include <chrono>
@@ -15,6 +23,7 @@
 #include "batch/batch_item.h"
 #include "batch/link_report.h"
 #include "env/env.h"
+#include "net/fetch_loop.h"
 
 namespace drovane {
 
@@ -26,17 +35,19 @@ struct BatchProgress {
 };
 
 struct BatchSteps {
-  // The next link, or nothing at the end. Called by one worker at a time.
+  // The next link, or nothing at the end. Called on the reader's thread.
   std::function<std::optional<BatchItem>()> next;
-  // Called by the workers concurrently.
-  std::function<LinkReport(const InputLine&)> convert;
+  // Converts a link: called on the loop's thread, in input order; done is
+  // to run there, exactly once, inside this call or later.
+  std::function<void(InputLine line, ReportDone done)> start;
   // Called on the calling thread only, in input order, with the payload
   // that came with the link.
   std::function<void(const LinkReport&, const std::any& payload, BatchProgress)> emit;
-  // Optional: true when the batch is to stop early. No link is taken after
-  // that, but the reports complete by then are still emitted, as far as they
-  // follow each other in input order. Called from every thread, and at least
-  // every StopCheckInterval while the batch waits for a report.
+  // Optional: true when the batch is to stop early. No link is taken or
+  // started after that, but the reports complete by then are still emitted,
+  // as far as they follow each other in input order. Called from every
+  // thread, and at least every StopCheckInterval while the batch waits for
+  // a report.
   std::function<bool()> stopRequested = {};
   // Optional: called on the calling thread when the batch stopped early,
   // after its last emit and before it waits for the conversions in flight, so
@@ -53,13 +64,14 @@ inline constexpr std::size_t DefaultReorderBytes = std::size_t{64} << 20;
 enum class BatchEnd {
   Finished,  // every link was converted and emitted
   Stopped,   // stopRequested ended it early
-  NoWorker,  // not even one worker thread could be started; nothing was converted
+  NoReader,  // the reader's thread could not be started; nothing was converted
 };
 
-// Runs the batch on `workers` threads (at least 1) that env starts; with
-// fewer when env has fewer to give. The reports waiting for an earlier one
-// hold at most about reorderBytes.
-BatchEnd runOrderedBatch(const BatchSteps& steps, int workers, Env& env,
+// Runs the batch on loop, with up to inFlight (at least 1) links in flight;
+// the reader's thread comes from env. The reports waiting for an earlier
+// one hold at most about reorderBytes. Returns once no link of the batch is
+// in flight any more.
+BatchEnd runOrderedBatch(const BatchSteps& steps, FetchLoop& loop, int inFlight, Env& env,
                          std::size_t reorderBytes = DefaultReorderBytes);
 
 }  // namespace drovane

@@ -13,18 +13,22 @@
 #include <thread>
 #include <vector>
 
+#include "net/threaded_fetch_loop.h"
+#include "testsupport/counting_env.h"
 #include "testsupport/manual_env.h"
+#include "testsupport/net/fake_fetcher.h"
 
 namespace drovane {
 namespace {
 
+using testing::FakeFetcher;
 using testing::ManualEnv;
 
 // Links "0", "1" and so on up to count - 1, then the end; counts the links
 // taken.
 struct NumberedLinks {
   std::size_t count;
-  std::size_t taken = 0;
+  std::atomic<std::size_t> taken = 0;
 
   std::optional<BatchItem> next() {
     if (taken == count) return std::nullopt;
@@ -32,12 +36,21 @@ struct NumberedLinks {
   }
 };
 
-struct BatchRun {
-  BatchEnd end = BatchEnd::Finished;
-  std::size_t taken = 0;  // links taken from the source
-  std::vector<std::string> emitted;
-  std::size_t concurrent = 0;  // the most conversions running at once
-  bool sawTotal = false;
+LinkReport converted(const InputLine& line) {
+  return LinkReport{line.text, Outcome::Converted, "converted " + line.text, {}, 200};
+}
+
+std::vector<std::string> expectedLinks(std::size_t count) {
+  std::vector<std::string> links;
+  for (std::size_t i = 0; i < count; ++i) links.push_back("converted " + std::to_string(i));
+  return links;
+}
+
+// A loop whose timers run on env's clock; the batch's own tasks never fetch.
+struct TestLoop {
+  explicit TestLoop(Env& env) : loop(fetcher, env) {}
+  FakeFetcher fetcher = FakeFetcher::serving("");
+  ThreadedFetchLoop loop;
 };
 
 // Lets every sleep on env pass, earliest wake-up first, on a thread of its
@@ -53,25 +66,30 @@ class ClockPlayer {
   std::jthread thread_;
 };
 
-// Links "0".."count-1" on workers of env; each conversion sleeps a varying
-// time so that later links often finish before earlier ones.
-BatchRun runBatchOn(ManualEnv& env, std::size_t count, int workers) {
-  BatchRun run;
+struct BatchRun {
+  BatchEnd end = BatchEnd::Finished;
+  std::vector<std::string> emitted;
+  std::size_t mostInFlight = 0;  // the most links started and not yet reported at once
+};
+
+// Links "0".."count-1", each reported after a wait on the loop's clock that
+// varies, so that later links often finish before earlier ones.
+BatchRun runTimedBatch(std::size_t count, int inFlight) {
+  ManualEnv env;
+  TestLoop test(env);
   const ClockPlayer player(env);
+  BatchRun run;
   NumberedLinks links{count};
-  std::atomic<std::size_t> running = 0;
-  std::mutex concurrentMutex;
+  std::size_t running = 0;  // on the loop's thread only
   const BatchSteps steps{
       [&] { return links.next(); },
-      [&](const InputLine& line) {
-        const std::size_t now = ++running;
-        {
-          std::lock_guard lock(concurrentMutex);
-          run.concurrent = std::max(run.concurrent, now);
-        }
-        env.sleepFor(std::chrono::milliseconds(std::stoi(line.text) * 7 % 5));
-        --running;
-        return LinkReport{line.text, Outcome::Converted, "converted " + line.text, {}, 200};
+      [&](InputLine line, ReportDone done) {
+        run.mostInFlight = std::max(run.mostInFlight, ++running);
+        const auto wait = std::chrono::milliseconds(std::stoi(line.text) * 7 % 5);
+        test.loop.runAt(test.loop.now() + wait, [&, line, done] {
+          --running;
+          done(converted(line));
+        });
       },
       [&](const LinkReport& report, const std::any&, BatchProgress progress) {
         run.emitted.push_back(report.link);
@@ -80,73 +98,79 @@ BatchRun runBatchOn(ManualEnv& env, std::size_t count, int workers) {
         if (progress.total) {
           EXPECT_EQ(*progress.total, count);
         }
-        if (run.sawTotal) {
-          EXPECT_TRUE(progress.total) << "a known total went away";
-        }
-        run.sawTotal = run.sawTotal || progress.total.has_value();
       },
   };
-  run.end = runOrderedBatch(steps, workers, env);
-  run.taken = links.taken;
+  run.end = runOrderedBatch(steps, test.loop, inFlight, env);
   return run;
 }
 
-// As runBatchOn, with every worker to be had, to the end.
-BatchRun runBatch(std::size_t count, int workers) {
-  ManualEnv env;
-  BatchRun run = runBatchOn(env, count, workers);
-  EXPECT_EQ(run.end, BatchEnd::Finished);
-  return run;
-}
-
-std::vector<std::string> expectedLinks(std::size_t count) {
-  std::vector<std::string> links;
-  for (std::size_t i = 0; i < count; ++i) links.push_back("converted " + std::to_string(i));
-  return links;
-}
-
-TEST(OrderedBatchTest, ReportsComeInInputOrderWhateverOrderTheyFinishIn) {
-  for (int workers : {1, 3, 8}) {
-    SCOPED_TRACE(workers);
-    const BatchRun run = runBatch(200, workers);
-    EXPECT_EQ(run.emitted, expectedLinks(200));
-    EXPECT_LE(run.concurrent, static_cast<std::size_t>(workers));
+TEST(OrderedBatchTest, ReportsComeInInputOrderWithUpToTheAskedLinksInFlight) {
+  const struct {
+    std::size_t links;
+    int inFlight;
+  } cases[] = {{200, 1}, {200, 3}, {200, 8}, {0, 4}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.inFlight);
+    const BatchRun run = runTimedBatch(c.links, c.inFlight);
+    EXPECT_EQ(run.end, BatchEnd::Finished);
+    EXPECT_EQ(run.emitted, expectedLinks(c.links));
+    EXPECT_LE(run.mostInFlight, static_cast<std::size_t>(c.inFlight));
+    if (c.links > 0 && c.inFlight > 1) {
+      EXPECT_GT(run.mostInFlight, 1u);
+    }
   }
 }
 
-// Of two workers, the one that takes link 0 holds it until the other has
-// converted every other link and come back to find the input's end, which
-// it does only once their reports are stored. So each report but the last
-// is handed back with the next one already waiting.
+// A thousand links in flight at once, every one held until all are: the
+// batch starts one thread of its own, the reader, however many links are in
+// flight, and loses none of them, whatever order they come back in.
+TEST(OrderedBatchTest, AThousandLinksInFlightTakeOneThreadAndAllComeBack) {
+  constexpr std::size_t Links = 1000;
+  ManualEnv env;
+  TestLoop test(env);
+  testing::CountingEnv batchEnv(env);
+  NumberedLinks links{Links};
+  std::vector<std::pair<InputLine, ReportDone>> held;  // on the loop's thread only
+  std::vector<std::string> emitted;
+  const BatchSteps steps{
+      [&] { return links.next(); },
+      [&](InputLine line, ReportDone done) {
+        held.emplace_back(std::move(line), std::move(done));
+        if (held.size() < Links) return;
+        for (auto link = held.rbegin(); link != held.rend(); ++link) link->second(converted(link->first));
+      },
+      [&](const LinkReport& report, const std::any&, BatchProgress) { emitted.push_back(report.link); },
+  };
+  EXPECT_EQ(runOrderedBatch(steps, test.loop, static_cast<int>(Links), batchEnv), BatchEnd::Finished);
+  EXPECT_EQ(batchEnv.threadsStarted(), 1);
+  EXPECT_EQ(emitted, expectedLinks(Links));
+}
+
+// Link 0 is held until the source has run dry, by which time every other
+// link is done. So each report but the last is handed back with the next
+// one already waiting.
 TEST(OrderedBatchTest, SaysWhenTheNextReportIsAlreadyWaiting) {
+  ManualEnv env;
+  TestLoop test(env);
   NumberedLinks links{4};
-  std::mutex mutex;
-  std::condition_variable inputEnded;
-  bool ended = false;
+  ReportDone heldFirst;  // on the loop's thread only
   std::vector<bool> nextReady;
   const BatchSteps steps{
       [&] {
-        std::optional<BatchItem> line = links.next();
-        if (!line) {
-          {
-            std::lock_guard lock(mutex);
-            ended = true;
-          }
-          inputEnded.notify_all();
-        }
-        return line;
+        std::optional<BatchItem> item = links.next();
+        if (!item) test.loop.post([&] { heldFirst(converted(InputLine{"0"})); });
+        return item;
       },
-      [&](const InputLine& line) {
+      [&](InputLine line, ReportDone done) {
         if (line.text == "0") {
-          std::unique_lock lock(mutex);
-          EXPECT_TRUE(inputEnded.wait_for(lock, std::chrono::seconds(10), [&] { return ended; }));
+          heldFirst = std::move(done);
+        } else {
+          done(converted(line));
         }
-        return LinkReport{line.text, Outcome::Converted, line.text, {}, 200};
       },
       [&](const LinkReport&, const std::any&, BatchProgress progress) { nextReady.push_back(progress.nextReady); },
   };
-  ManualEnv env;
-  EXPECT_EQ(runOrderedBatch(steps, 2, env), BatchEnd::Finished);
+  EXPECT_EQ(runOrderedBatch(steps, test.loop, 2, env), BatchEnd::Finished);
   EXPECT_EQ(nextReady, (std::vector<bool>{true, true, true, false}));
 }
 
@@ -162,6 +186,8 @@ TEST(OrderedBatchTest, EachPayloadComesBackWithItsLinkUncopied) {
     Record(Record&&) = default;
   };
   const auto copies = std::make_shared<std::atomic<int>>(0);
+  ManualEnv env;
+  TestLoop test(env);
   NumberedLinks links{100};
   std::vector<std::string> emitted;
   const BatchSteps steps{
@@ -174,30 +200,25 @@ TEST(OrderedBatchTest, EachPayloadComesBackWithItsLinkUncopied) {
         }
         return item;
       },
-      [](const InputLine& line) { return LinkReport{line.text, Outcome::Converted, line.text, {}, 200}; },
+      [](InputLine line, ReportDone done) { done(converted(line)); },
       [&](const LinkReport& report, const std::any& payload, BatchProgress) {
         const Record* record = std::any_cast<Record>(&payload);
         ASSERT_NE(record, nullptr);
-        EXPECT_EQ(record->text, "record " + report.link);
+        EXPECT_EQ(record->text, "record " + report.input);
         emitted.push_back(report.link);
       },
   };
-  ManualEnv env;
-  EXPECT_EQ(runOrderedBatch(steps, 4, env), BatchEnd::Finished);
-  EXPECT_EQ(emitted.size(), 100u);
+  EXPECT_EQ(runOrderedBatch(steps, test.loop, 4, env), BatchEnd::Finished);
+  EXPECT_EQ(emitted, expectedLinks(100));
   EXPECT_EQ(copies->load(), 0);
 }
 
-TEST(OrderedBatchTest, WorkersRunInParallel) {
-  EXPECT_GT(runBatch(200, 8).concurrent, 1u);
-}
-
 // Links "0".."count-1", each with a payload said to hold payloadBytes;
-// converting link 0 stalls on env's clock until the other links have been
+// link 0 stalls on the loop's clock until the other links have been
 // converted `releaseAfter` times, the others do not wait.
 struct StalledOldest {
   std::size_t count = 0;
-  int workers = 1;
+  int inFlight = 1;
   std::size_t reorderBytes = DefaultReorderBytes;
   std::size_t payloadBytes = 0;
   std::size_t releaseAfter = 0;
@@ -213,28 +234,29 @@ struct StalledOldest {
   Result run() const {
     Result result;
     ManualEnv env;
+    TestLoop test(env);
     NumberedLinks links{count};
     std::mutex mutex;
     std::condition_variable convertedOne;
     std::size_t others = 0;
-    std::atomic<std::size_t> taken = 0;
     const BatchSteps steps{
         [&] {
           std::optional<BatchItem> item = links.next();
           if (item) item->payloadBytes = payloadBytes;
-          taken += item.has_value();
           return item;
         },
-        [&](const InputLine& line) {
+        [&](InputLine line, ReportDone done) {
           if (line.text == "0") {
-            env.sleepFor(Stall);
-            result.takenWhileStalled = taken;
-          } else {
-            std::lock_guard lock(mutex);
-            ++others;
-            convertedOne.notify_all();
+            test.loop.runAt(test.loop.now() + Stall, [&, line, done] {
+              result.takenWhileStalled = links.taken;
+              done(converted(line));
+            });
+            return;
           }
-          return LinkReport{line.text, Outcome::Converted, "converted " + line.text, {}, 200};
+          done(converted(line));
+          std::lock_guard lock(mutex);
+          ++others;
+          convertedOne.notify_all();
         },
         [&](const LinkReport& report, const std::any&, BatchProgress) { result.emitted.push_back(report.link); },
     };
@@ -246,7 +268,7 @@ struct StalledOldest {
       EXPECT_TRUE(env.waitForSleepers(1));
       env.advance(Stall);
     });
-    EXPECT_EQ(runOrderedBatch(steps, workers, env, reorderBytes), BatchEnd::Finished);
+    EXPECT_EQ(runOrderedBatch(steps, test.loop, inFlight, env, reorderBytes), BatchEnd::Finished);
     releaser.join();
     return result;
   }
@@ -262,9 +284,9 @@ TEST(OrderedBatchTest, AStalledOldestLinkDoesNotHoldBackTheOthers) {
 }
 
 // Memory stays bounded however long the stall: once the reports waiting for
-// it fill the buffer (here three of 1 MiB), the workers take no more links
-// until it comes in, and then go on.
-TEST(OrderedBatchTest, WorkersWaitForTheOldestOnceItsFollowersFillTheBuffer) {
+// it fill the buffer (here three of 1 MiB), no more links are taken until
+// it comes in, and then the batch goes on.
+TEST(OrderedBatchTest, NoLinkIsTakenOnceTheOldestsFollowersFillTheBuffer) {
   constexpr std::size_t MiB = std::size_t{1} << 20;
   const StalledOldest::Result run = StalledOldest{20, 2, 3 * MiB, MiB, 3}.run();
   EXPECT_TRUE(run.released);
@@ -272,42 +294,27 @@ TEST(OrderedBatchTest, WorkersWaitForTheOldestOnceItsFollowersFillTheBuffer) {
   EXPECT_EQ(run.emitted, expectedLinks(20));
 }
 
-TEST(OrderedBatchTest, EmptySourceEmitsNothing) {
-  EXPECT_TRUE(runBatch(0, 4).emitted.empty());
-}
-
-// The batch runs on the workers the system could start, fewer than asked
-// for; with none it converts nothing, and takes no link.
-TEST(OrderedBatchTest, RunsOnTheWorkersThatCouldBeStarted) {
-  const struct {
-    int workers;
-    std::size_t startable;
-    BatchEnd end;
-    std::size_t links;
-  } cases[] = {
-      {4, 0, BatchEnd::NoWorker, 0},
-      {4, 1, BatchEnd::Finished, 50},
-      {8, 3, BatchEnd::Finished, 50},
+// Without a thread for the reader nothing is converted, and no link taken.
+TEST(OrderedBatchTest, WithoutAReaderThreadNothingIsTaken) {
+  ManualEnv env;
+  TestLoop test(env);
+  env.refuseWorkersAfter(0);
+  NumberedLinks links{10};
+  const BatchSteps steps{
+      [&] { return links.next(); },
+      [](InputLine line, ReportDone done) { done(converted(line)); },
+      [](const LinkReport&, const std::any&, BatchProgress) { ADD_FAILURE() << "a report came"; },
   };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.startable);
-    ManualEnv env;
-    env.refuseWorkersAfter(c.startable);
-    const BatchRun run = runBatchOn(env, 50, c.workers);
-    EXPECT_EQ(run.end, c.end);
-    EXPECT_EQ(run.taken, c.links);
-    EXPECT_EQ(run.emitted, expectedLinks(c.links));
-    EXPECT_LE(run.concurrent, c.startable);
-  }
+  EXPECT_EQ(runOrderedBatch(steps, test.loop, 4, env), BatchEnd::NoReader);
+  EXPECT_EQ(links.taken.load(), 0u);
 }
 
-// Links "0".."99"; converting link `held` waits until the batch has stopped
-// (or, should it never stop, a few seconds), and converting link `stopAt`
-// asks for the stop.
+// Links "0".."99"; link `held` is not reported until the batch has stopped,
+// and starting link `stopAt` asks for the stop.
 struct StoppingBatch {
   std::size_t held = 0;
   std::size_t stopAt = 0;
-  int workers = 1;
+  int inFlight = 1;
 
   struct Result {
     BatchEnd end = BatchEnd::Finished;
@@ -319,58 +326,54 @@ struct StoppingBatch {
 
   Result run() const {
     Result result;
+    ManualEnv env;
+    TestLoop test(env);
     NumberedLinks links{100};
     std::atomic<bool> stop = false;
-    std::mutex mutex;
-    std::condition_variable released;
-    bool stoppedCalled = false;
+    bool stoppedCalled = false;  // on the calling thread only
+    ReportDone heldDone;         // on the loop's thread only
     const BatchSteps steps{
         [&] {
           if (stop) ++result.takenAfterStop;
           return links.next();
         },
-        [&](const InputLine& line) {
+        [&](InputLine line, ReportDone done) {
           const std::size_t link = std::stoul(line.text);
           if (link == stopAt) stop = true;
           if (link == held) {
-            std::unique_lock lock(mutex);
-            EXPECT_TRUE(released.wait_for(lock, std::chrono::seconds(5), [&] { return stoppedCalled; }))
-                << "the held link was released by the time-out, not by the stop";
+            heldDone = [done, line](LinkReport) { done(converted(line)); };
+          } else {
+            done(converted(line));
           }
-          return LinkReport{line.text, Outcome::Converted, line.text, {}, 200};
         },
         [&](const LinkReport& report, const std::any&, BatchProgress) {
-          std::lock_guard lock(mutex);
-          result.emitted.push_back(report.link);
+          result.emitted.push_back(report.input);
           result.emittedAfterStopped = result.emittedAfterStopped || stoppedCalled;
         },
         [&] { return stop.load(); },
         [&] {
-          {
-            std::lock_guard lock(mutex);
-            stoppedCalled = true;
-          }
-          released.notify_all();
+          stoppedCalled = true;
+          test.loop.post([&] { heldDone({}); });
         },
     };
-    ManualEnv env;
-    result.end = runOrderedBatch(steps, workers, env);
+    result.end = runOrderedBatch(steps, test.loop, inFlight, env);
     result.taken = links.taken;
     return result;
   }
 };
 
 TEST(OrderedBatchTest, StopEmitsTheReportsCompleteInOrderAndTakesNoMoreLinks) {
-  // One worker: link 2 asks for the stop and is held, so 0 and 1 are complete.
+  // One link at a time: link 2 asks for the stop and is held, so 0 and 1 are
+  // complete.
   const StoppingBatch::Result single = StoppingBatch{2, 2, 1}.run();
   EXPECT_EQ(single.end, BatchEnd::Stopped);
   EXPECT_EQ(single.emitted, (std::vector<std::string>{"0", "1"}));
   EXPECT_EQ(single.taken, 3u);
   EXPECT_FALSE(single.emittedAfterStopped);
 
-  // Three workers: link 0 is held, so the links after it, complete or not,
-  // cannot be written in order and are not. The stop can come while a link
-  // is being taken, which then goes too; no later one does.
+  // Three at a time: link 0 is held, so the links after it, complete or
+  // not, cannot be written in order and are not. The stop can come while a
+  // link is being taken, which then goes too; no later one does.
   const StoppingBatch::Result parallel = StoppingBatch{0, 0, 3}.run();
   EXPECT_EQ(parallel.end, BatchEnd::Stopped);
   EXPECT_TRUE(parallel.emitted.empty());

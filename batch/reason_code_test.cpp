@@ -8,6 +8,9 @@
 #include <string>
 
 #include "batch/convert_link.h"
+#include "net/threaded_fetch_loop.h"
+#include "testsupport/manual_env.h"
+#include "testsupport/net/await_on_loop.h"
 #include "testsupport/net/fake_fetcher.h"
 
 namespace drovane {
@@ -43,7 +46,11 @@ class CodeOfAttempt : public ::testing::TestWithParam<CodeCase> {};
 TEST_P(CodeOfAttempt, NamesWhatFailedAndWhere) {
   const CodeCase& c = GetParam();
   testing::FakeFetcher fetcher(c.answer);
-  const LinkReport report = attemptLink(c.line, c.mode, fetcher).report;
+  testing::ManualEnv env;
+  ThreadedFetchLoop loop(fetcher, env);
+  const LinkReport report = testing::awaitOnLoop<LinkAttempt>(loop, [&](AttemptDone done) {
+                              startAttempt(c.line, c.mode, loop, std::move(done));
+                            }).report;
   EXPECT_EQ(report.code, c.code);
   EXPECT_EQ(report.peer, c.peer);
   EXPECT_EQ(report.outcome == Outcome::Converted, c.code == ReasonCode::None) << report.reason;

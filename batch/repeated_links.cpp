@@ -1,6 +1,5 @@
 #include "batch/repeated_links.h"
 
-#include <exception>
 #include <optional>
 #include <utility>
 
@@ -22,8 +21,8 @@ std::optional<std::string_view> rememberedLink(const InputLine& line) {
   return link;
 }
 
-LinkReport asRepeat(LinkReport report, const InputLine& line) {
-  report.input = line.text;
+// A copy of the first occurrence's report, with the repeat's own input.
+LinkReport asRepeat(LinkReport report) {
   report.attempts = 0;
   report.repeat = true;
   return report;
@@ -34,77 +33,64 @@ LinkReport asRepeat(LinkReport report, const InputLine& line) {
 void RepeatedLinks::note(InputLine& line) {
   const std::optional<std::string_view> link = rememberedLink(line);
   if (!link) return;
-  std::lock_guard lock(mutex_);
   if (!seen_.insert(*link)) {
     line.repeat = true;
     return;
   }
   // Past the bound of the links seen a link met again is new again, and may
-  // be in flight twice: the first to claim it sets its result.
-  pending_.try_emplace(std::string(*link), std::make_shared<FirstResult>());
+  // be in flight twice: the first to start settles it.
+  pending_.try_emplace(std::string(*link));
 }
 
 void RepeatedLinks::rememberDone(const InputLine& line, const LinkReport& report) {
   const std::optional<std::string_view> link = rememberedLink(line);
   if (!link) return;
-  std::lock_guard lock(mutex_);
   if (seen_.insert(*link)) settled_.keep(fingerprintOf(*link), report);
 }
 
-LinkReport RepeatedLinks::reportFor(const InputLine& line, const std::function<LinkReport()>& convert) {
+void RepeatedLinks::start(const InputLine& line, const Convert& convert, ReportDone done) {
   const std::optional<std::string_view> link = rememberedLink(line);
-  if (!link) return convert();
-  if (line.repeat) return repeatOf(*link, line, convert);
-  const std::shared_ptr<FirstResult> first = claim(*link);
-  return first ? convertFirst(*link, first, convert) : convert();
+  if (!link) return convert(std::move(done));
+  if (line.repeat) return startRepeat(*link, line, convert, std::move(done));
+  startFirst(*link, convert, std::move(done));
 }
 
-std::shared_ptr<RepeatedLinks::FirstResult> RepeatedLinks::claim(std::string_view link) {
-  std::lock_guard lock(mutex_);
+void RepeatedLinks::startFirst(std::string_view link, const Convert& convert, ReportDone done) {
   const auto found = pending_.find(std::string(link));
-  if (found == pending_.end() || found->second->claimed) return nullptr;
-  found->second->claimed = true;
-  return found->second;
+  if (found == pending_.end() || found->second.claimed) return convert(std::move(done));
+  found->second.claimed = true;
+  convert([this, link = found->first, done = std::move(done)](LinkReport report) {
+    settle(link, report);
+    done(std::move(report));
+  });
 }
 
-LinkReport RepeatedLinks::convertFirst(std::string_view link, const std::shared_ptr<FirstResult>& first,
-                                       const std::function<LinkReport()>& convert) {
-  LinkReport report;
-  try {
-    report = convert();
-  } catch (...) {
-    first->promise.set_exception(std::current_exception());  // its repeats must not wait for ever
-    throw;
-  }
-  first->promise.set_value(report);
-  settle(link, first, report);
-  return report;
-}
-
-// The repeats that wait hold the first result themselves; the later ones
-// read it from the file.
-void RepeatedLinks::settle(std::string_view link, const std::shared_ptr<FirstResult>& first,
-                           const LinkReport& report) {
-  std::lock_guard lock(mutex_);
+// The repeats that wait get the report now; the later ones read it from the
+// file.
+void RepeatedLinks::settle(const std::string& link, const LinkReport& report) {
   settled_.keep(fingerprintOf(link), report);
-  const auto found = pending_.find(std::string(link));
-  if (found != pending_.end() && found->second == first) pending_.erase(found);
+  auto first = pending_.extract(link);
+  if (first.empty()) return;
+  for (Waiting& repeat : first.mapped().repeats) {
+    LinkReport copy = report;
+    copy.input = std::move(repeat.input);
+    repeat.done(asRepeat(std::move(copy)));
+  }
 }
 
 // A repeat whose first result was not kept (the file failed, or the result
 // was too long) is fetched again.
-LinkReport RepeatedLinks::repeatOf(std::string_view link, const InputLine& line,
-                                   const std::function<LinkReport()>& convert) {
-  std::unique_lock lock(mutex_);
+void RepeatedLinks::startRepeat(std::string_view link, const InputLine& line, const Convert& convert,
+                                ReportDone done) {
   const auto found = pending_.find(std::string(link));
   if (found != pending_.end()) {
-    const std::shared_ptr<FirstResult> first = found->second;
-    lock.unlock();
-    return asRepeat(first->report.get(), line);
+    found->second.repeats.push_back({line.text, std::move(done)});
+    return;
   }
   std::optional<LinkReport> kept = settled_.find(fingerprintOf(link));
-  lock.unlock();
-  return kept ? asRepeat(std::move(*kept), line) : convert();
+  if (!kept) return convert(std::move(done));
+  kept->input = line.text;
+  done(asRepeat(std::move(*kept)));
 }
 
 }  // namespace drovane

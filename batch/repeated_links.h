@@ -8,16 +8,18 @@
 // run of a million distinct links holds 32 to 64 bytes of memory for each.
 // Past FingerprintSet::MaxCount links, or when the file cannot be used, a
 // link met again is fetched again.
+//
+// Thread safety: none. A batch notes and starts its links on its fetch
+// loop's thread, where their reports come too; a repeat of a link still in
+// flight waits there as a callback, holding no thread.
 #pragma once
 
 #include <cstddef>
 #include <functional>
-#include <future>
-#include <memory>
-#include <mutex>
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <vector>
 
 #include "batch/input_line.h"
 #include "batch/link_report.h"
@@ -28,11 +30,14 @@ namespace drovane {
 
 class RepeatedLinks {
  public:
+  // Starts a conversion that hands its report to done, exactly once.
+  using Convert = std::function<void(ReportDone done)>;
+
   // Longer lines are no share links anyway: they are always converted.
   static constexpr std::size_t LongestRemembered = 2048;
 
   // Marks the line as a repeat when its link was met before, and remembers
-  // it. Called in input order, before the line is converted.
+  // it. Called in input order, before the line is started.
   void note(InputLine& line);
 
   // Remembers a link converted before this run (a resumed run's kept
@@ -40,30 +45,30 @@ class RepeatedLinks {
   // fetched. Called before the lines of this run are noted.
   void rememberDone(const InputLine& line, const LinkReport& report);
 
-  // The line's report: from `convert` for a line that is no repeat, or a copy
-  // of its first occurrence's, waiting for that when it is still being
-  // converted. Called by the workers concurrently.
-  LinkReport reportFor(const InputLine& line, const std::function<LinkReport()>& convert);
+  // Hands the line's report to done: from `convert` for a line that is no
+  // repeat, or a copy of its first occurrence's, once that is settled. done
+  // may run inside this call, when the first occurrence's report is kept.
+  void start(const InputLine& line, const Convert& convert, ReportDone done);
 
  private:
-  // The first occurrence's report while it is being converted, for the
-  // repeats that wait for it; let go once the result is settled.
+  // A repeat waiting for its first occurrence's report.
+  struct Waiting {
+    std::string input;
+    ReportDone done;
+  };
+  // A link noted but not settled yet.
   struct FirstResult {
-    std::promise<LinkReport> promise;
-    std::shared_future<LinkReport> report = promise.get_future().share();
-    bool claimed = false;  // by the line converting it, so that no other line sets it
+    bool claimed = false;  // by the line converting it, so that no other line settles it
+    std::vector<Waiting> repeats;
   };
 
-  std::shared_ptr<FirstResult> claim(std::string_view link);
-  LinkReport convertFirst(std::string_view link, const std::shared_ptr<FirstResult>& first,
-                          const std::function<LinkReport()>& convert);
-  void settle(std::string_view link, const std::shared_ptr<FirstResult>& first, const LinkReport& report);
-  LinkReport repeatOf(std::string_view link, const InputLine& line, const std::function<LinkReport()>& convert);
+  void startFirst(std::string_view link, const Convert& convert, ReportDone done);
+  void settle(const std::string& link, const LinkReport& report);
+  void startRepeat(std::string_view link, const InputLine& line, const Convert& convert, ReportDone done);
 
-  std::mutex mutex_;
   FingerprintSet seen_;
-  // Links noted but not settled yet: no more than the batch has in flight.
-  std::unordered_map<std::string, std::shared_ptr<FirstResult>> pending_;
+  // No more than the batch has in flight, with the repeats waiting for them.
+  std::unordered_map<std::string, FirstResult> pending_;
   SpilledResults settled_;
 };
 

@@ -1,11 +1,12 @@
-// Which lines count as repeats, however far apart, a repeat converted before
+// Which lines count as repeats, however far apart, a repeat started before
 // its first occurrence is done, and links done before the run.
 #include "batch/repeated_links.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <future>
+#include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -22,6 +23,15 @@ struct RepeatCase {
 void PrintTo(const RepeatCase& c, std::ostream* out) { *out << c.name; }
 
 InputLine line(std::string text, bool tooLong = false) { return InputLine{std::move(text), tooLong}; }
+
+// Starts the line and gives its report, which here always comes inside the
+// call.
+LinkReport reportOf(RepeatedLinks& repeats, const InputLine& input, const std::function<LinkReport()>& convert) {
+  std::optional<LinkReport> report;
+  repeats.start(input, [&](ReportDone done) { done(convert()); }, [&](LinkReport given) { report = std::move(given); });
+  EXPECT_TRUE(report) << "no report came for " << input.text;
+  return report.value_or(LinkReport{});
+}
 
 // Each of 20,000 links, then each again, in the same order: every repeat
 // stands 19,999 links after its first occurrence.
@@ -46,7 +56,7 @@ TEST_P(Repeats, AreTheLinesWhoseLinkIsRemembered) {
   for (std::size_t i = 0; i < GetParam().lines.size(); ++i) {
     InputLine input = GetParam().lines[i];
     repeats.note(input);
-    const LinkReport report = repeats.reportFor(input, [&] {
+    const LinkReport report = reportOf(repeats, input, [&] {
       ++conversions;
       return LinkReport{input.text, Outcome::Converted, "converted " + std::to_string(conversions), {}, 200, 2};
     });
@@ -73,23 +83,30 @@ INSTANTIATE_TEST_SUITE_P(
                    {false, false}}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST(RepeatedLinks, ARepeatConvertedFirstWaitsForItsFirstOccurrence) {
+// The repeat is neither converted nor reported until its first occurrence
+// is; then it takes that report, under its own input.
+TEST(RepeatedLinks, ARepeatStartedBeforeItsFirstIsDoneWaitsForIt) {
   RepeatedLinks repeats;
   InputLine first = line("http://share.test/s/1");
   InputLine again = line(" http://share.test/s/1");
   repeats.note(first);
   repeats.note(again);
-  auto repeat = std::async(std::launch::async, [&] {
-    return repeats.reportFor(again, [] { return LinkReport{"fetched again", Outcome::Failed, {}, "wrong", 0, 1}; });
-  });
-  const LinkReport original = repeats.reportFor(first, [&] {
-    return LinkReport{first.text, Outcome::Converted, "long link", {}, 200, 1};
-  });
-  const LinkReport copied = repeat.get();
-  EXPECT_EQ(copied.link, original.link);
-  EXPECT_EQ(copied.input, again.text);
-  EXPECT_TRUE(copied.repeat);
-  EXPECT_FALSE(original.repeat);
+  ReportDone firstConverted;
+  std::optional<LinkReport> original;
+  std::optional<LinkReport> copied;
+  repeats.start(first, [&](ReportDone done) { firstConverted = std::move(done); },
+                [&](LinkReport report) { original = std::move(report); });
+  repeats.start(again, [](ReportDone) { ADD_FAILURE() << "the repeat was converted"; },
+                [&](LinkReport report) { copied = std::move(report); });
+  EXPECT_FALSE(copied);
+  ASSERT_TRUE(firstConverted);
+  firstConverted(LinkReport{first.text, Outcome::Converted, "long link", {}, 200, 1});
+  ASSERT_TRUE(original && copied);
+  EXPECT_EQ(copied->link, original->link);
+  EXPECT_EQ(copied->input, again.text);
+  EXPECT_EQ(copied->attempts, 0);
+  EXPECT_TRUE(copied->repeat);
+  EXPECT_FALSE(original->repeat);
 }
 
 // A link done before the run (by a resumed run's kept lines) is a repeat
@@ -104,7 +121,7 @@ TEST(RepeatedLinks, ALinkDoneBeforeTheRunIsNotConvertedAgain) {
   std::vector<std::string> converted;
   std::vector<LinkReport> reports;
   for (const InputLine& input : lines) {
-    reports.push_back(repeats.reportFor(input, [&] {
+    reports.push_back(reportOf(repeats, input, [&] {
       converted.push_back(input.text);
       return LinkReport{input.text, Outcome::Converted, "fetched", {}, 200, 1};
     }));

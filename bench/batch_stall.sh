@@ -8,9 +8,10 @@
 #     most 1.2 times the stall time;
 #   - 10,000 links, 1 % of them stalled (every hundredth): at most 1.2 times
 #     (the same links without stalls + one stall time).
-# A stalled fetch holds its worker for the whole stall, so stalls in flight
-# beyond -j wait for a worker: the floor of the second run is the stall time
-# once for every -j stalled links; that figure is printed beside it.
+# A stalled fetch holds its place among the -j links in flight for the whole
+# stall, so stalls beyond -j wait for a place: the floor of the second run is
+# the stall time once for every -j stalled links; that figure is printed
+# beside it.
 # Exits 1 when a goal is missed.
 # Usage: bench/batch_stall.sh [stall-seconds]
 # DROVANE_CLI=PATH measures another build of drovane-cli (such as an older

@@ -19,6 +19,7 @@
 #include "env/background_env.h"
 #include "env/real_env.h"
 #include "net/process_fetcher.h"
+#include "net/threaded_fetch_loop.h"
 #include "ui/qt/batch_window.h"
 #include "ui/qt/qt_clipboard.h"
 
@@ -58,7 +59,10 @@ int main(int argc, char** argv) {
   RunSettings settings(std::stoi(argv[2]));
   drovane::QtClipboard clipboard;
   drovane::BackgroundEnv env(drovane::realEnv());
-  drovane::BatchWindow window(drovane::processFetcher(), clipboard, settings, env);
+  // As the window program fetches: through its one-page client, behind a
+  // loop of threads.
+  drovane::ThreadedFetchLoop loop(drovane::processFetcher(), env);
+  drovane::BatchWindow window(loop, clipboard, settings, env);
   window.show();
 
   long idleKib = 0;

@@ -57,11 +57,17 @@ std::size_t convertWithRepeats(std::size_t links) {
   for (std::size_t i = 0; i < 2 * links; ++i) {
     InputLine line{link(i % links)};
     repeats.note(line);
-    const LinkReport report = repeats.reportFor(line, [&] {
-      return LinkReport{line.text, Outcome::Converted,
-                        "http://share.test/share/link?shareid=" + std::to_string(i) + "&uk=3456789012", {}, 200, 1};
-    });
-    repeated += report.repeat && report.link.find("shareid=" + std::to_string(i % links) + "&") != std::string::npos;
+    // Each conversion reports at once, as its repeats then do.
+    repeats.start(
+        line,
+        [&](ReportDone done) {
+          done(LinkReport{line.text, Outcome::Converted,
+                          "http://share.test/share/link?shareid=" + std::to_string(i) + "&uk=3456789012", {}, 200, 1});
+        },
+        [&](LinkReport report) {
+          repeated +=
+              report.repeat && report.link.find("shareid=" + std::to_string(i % links) + "&") != std::string::npos;
+        });
   }
   return repeated;
 }

@@ -12,7 +12,9 @@
 
 #include "cli/command_line.h"
 #include "cli/run_cli.h"
+#include "env/real_env.h"
 #include "formats/csv_records.h"
+#include "net/threaded_fetch_loop.h"
 #include "testsupport/scratch_folder.h"
 
 namespace drovane {
@@ -76,7 +78,8 @@ CliRun run(std::vector<std::string> args, PageFetcher& fetcher, const std::strin
   std::istringstream in(input);
   std::ostringstream out, err;
   NeverStop control;
-  const auto fetcherFor = [&fetcher](const FetchTimeouts&) -> PageFetcher& { return fetcher; };
+  ThreadedFetchLoop loop(fetcher, realEnv());
+  const auto fetcherFor = [&loop](const FetchTimeouts&) -> FetchLoop& { return loop; };
   const int exitCode =
       runCli(static_cast<int>(argv.size()), argv.data(), {in, out, err, errTakesProgress}, fetcherFor, control);
   return {exitCode, out.str(), err.str()};

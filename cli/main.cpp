@@ -78,10 +78,10 @@ int main(int argc, char** argv) {
   SignalControl control;
   const drovane::CliStreams streams{std::cin, out, err, errTakesProgress, drovane::regularFileIdentity(STDIN_FILENO),
                                     inClosed};
-  std::unique_ptr<drovane::PageFetcher> fetcher;
-  const auto fetcherFor = [&fetcher](const drovane::FetchTimeouts& timeouts) -> drovane::PageFetcher& {
-    fetcher = drovane::makeProcessFetcher(timeouts);
-    return *fetcher;
+  std::unique_ptr<drovane::FetchLoop> loop;
+  const auto fetcherFor = [&loop](const drovane::FetchTimeouts& timeouts) -> drovane::FetchLoop& {
+    loop = drovane::makeProcessFetchLoop(timeouts);
+    return *loop;
   };
   return drovane::runCli(argc, argv, streams, fetcherFor, control);
 }

@@ -13,12 +13,13 @@
 #include "formats/batch_input.h"
 #include "formats/checked_output.h"
 #include "formats/output_target.h"
+#include "net/polite_fetch_loop.h"
 
 namespace drovane {
 namespace {
 
-// No more workers than links, when their number is known.
-int workerCount(const CliOptions& options, const BatchInput& input) {
+// No more links in flight than there are links, when their number is known.
+int inFlightCount(const CliOptions& options, const BatchInput& input) {
   const std::size_t links = input.knownCount().value_or(static_cast<std::size_t>(options.jobs));
   return static_cast<int>(std::clamp<std::size_t>(links, 1, static_cast<std::size_t>(options.jobs)));
 }
@@ -77,7 +78,7 @@ OutputRequest outputRequest(const CliOptions& options, const CliStreams& streams
 // A link found in free text is taken once anyway, and --fetch-repeats asks
 // for no memory of links: either way every line taken is fetched.
 PipelineOptions pipelineOptions(const CliOptions& options) {
-  return {options.mode, {options.perHost, options.rate}, options.retries, options.fetchRepeats || options.findLinks};
+  return {options.mode, options.retries, options.fetchRepeats || options.findLinks};
 }
 
 // Progress counts the links that a resumed file already holds as done.
@@ -88,9 +89,9 @@ BatchProgress countingKept(BatchProgress progress, std::size_t kept) {
   return progress;
 }
 
-int convertAll(CliOptions options, const CliStreams& streams, PageFetcher& fetcher, RunControl& control) {
-  Env& env = realEnv();
-  BatchPipeline pipeline(fetcher, pipelineOptions(options), env);
+int convertAll(CliOptions options, const CliStreams& streams, FetchLoop& loop, RunControl& control) {
+  PoliteFetchLoop polite(loop, {options.perHost, options.rate});
+  BatchPipeline pipeline(polite, pipelineOptions(options));
   OutputRequest request = outputRequest(options, streams);
   request.keptResult = [&pipeline](const InputLine& line, const LinkReport& result) {
     pipeline.rememberDone(line, result);
@@ -108,15 +109,14 @@ int convertAll(CliOptions options, const CliStreams& streams, PageFetcher& fetch
   const bool showProgress = streams.errTakesProgress && options.progress;
   ReportWriter writer(out, streams.err, {layoutOf(options), showProgress, input.knownCount()});
   std::optional<int> earlyExit;
-  bool anyLinkRead = false;
+  bool anyLinkRead = false;  // by the reader's thread, looked at once the batch is done
   const BatchSteps steps{
       [&] {
         std::optional<BatchItem> item = input.next();
         anyLinkRead = anyLinkRead || item.has_value();
-        if (item) pipeline.noteTaken(item->line);
         return item;
       },
-      [&](const InputLine& line) { return pipeline.convert(line); },
+      [&](InputLine line, ReportDone done) { pipeline.start(std::move(line), std::move(done)); },
       [&](const LinkReport& report, const std::any& payload, BatchProgress progress) {
         writer.write(report, payload, countingKept(progress, opened.target->kept().records));
       },
@@ -126,9 +126,9 @@ int convertAll(CliOptions options, const CliStreams& streams, PageFetcher& fetch
         control.endNow(*earlyExit);
       },
   };
-  switch (runOrderedBatch(steps, workerCount(options, input), env)) {
+  switch (runOrderedBatch(steps, polite, inFlightCount(options, input), realEnv())) {
     case BatchEnd::Stopped: return *earlyExit;
-    case BatchEnd::NoWorker: return fail("could not start a worker thread", ExitSomeFailed, streams, out);
+    case BatchEnd::NoReader: return fail("could not start the thread that reads the links", ExitSomeFailed, streams, out);
     case BatchEnd::Finished: break;
   }
   writer.finish();
@@ -145,8 +145,8 @@ int runCli(int argc, const char* const* argv, const CliStreams& streams, const F
            RunControl& control) {
   ParsedCommandLine parsed = parseCommandLine(argc, argv, streams.out, streams.err);
   if (!parsed.options) return checkOutput(parsed.exitCode, streams.out, streams);
-  PageFetcher& fetcher = fetcherFor(parsed.options->timeouts);
-  return convertAll(std::move(*parsed.options), streams, fetcher, control);
+  FetchLoop& loop = fetcherFor(parsed.options->timeouts);
+  return convertAll(std::move(*parsed.options), streams, loop, control);
 }
 
 }  // namespace drovane

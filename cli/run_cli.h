@@ -9,7 +9,7 @@
 #include "cli/run_control.h"
 #include "formats/output_file.h"
 #include "net/fetch_settings.h"
-#include "net/page_fetcher.h"
+#include "net/fetch_loop.h"
 
 namespace drovane {
 
@@ -22,9 +22,9 @@ struct CliStreams {
   bool inClosed = false;  // the program was started with standard input closed
 };
 
-// Gives the run's fetcher once the command line is read, waiting as its
-// options say; the fetcher must outlive the run.
-using FetcherFor = std::function<PageFetcher&(const FetchTimeouts& timeouts)>;
+// Gives the loop the run fetches on once the command line is read, its
+// fetches waiting as the options say; the loop must outlive the run.
+using FetcherFor = std::function<FetchLoop&(const FetchTimeouts& timeouts)>;
 
 // Parses the command line, converts the links and writes the results; gives
 // the exit code (see command_line.h). A write to `out` that fails (see

@@ -7,6 +7,7 @@
 #include <condition_variable>
 #include <functional>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <nlohmann/json.hpp>
@@ -17,7 +18,9 @@
 #include "cli/command_line.h"
 #include "drovane_version.h"
 #include "formats/input_lines.h"
+#include "env/real_env.h"
 #include "formats/scripted_output_buffer.h"
+#include "net/threaded_fetch_loop.h"
 #include "testsupport/net/fake_fetcher.h"
 #include "testsupport/text_lines.h"
 
@@ -165,9 +168,11 @@ CliRun run(std::vector<std::string> args, PageFetcher& fetcher, const RunSetup& 
   TestControl neverStops;
   TestControl& control = setup.control ? *setup.control : neverStops;
   CliRun result;
-  const auto fetcherFor = [&](const FetchTimeouts& timeouts) -> PageFetcher& {
+  std::unique_ptr<FetchLoop> loop;
+  const auto fetcherFor = [&](const FetchTimeouts& timeouts) -> FetchLoop& {
     result.timeouts = timeouts;
-    return fetcher;
+    loop = std::make_unique<ThreadedFetchLoop>(fetcher, realEnv());
+    return *loop;
   };
   result.exitCode = runCli(static_cast<int>(argv.size()), argv.data(), {in, out, err, setup.errTakesProgress},
                            fetcherFor, control);

@@ -3,12 +3,9 @@
 #include <vector>
 
 #include "convert/link_forms.h"
-#include "convert/marker_scan.h"
 
 namespace drovane {
 namespace {
-
-bool isBlank(std::string_view input) { return isEmptyText(stripAllSpaces(input)); }
 
 // Why a value could not be read: a missing marker on a page that did not
 // arrive whole is blamed on the fetch, since that is what the user must fix.
@@ -29,27 +26,49 @@ Failed failureFor(const FetchOutcome& page, std::string_view marker, const Marke
   return failed;
 }
 
-}  // namespace
+MarkerScan scanFor(Direction direction) {
+  if (direction == Direction::LongToShort) return MarkerScan({{ShortUrlMarker, CharClass::LetterOrDigit}});
+  return MarkerScan({{ShareIdMarker, CharClass::Digit}, {UserKeyMarker, CharClass::Digit}});
+}
 
-ConversionResult convertLongToShort(std::string_view input, PageFetcher& fetcher) {
-  if (isBlank(input)) return EmptyInput{};
-  MarkerScan scan({{ShortUrlMarker, CharClass::LetterOrDigit}});
-  const FetchOutcome page = fetcher.fetchInto(input, scan);
-  const MarkerValue code = scan.values().front();
+ConversionResult shortLinkOf(const FetchOutcome& page, const std::vector<MarkerValue>& values) {
+  const MarkerValue& code = values.front();
   if (code.value.empty()) return failureFor(page, ShortUrlMarker, code);
   return Converted{makeShortLink(code.value)};
 }
 
-ConversionResult convertShortToLong(std::string_view input, PageFetcher& fetcher) {
-  if (isBlank(input)) return EmptyInput{};
-  MarkerScan scan({{ShareIdMarker, CharClass::Digit}, {UserKeyMarker, CharClass::Digit}});
-  const FetchOutcome page = fetcher.fetchInto(input, scan);
-  const std::vector<MarkerValue> values = scan.values();
+ConversionResult longLinkOf(const FetchOutcome& page, const std::vector<MarkerValue>& values) {
   const MarkerValue& shareId = values[0];
   if (shareId.value.empty()) return failureFor(page, ShareIdMarker, shareId);
   const MarkerValue& userKey = values[1];
   if (userKey.value.empty()) return failureFor(page, UserKeyMarker, userKey);
   return Converted{makeLongLink(shareId.value, userKey.value)};
+}
+
+ConversionResult convert(std::string_view input, Direction direction, PageFetcher& fetcher) {
+  if (isBlankInput(input)) return EmptyInput{};
+  PageConversion conversion(direction);
+  const FetchOutcome page = fetcher.fetchInto(input, conversion.scan());
+  return conversion.resultOf(page);
+}
+
+}  // namespace
+
+PageConversion::PageConversion(Direction direction) : direction_(direction), scan_(scanFor(direction)) {}
+
+ConversionResult PageConversion::resultOf(const FetchOutcome& page) const {
+  const std::vector<MarkerValue> values = scan_.values();
+  return direction_ == Direction::LongToShort ? shortLinkOf(page, values) : longLinkOf(page, values);
+}
+
+bool isBlankInput(std::string_view input) { return isEmptyText(stripAllSpaces(input)); }
+
+ConversionResult convertLongToShort(std::string_view input, PageFetcher& fetcher) {
+  return convert(input, Direction::LongToShort, fetcher);
+}
+
+ConversionResult convertShortToLong(std::string_view input, PageFetcher& fetcher) {
+  return convert(input, Direction::ShortToLong, fetcher);
 }
 
 }  // namespace drovane

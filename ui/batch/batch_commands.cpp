@@ -15,8 +15,8 @@ bool finished(RowState state) { return state == RowState::Converted || state == 
 
 // Asked once, as the window opens: a client loaded later (a package
 // installed meanwhile) is for the next window.
-std::string missingClientOf(PageFetcher& fetcher) {
-  const std::optional<MissingClient> missing = fetcher.missingClient();
+std::string missingClientOf(FetchLoop& loop) {
+  const std::optional<MissingClient> missing = loop.missingClient();
   return missing ? missingClientText(missing->file) : std::string();
 }
 
@@ -26,8 +26,8 @@ BatchCommands::BatchCommands(BatchServices services)
     : services_(std::move(services)),
       view_(services_.view, services_.env, services_.thread.postAfter, [this] { return running(); }),
       settings_(loadBatchSettings(services_.settings)),
-      polite_(std::make_shared<PoliteFetcher>(services_.fetcher, politenessOf(settings_), services_.env)),
-      missingClientText_(missingClientOf(services_.fetcher)) {}
+      polite_(std::make_shared<PoliteFetchLoop>(services_.loop, politenessOf(settings_))),
+      missingClientText_(missingClientOf(services_.loop)) {}
 
 BatchCommands::~BatchCommands() = default;
 

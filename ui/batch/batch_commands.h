@@ -6,7 +6,7 @@
 // row that had finished and putting the rows in flight back to waiting, so
 // that Start goes on from there; Retry failed converts the failed rows
 // again. New input (pasted text, a file) replaces the rows, and is refused
-// during a run. When the fetcher's HTTP client cannot be loaded, which is
+// during a run. When the loop's HTTP client cannot be loaded, which is
 // asked once as the window opens, no run starts at all.
 //
 // Thread safety: for the window's thread only, like the window.
@@ -24,7 +24,8 @@
 
 #include "env/env.h"
 #include "formats/csv_records.h"
-#include "net/page_fetcher.h"
+#include "net/fetch_loop.h"
+#include "net/polite_fetch_loop.h"
 #include "ui/batch/batch_row.h"
 #include "ui/batch/batch_rows_input.h"
 #include "ui/batch/batch_run.h"
@@ -39,7 +40,7 @@ namespace drovane {
 struct BatchServices {
   BatchView& view;
   Clipboard& clipboard;
-  PageFetcher& fetcher;  // must outlive every run's threads (see BatchRun)
+  FetchLoop& loop;  // must outlive every run's threads (see BatchRun)
   SettingsStore& settings;
   Env& env;
   WindowThread thread;  // with postAfter, for pacing the drawing
@@ -110,10 +111,10 @@ class BatchCommands {
   BatchServices services_;
   PacedBatchView view_;  // services_.view, drawn at a pace during a run
   BatchSettings settings_;
-  // One for the window's life, shared with each run's threads, so that a
-  // run started while a cancelled one's fetches are still in flight keeps
-  // to each host's bound all the same.
-  std::shared_ptr<PoliteFetcher> polite_;
+  // One for the window's life, shared with each run, so that a run started
+  // while a cancelled one's fetches are still in flight keeps to each
+  // host's bound all the same.
+  std::shared_ptr<PoliteFetchLoop> polite_;
   std::vector<BatchRow> rows_;
   CsvRecord header_;
   std::array<std::size_t, RowStateCount> counts_{};

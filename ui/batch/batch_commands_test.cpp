@@ -14,6 +14,7 @@
 #include <thread>
 #include <vector>
 
+#include "net/threaded_fetch_loop.h"
 #include "testsupport/manual_env.h"
 #include "testsupport/scratch_folder.h"
 #include "testsupport/two_way_page.h"
@@ -112,8 +113,9 @@ std::vector<RowState> statesOf(const BatchCommands& commands) {
   return states;
 }
 
-// Declared so that each part outlives what uses it: the fetcher and the env
-// outlive the run's threads, which the env joins, and the commands go first.
+// Declared so that each part outlives what uses it: the fetcher, the env and
+// the loop outlive the run's threads, which the env joins, and the commands
+// go first.
 class BatchCommandsTest : public ::testing::Test {
  protected:
   void TearDown() override {
@@ -141,11 +143,12 @@ class BatchCommandsTest : public ::testing::Test {
   FakeClipboard clipboard{screen};
   HostScriptedFetcher fetcher;
   ManualEnv env;
+  ThreadedFetchLoop loop{fetcher, env};
   FakeWindowThread thread;
   MemorySettingsStore store;
   RecordingView view;
   std::unique_ptr<BatchCommands> commands = std::make_unique<BatchCommands>(
-      BatchServices{view, clipboard, fetcher, store, env, thread.windowThread()});
+      BatchServices{view, clipboard, loop, store, env, thread.windowThread()});
 };
 
 TEST_F(BatchCommandsTest, PastedTextIsListedBeforeAnythingIsFetched) {
@@ -271,7 +274,7 @@ TEST_F(BatchCommandsTest, CancelKeepsFinishedRowsAndStartGoesOnWithTheRest) {
 // host never has more than its bound in flight, and go on once they end.
 TEST_F(BatchCommandsTest, StartRightAfterCancelKeepsToTheBoundOfFetchesToAHost) {
   store.values["rate"] = "0";
-  commands = std::make_unique<BatchCommands>(BatchServices{view, clipboard, fetcher, store, env, thread.windowThread()});
+  commands = std::make_unique<BatchCommands>(BatchServices{view, clipboard, loop, store, env, thread.windowThread()});
   const int perHost = commands->settings().perHost;
   const auto jobs = static_cast<std::size_t>(commands->settings().jobs);
   ASSERT_LT(static_cast<std::size_t>(perHost), jobs);
@@ -317,7 +320,7 @@ TEST_F(BatchCommandsTest, TheTimeLeftFollowsThePaceOfTheRunSoFar) {
 
 TEST_F(BatchCommandsTest, TheRunFollowsTheStoredRetries) {
   store.values["retries"] = "1";
-  commands = std::make_unique<BatchCommands>(BatchServices{view, clipboard, fetcher, store, env, thread.windowThread()});
+  commands = std::make_unique<BatchCommands>(BatchServices{view, clipboard, loop, store, env, thread.windowThread()});
   ASSERT_TRUE(commands->useText("http://busy.example/s/E5"));
   ASSERT_TRUE(commands->start());
   ASSERT_TRUE(env.waitForSleepers(1)) << "no retry wait";

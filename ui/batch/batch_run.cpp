@@ -15,25 +15,27 @@ namespace {
 // A window converts links in whichever direction each one's form asks for,
 // and fetches each repeated link once.
 PipelineOptions pipelineOptionsOf(const BatchSettings& settings) {
-  return {Mode::Auto, politenessOf(settings), settings.retries, false};
+  return {Mode::Auto, settings.retries, false};
 }
 
 }  // namespace
 
 // Shared by the run's threads, the tasks it posts and the BatchRun. What the
-// threads report waits in `pending` until the window's thread takes it; one
+// run reports waits in `pending` until the window's thread takes it; one
 // task at a time is posted to take it, so updates that come while the window
 // is busy go over together.
 struct BatchRun::State {
-  State(std::vector<RowWork> work, const BatchSettings& settings, std::shared_ptr<PoliteFetcher> polite,
-        WindowThread thread, Env& env, Deliver deliver)
+  State(std::vector<RowWork> work, const BatchSettings& settings, std::shared_ptr<PoliteFetchLoop> polite,
+        WindowThread thread, Deliver deliver)
       : work(std::move(work)),
-        pipeline(std::move(polite), pipelineOptionsOf(settings), env),
+        polite(std::move(polite)),
+        pipeline(*this->polite, pipelineOptionsOf(settings)),
         thread(std::move(thread)),
         deliver(std::move(deliver)) {}
 
   const std::vector<RowWork> work;
-  std::size_t taken = 0;  // by the ordered batch's next(), one worker at a time
+  std::size_t taken = 0;  // by the ordered batch's reader
+  const std::shared_ptr<PoliteFetchLoop> polite;
   BatchPipeline pipeline;
   std::atomic<bool> stopRequested{false};
 
@@ -49,7 +51,7 @@ struct BatchRun::State {
   void markEnded();
   void deliverPending(const std::shared_ptr<State>& self);
   std::optional<BatchItem> next();
-  void run(const std::shared_ptr<State>& self, int workers, Env& env);
+  void run(const std::shared_ptr<State>& self, int inFlight, Env& env);
 };
 
 void BatchRun::State::report(RowUpdate update) {
@@ -65,12 +67,10 @@ void BatchRun::State::markEnded() {
 std::optional<BatchItem> BatchRun::State::next() {
   if (taken == work.size()) return std::nullopt;
   const RowWork& row = work[taken++];
-  BatchItem item{row.line, row.row};
-  pipeline.noteTaken(item.line);
-  return item;
+  return BatchItem{row.line, row.row};
 }
 
-void BatchRun::State::run(const std::shared_ptr<State>& self, int workers, Env& env) {
+void BatchRun::State::run(const std::shared_ptr<State>& self, int inFlight, Env& env) {
   const BatchSteps steps{
       [&] {
         std::optional<BatchItem> item = next();
@@ -78,14 +78,14 @@ void BatchRun::State::run(const std::shared_ptr<State>& self, int workers, Env& 
         deliverPending(self);
         return item;
       },
-      [&](const InputLine& line) { return pipeline.convert(line); },
+      [&](InputLine line, ReportDone done) { pipeline.start(std::move(line), std::move(done)); },
       [&](const LinkReport& report, const std::any& payload, BatchProgress) {
         this->report({std::any_cast<std::size_t>(payload), stateOfReport(report), report});
         deliverPending(self);
       },
       [&] { return stopRequested.load(); },
   };
-  runOrderedBatch(steps, workers, env);
+  runOrderedBatch(steps, *polite, inFlight, env);
   markEnded();
   deliverPending(self);
 }
@@ -111,14 +111,17 @@ void BatchRun::State::deliverPending(const std::shared_ptr<State>& self) {
   });
 }
 
-BatchRun::BatchRun(std::vector<RowWork> work, const BatchSettings& settings, std::shared_ptr<PoliteFetcher> polite,
+// The new politeness reaches the polite loop, on its thread, before the
+// run's first link does.
+BatchRun::BatchRun(std::vector<RowWork> work, const BatchSettings& settings, std::shared_ptr<PoliteFetchLoop> polite,
                    WindowThread thread, Env& env, Deliver deliver) {
-  const int workers = static_cast<int>(std::min<std::size_t>(std::max<std::size_t>(work.size(), 1),
-                                                              static_cast<std::size_t>(settings.jobs)));
-  state_ = std::make_shared<State>(std::move(work), settings, std::move(polite), std::move(thread), env,
+  const int inFlight = static_cast<int>(std::min<std::size_t>(std::max<std::size_t>(work.size(), 1),
+                                                               static_cast<std::size_t>(settings.jobs)));
+  polite->post([polite, politeness = politenessOf(settings)] { polite->changePoliteness(politeness); });
+  state_ = std::make_shared<State>(std::move(work), settings, std::move(polite), std::move(thread),
                                    std::move(deliver));
-  Worker worker = env.startWorker([state = state_, workers, &env] {
-    state->run(state, workers, env);
+  Worker worker = env.startWorker([state = state_, inFlight, &env] {
+    state->run(state, inFlight, env);
   });
   started_ = worker.started();
   if (started_) worker.letGo();

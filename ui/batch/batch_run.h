@@ -1,7 +1,8 @@
-// One run of a batch window: some of its rows converted on worker threads,
+// One run of a batch window: some of its rows converted on a fetch loop,
 // politely (see batch_settings.h), with retries, each repeated link fetched
-// once, by the same engine as the command line's. The window's thread hears
-// of each row as a worker takes it and as its report comes, in updates
+// once, by the same engine as the command line's, driven from a thread of
+// the run's own. The window's thread hears of each row as the run takes it
+// and as its report comes, in updates
 // gathered while the window was busy, so that a fast run costs the window
 // one repaint a turn of its loop, not one a link.
 //
@@ -18,7 +19,7 @@
 #include "batch/input_line.h"
 #include "batch/link_report.h"
 #include "env/env.h"
-#include "net/polite_fetcher.h"
+#include "net/polite_fetch_loop.h"
 #include "ui/batch/batch_row.h"
 #include "ui/batch/batch_settings.h"
 #include "ui/runner/window_thread.h"
@@ -32,31 +33,30 @@ struct RowWork {
 
 struct RowUpdate {
   std::size_t row;
-  RowState state;     // Fetching as a worker takes it; then Converted or Failed
+  RowState state;     // Fetching as the run takes it; then Converted or Failed
   LinkReport report;  // with Converted and Failed
 };
 
 class BatchRun {
  public:
   // Updates in the order they happened, and whether the run has ended
-  // (every row reported, or no worker thread to be had).
+  // (every row reported, or no thread to be had).
   using Deliver = std::function<void(std::vector<RowUpdate> updates, bool ended)>;
 
-  // Starts converting the rows of work through polite, which takes the
-  // settings' politeness and which the run keeps alive until its threads
-  // are done: a run that is stopped lets its fetches in flight end on their
-  // own, and a window's next run, through the same polite fetcher, counts
-  // them. env, and the fetcher behind polite, must outlive every run's
-  // threads: a program joins them through its env (stoppable_env.h) before
-  // its fetcher goes.
-  BatchRun(std::vector<RowWork> work, const BatchSettings& settings, std::shared_ptr<PoliteFetcher> polite,
+  // Starts converting the rows of work on polite, which takes the settings'
+  // politeness and which the run keeps alive until its links are done: a
+  // run that is stopped lets its fetches in flight end on their own, and a
+  // window's next run, on the same polite loop, counts them. env, and the
+  // loop behind polite, must outlive every run's threads: a program joins
+  // them through its env (stoppable_env.h) before its loop goes.
+  BatchRun(std::vector<RowWork> work, const BatchSettings& settings, std::shared_ptr<PoliteFetchLoop> polite,
            WindowThread thread, Env& env, Deliver deliver);
   // Stops the run as stop() does, dropping what it has not delivered.
   ~BatchRun();
   BatchRun(const BatchRun&) = delete;
   BatchRun& operator=(const BatchRun&) = delete;
 
-  // False when not even the run's own thread could be started.
+  // False when the run's own thread could not be started.
   bool started() const { return started_; }
 
   // Takes no further row and delivers nothing more; gives the updates that

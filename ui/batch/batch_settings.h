@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "net/polite_fetcher.h"
+#include "net/politeness.h"
 
 namespace drovane {
 

@@ -6,6 +6,7 @@
 
 #include <memory>
 
+#include "net/threaded_fetch_loop.h"
 #include "testsupport/manual_env.h"
 #include "testsupport/net/fake_fetcher.h"
 #include "testsupport/ui/fake_window.h"
@@ -36,13 +37,14 @@ class BatchViewStateTest : public ::testing::Test {
   }
 
   void open() {
-    commands = std::make_unique<BatchCommands>(BatchServices{view, clipboard, fetcher, store, env, thread.windowThread()});
+    commands = std::make_unique<BatchCommands>(BatchServices{view, clipboard, loop, store, env, thread.windowThread()});
   }
 
   testing::ScreenState screen{};
   testing::FakeClipboard clipboard{screen};
   testing::FakeFetcher fetcher{FetchOutcome{"<html>gone</html>", FetchFailure::None, 404}};
   testing::ManualEnv env;
+  ThreadedFetchLoop loop{fetcher, env};
   testing::FakeWindowThread thread;
   testing::MemorySettingsStore store;
   SilentView view;

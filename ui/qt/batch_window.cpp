@@ -59,9 +59,9 @@ QStringList fileFilters(std::span<const FileKind> kinds) {
 
 }  // namespace
 
-BatchWindow::BatchWindow(PageFetcher& fetcher, Clipboard& clipboard, SettingsStore& settings, Env& env)
+BatchWindow::BatchWindow(FetchLoop& loop, Clipboard& clipboard, SettingsStore& settings, Env& env)
     : QDialog(nullptr, Qt::Window | Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint),
-      commands_({*this, clipboard, fetcher, settings, env, windowThread()}),
+      commands_({*this, clipboard, loop, settings, env, windowThread()}),
       model_(commands_) {
   setObjectName(QStringLiteral("batch_window"));
   setWindowTitle(fromGbk(BatchWindowCaption));

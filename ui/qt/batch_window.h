@@ -14,7 +14,7 @@
 #include <array>
 
 #include "env/env.h"
-#include "net/page_fetcher.h"
+#include "net/fetch_loop.h"
 #include "ui/batch/batch_commands.h"
 #include "ui/clipboard/clipboard.h"
 #include "ui/qt/batch_table_model.h"
@@ -35,9 +35,9 @@ class BatchWindow : public QDialog, public BatchView {
   Q_OBJECT
 
  public:
-  // Everything given must outlive the window; fetcher and env also every
+  // Everything given must outlive the window; loop and env also every
   // run's threads (see BatchRun).
-  BatchWindow(PageFetcher& fetcher, Clipboard& clipboard, SettingsStore& settings, Env& env);
+  BatchWindow(FetchLoop& loop, Clipboard& clipboard, SettingsStore& settings, Env& env);
   ~BatchWindow() override;
 
   // New input, shown as if the user had pasted or opened it; ignored during

@@ -4,15 +4,15 @@
 
 namespace drovane {
 
-BatchWindowOpener::BatchWindowOpener(PageFetcher& fetcher, Clipboard& clipboard, Env& env)
-    : fetcher_(fetcher), clipboard_(clipboard), env_(env) {}
+BatchWindowOpener::BatchWindowOpener(FetchLoop& loop, Clipboard& clipboard, Env& env)
+    : loop_(loop), clipboard_(clipboard), env_(env) {}
 
 BatchWindowOpener::~BatchWindowOpener() = default;
 
 BatchWindow& BatchWindowOpener::open(const BatchOpening& request) {
   if (!window_) {
     settings_ = std::make_unique<QtSettingsStore>();
-    window_ = std::make_unique<BatchWindow>(fetcher_, clipboard_, *settings_, env_);
+    window_ = std::make_unique<BatchWindow>(loop_, clipboard_, *settings_, env_);
   }
   if (request.file) {
     window_->useFile(fromPath(*request.file));

@@ -6,7 +6,7 @@
 #include <memory>
 
 #include "env/env.h"
-#include "net/page_fetcher.h"
+#include "net/fetch_loop.h"
 #include "ui/batch/batch_opening.h"
 #include "ui/clipboard/clipboard.h"
 #include "ui/qt/batch_window.h"
@@ -16,10 +16,10 @@ namespace drovane {
 
 class BatchWindowOpener {
  public:
-  // fetcher, clipboard and env must outlive the opener, and fetcher and env
+  // loop, clipboard and env must outlive the opener, and loop and env
   // every run's threads, which env starts (see BatchRun). The programs give
   // a BackgroundEnv, so that the runs work below the window's priority.
-  BatchWindowOpener(PageFetcher& fetcher, Clipboard& clipboard, Env& env);
+  BatchWindowOpener(FetchLoop& loop, Clipboard& clipboard, Env& env);
   ~BatchWindowOpener();
   BatchWindowOpener(const BatchWindowOpener&) = delete;
   BatchWindowOpener& operator=(const BatchWindowOpener&) = delete;
@@ -32,7 +32,7 @@ class BatchWindowOpener {
   BatchWindow* window() const { return window_.get(); }
 
  private:
-  PageFetcher& fetcher_;
+  FetchLoop& loop_;
   Clipboard& clipboard_;
   Env& env_;
   std::unique_ptr<QtSettingsStore> settings_;

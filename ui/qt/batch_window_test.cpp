@@ -28,6 +28,7 @@
 #include <thread>
 
 #include "env/real_env.h"
+#include "net/threaded_fetch_loop.h"
 #include "testsupport/manual_env.h"
 #include "testsupport/net/fake_fetcher.h"
 #include "testsupport/scratch_folder.h"
@@ -65,7 +66,7 @@ const QString Post = QString::fromUtf8(
 class BatchWindowTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    window = std::make_unique<BatchWindow>(fetcher, clipboard, store, env);
+    window = std::make_unique<BatchWindow>(loop, clipboard, store, env);
     window->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
   }
@@ -136,6 +137,7 @@ class BatchWindowTest : public ::testing::Test {
 
   ManualEnv env;
   FakeFetcher fetcher = FakeFetcher::serving(TwoWayPage);
+  ThreadedFetchLoop loop{fetcher, env};
   QtClipboard clipboard;
   MemorySettingsStore store;
   std::unique_ptr<BatchWindow> window;
@@ -324,7 +326,8 @@ TEST(BatchWindowWithoutClient, SaysSoAtOnceWithoutWideningTheWindow) {
   QtClipboard clipboard;
   MemorySettingsStore store;
   ManualEnv env;
-  BatchWindow window(fetcher, clipboard, store, env);
+  ThreadedFetchLoop loop(fetcher, env);
+  BatchWindow window(loop, clipboard, store, env);
   window.show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
   window.useText(Post);

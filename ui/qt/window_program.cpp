@@ -17,6 +17,7 @@
 #include "drovane_version.h"
 #include "env/background_env.h"
 #include "env/stoppable_env.h"
+#include "net/threaded_fetch_loop.h"
 #include "text/gbk_encoding.h"
 #include "ui/qt/batch_window_opener.h"
 #include "ui/qt/display_check.h"
@@ -142,11 +143,12 @@ namespace {
 // The window shown first is the one whose closing ends the program: the
 // main window, whose batch window then goes with it; or the batch window
 // alone. Both windows have gone, and stopped their runs, when this returns.
-int showWindows(ClientFetcher& fetcher, const WindowProgramOptions& options, Env& env, Env& batchEnv) {
+int showWindows(ClientFetcher& fetcher, const WindowProgramOptions& options, Env& env, FetchLoop& batchLoop,
+                Env& batchEnv) {
   QtClipboard clipboard;
   MainWindow window(fetcher, clipboard, env);
   if (!windowMade(window)) return failStartup();
-  BatchWindowOpener batch(fetcher, clipboard, batchEnv);
+  BatchWindowOpener batch(batchLoop, clipboard, batchEnv);
   window.setBatchOpener([&batch](const BatchOpening& request) {
     batch.open(request).setAttribute(Qt::WA_QuitOnClose, false);
   });
@@ -162,19 +164,23 @@ int showWindows(ClientFetcher& fetcher, const WindowProgramOptions& options, Env
   if (!options.batch) window.show();
   const int exitCode = QApplication::exec();
   fetcher.stop();
+  batchLoop.stop();
   return exitCode;
 }
 
 }  // namespace
 
 // The threads are joined once the windows have gone, while every env they
-// use is still there: the stopped fetcher ends their fetches and the env
-// cuts their sleeps short. The batch runs work below the window's priority.
+// use, and the batch runs' loop, are still there: the stopped fetcher ends
+// their fetches and the env cuts their sleeps short. The batch runs work
+// below the window's priority, and fetch through the same client as the
+// main window.
 int runWindowProgram(ClientFetcher& fetcher, const WindowProgramOptions& options) {
   if (!windowSystemReady()) return failStartup();
   StoppableEnv env;
   BackgroundEnv batchEnv(env);
-  const int exitCode = showWindows(fetcher, options, env, batchEnv);
+  ThreadedFetchLoop batchLoop(fetcher, batchEnv);
+  const int exitCode = showWindows(fetcher, options, env, batchLoop, batchEnv);
   env.stop();
   return exitCode;
 }

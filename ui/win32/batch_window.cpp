@@ -127,7 +127,7 @@ SIZE outerSizeAt(int width, int height, int dpi) {
 
 }  // namespace
 
-std::unique_ptr<BatchWindow> BatchWindow::create(HINSTANCE instance, PageFetcher& fetcher, SettingsStore& settings,
+std::unique_ptr<BatchWindow> BatchWindow::create(HINSTANCE instance, FetchLoop& loop, SettingsStore& settings,
                                                  Env& env, std::function<void()> closed) {
   const INITCOMMONCONTROLSEX classes{sizeof(INITCOMMONCONTROLSEX),
                                      ICC_LISTVIEW_CLASSES | ICC_PROGRESS_CLASS | ICC_UPDOWN_CLASS | ICC_STANDARD_CLASSES};
@@ -139,7 +139,7 @@ std::unique_ptr<BatchWindow> BatchWindow::create(HINSTANCE instance, PageFetcher
   batch->window_.reset(CreateWindowExW(0, WindowClassName, caption.c_str(), WindowStyle, CW_USEDEFAULT, CW_USEDEFAULT,
                                        BatchClientWidth, BatchClientHeight, nullptr, nullptr, instance, batch.get()));
   if (!batch->window_.get()) return nullptr;
-  batch->commands_.emplace(BatchServices{*batch, batch->clipboard_, fetcher, settings, env, batch->windowThread()});
+  batch->commands_.emplace(BatchServices{*batch, batch->clipboard_, loop, settings, env, batch->windowThread()});
   if (!batch->createControls(instance)) return nullptr;
   // Centred on the primary screen, as the main window opens.
   const SIZE size = outerSizeAt(BatchClientWidth, BatchClientHeight, dpiOfWindow(batch->window_.get()));

@@ -30,7 +30,7 @@
 #include <optional>
 
 #include "env/env.h"
-#include "net/page_fetcher.h"
+#include "net/fetch_loop.h"
 #include "ui/batch/batch_commands.h"
 #include "ui/runner/task_queue.h"
 #include "ui/win32/batch_list_view.h"
@@ -47,10 +47,10 @@ class BatchWindow : public BatchView {
  public:
   // The window with all its controls, not yet shown; nullptr when it or a
   // control cannot be made. closed is told when the user closed it (the
-  // window is then hidden, its run stopped, its rows kept). fetcher,
-  // settings and env must outlive the window, fetcher and env also every
-  // run's threads (see BatchRun).
-  static std::unique_ptr<BatchWindow> create(HINSTANCE instance, PageFetcher& fetcher, SettingsStore& settings,
+  // window is then hidden, its run stopped, its rows kept). loop, settings
+  // and env must outlive the window, loop and env also every run's threads
+  // (see BatchRun).
+  static std::unique_ptr<BatchWindow> create(HINSTANCE instance, FetchLoop& loop, SettingsStore& settings,
                                              Env& env, std::function<void()> closed);
   BatchWindow(const BatchWindow&) = delete;
   BatchWindow& operator=(const BatchWindow&) = delete;

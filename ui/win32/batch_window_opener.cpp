@@ -2,16 +2,15 @@
 
 namespace drovane {
 
-BatchWindowOpener::BatchWindowOpener(HINSTANCE instance, PageFetcher& fetcher, Env& env,
-                                     std::function<void()> closed)
-    : instance_(instance), fetcher_(fetcher), env_(env), closed_(std::move(closed)) {}
+BatchWindowOpener::BatchWindowOpener(HINSTANCE instance, FetchLoop& loop, Env& env, std::function<void()> closed)
+    : instance_(instance), loop_(loop), env_(env), closed_(std::move(closed)) {}
 
 BatchWindowOpener::~BatchWindowOpener() = default;
 
 bool BatchWindowOpener::open(const BatchOpening& input) {
   if (!window_) {
     if (!settings_) settings_ = std::make_unique<RegistrySettingsStore>();
-    window_ = BatchWindow::create(instance_, fetcher_, *settings_, env_, closed_);
+    window_ = BatchWindow::create(instance_, loop_, *settings_, env_, closed_);
     if (!window_) return false;
   }
   window_->show();

@@ -11,7 +11,7 @@
 #include <optional>
 
 #include "env/env.h"
-#include "net/page_fetcher.h"
+#include "net/fetch_loop.h"
 #include "ui/batch/batch_opening.h"
 #include "ui/win32/batch_window.h"
 #include "ui/win32/registry_settings_store.h"
@@ -20,11 +20,11 @@ namespace drovane {
 
 class BatchWindowOpener {
  public:
-  // fetcher and env must outlive the opener, and fetcher and env every
-  // run's threads, which env starts (see BatchRun); the program gives a
+  // loop and env must outlive the opener, and loop and env every run's
+  // threads, which env starts (see BatchRun); the program gives a
   // BackgroundEnv, so that the runs work below the window's priority.
   // closed is told each time the user closes the window.
-  BatchWindowOpener(HINSTANCE instance, PageFetcher& fetcher, Env& env, std::function<void()> closed);
+  BatchWindowOpener(HINSTANCE instance, FetchLoop& loop, Env& env, std::function<void()> closed);
   ~BatchWindowOpener();
   BatchWindowOpener(const BatchWindowOpener&) = delete;
   BatchWindowOpener& operator=(const BatchWindowOpener&) = delete;
@@ -39,7 +39,7 @@ class BatchWindowOpener {
 
  private:
   HINSTANCE instance_;
-  PageFetcher& fetcher_;
+  FetchLoop& loop_;
   Env& env_;
   std::function<void()> closed_;
   std::unique_ptr<RegistrySettingsStore> settings_;  // outlives the window, which writes to it

@@ -6,6 +6,7 @@
 
 #include "env/background_env.h"
 #include "env/stoppable_env.h"
+#include "net/threaded_fetch_loop.h"
 #include "net/wininet/wininet_fetcher.h"
 #include "ui/main/window_layout.h"
 #include "ui/win32/batch_window_opener.h"
@@ -36,10 +37,10 @@ int runMessageLoop(drovane::MainWindow& window, drovane::BatchWindowOpener& batc
 // main window, whose batch window then goes with it; or the batch window
 // alone. Both windows have gone, and stopped their runs, when this returns.
 int showWindows(HINSTANCE instance, const drovane::WindowArguments& arguments, drovane::WinInetFetcher& fetcher,
-                drovane::Env& env, drovane::Env& batchEnv) {
+                drovane::Env& env, drovane::FetchLoop& batchLoop, drovane::Env& batchEnv) {
   const std::unique_ptr<drovane::MainWindow> window = drovane::MainWindow::create(instance, fetcher, env);
   if (!window) return failStartup();
-  drovane::BatchWindowOpener batch(instance, fetcher, batchEnv, [alone = arguments.batch] {
+  drovane::BatchWindowOpener batch(instance, batchLoop, batchEnv, [alone = arguments.batch] {
     if (alone) PostQuitMessage(0);
   });
   window->setBatchOpener([&batch](const drovane::BatchOpening& input) { batch.open(input); });
@@ -50,13 +51,14 @@ int showWindows(HINSTANCE instance, const drovane::WindowArguments& arguments, d
   }
   const int code = runMessageLoop(*window, batch);
   fetcher.stop();
+  batchLoop.stop();
   return code;
 }
 
 }  // namespace
 
 // The threads are joined once the windows have gone, while every env they
-// use is still there: the stopped fetcher ends their fetches and the env
+// use, and the batch runs' loop, are still there: the stopped fetcher ends their fetches and the env
 // cuts their sleeps short; a fetch that is waiting for a silent server ends
 // by its own time-out (wininet_request.h). The batch runs work below the
 // window's priority.
@@ -68,7 +70,8 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
   drovane::WinInetFetcher fetcher;
   drovane::StoppableEnv env;
   drovane::BackgroundEnv batchEnv(env);
-  const int code = showWindows(instance, arguments, fetcher, env, batchEnv);
+  drovane::ThreadedFetchLoop batchLoop(fetcher, batchEnv);
+  const int code = showWindows(instance, arguments, fetcher, env, batchLoop, batchEnv);
   env.stop();
   return code;
 }
