@@ -56,8 +56,14 @@ inline constexpr std::array<ExitCodeMeaning, 8> ExitCodes{{
 }};
 
 inline constexpr int DefaultJobs = 8;
-// Each fetch may hold a page of up to 64 MiB, so the pool stays small.
+#ifdef _WIN32
+// Each fetch in flight holds a thread of its own with WinINet.
 inline constexpr int MaxJobs = 32;
+#else
+// A fetch in flight costs a connection and some kilobytes on libcurl's
+// loop, no thread.
+inline constexpr int MaxJobs = 1000;
+#endif
 
 inline constexpr int MaxRetries = 100;
 

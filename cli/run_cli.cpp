@@ -8,6 +8,7 @@
 #include "batch/batch_pipeline.h"
 #include "batch/ordered_batch.h"
 #include "cli/command_line.h"
+#include "cli/open_file_limit.h"
 #include "cli/report_writer.h"
 #include "env/real_env.h"
 #include "formats/batch_input.h"
@@ -18,10 +19,17 @@
 namespace drovane {
 namespace {
 
-// No more links in flight than there are links, when their number is known.
-int inFlightCount(const CliOptions& options, const BatchInput& input) {
+// No more links in flight than there are links, when their number is known,
+// nor than the open-file limit leaves connections for, which is said.
+int inFlightCount(const CliOptions& options, const BatchInput& input, std::ostream& err) {
   const std::size_t links = input.knownCount().value_or(static_cast<std::size_t>(options.jobs));
-  return static_cast<int>(std::clamp<std::size_t>(links, 1, static_cast<std::size_t>(options.jobs)));
+  const int wanted = static_cast<int>(std::clamp<std::size_t>(links, 1, static_cast<std::size_t>(options.jobs)));
+  const int allowed = fetchesWithinFileLimit(wanted);
+  if (allowed < wanted) {
+    err << "drovane-cli: " << allowed << " fetches at once, not " << wanted
+        << ": the limit on open files leaves room for no more\n";
+  }
+  return allowed;
 }
 
 // The exit code once everything is flushed: a failed write to the output
@@ -126,7 +134,7 @@ int convertAll(CliOptions options, const CliStreams& streams, FetchLoop& loop, R
         control.endNow(*earlyExit);
       },
   };
-  switch (runOrderedBatch(steps, polite, inFlightCount(options, input), realEnv())) {
+  switch (runOrderedBatch(steps, polite, inFlightCount(options, input, streams.err), realEnv())) {
     case BatchEnd::Stopped: return *earlyExit;
     case BatchEnd::NoReader: return fail("could not start the thread that reads the links", ExitSomeFailed, streams, out);
     case BatchEnd::Finished: break;

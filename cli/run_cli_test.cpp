@@ -277,6 +277,8 @@ TEST(RunCliTest, FindLinksConvertsALinkOnceHoweverFarApartItsOccurrencesStand) {
 TEST(RunCliTest, ExitCodesAndWhatGoesToEachStream) {
   const std::string both = LongFromShort + "\n" + ShortFromLong + "\n";
   const std::string help = "Usage: drovane-cli ";
+  const std::string tooMany = std::to_string(MaxJobs + 1);
+  const std::string jobsRange = " is out of range (1 to " + std::to_string(MaxJobs) + ")";
   const struct {
     std::vector<std::string> args;
     int exitCode;
@@ -299,9 +301,9 @@ TEST(RunCliTest, ExitCodesAndWhatGoesToEachStream) {
       {{"-j", "abc", ShortLink}, ExitUsageError, "", "'abc' is not a number"},
       {{"-j", "8x", ShortLink}, ExitUsageError, "", "'8x' is not a number"},
       {{"-j", "", ShortLink}, ExitUsageError, "", "'' is not a number"},
-      {{"-j", "0", ShortLink}, ExitUsageError, "", "0 is out of range (1 to 32)"},
-      {{"-j", "33", ShortLink}, ExitUsageError, "", "33 is out of range (1 to 32)"},
-      {{"--jobs", "33", ShortLink}, ExitUsageError, "", "33 is out of range (1 to 32)"},
+      {{"-j", "0", ShortLink}, ExitUsageError, "", "0" + jobsRange},
+      {{"-j", tooMany, ShortLink}, ExitUsageError, "", tooMany + jobsRange},
+      {{"--jobs", tooMany, ShortLink}, ExitUsageError, "", tooMany + jobsRange},
       {{"-j", "99999999999999999999", ShortLink}, ExitUsageError, "", "99999999999999999999 is out of range"},
       {{"--frobnicate"}, ExitUsageError, "", "--frobnicate"},
       {{ShortLink, "s2l", ShortLink}, ExitUsageError, "", "links must follow s2l"},
