@@ -8,8 +8,8 @@
 #      markers in the middle, vs ab and curl -Z --parallel-max 32: the same;
 #   3. peak memory of LINKS links, and MEMORY_LINKS (100,000) over HTTPS,
 #      against 1,000 links;
-#   4. -j 512 against the simulator holding each answer 200 ms: 5,000 links
-#      against 5,000 / 512 × 0.2 s, and the most threads the process had.
+#   4. -j 512 against nginx holding each answer 200 ms: 5,000 links against
+#      5,000 / 512 × 0.2 s, and the most threads the process had.
 # The clients take turns, three rounds, and each figure is the median of its
 # rounds' ratios, since a shared machine's speed drifts from one second to
 # the next. The CPU time of a client is its process's (user + system), its
@@ -31,18 +31,19 @@ memory_links="${3:-100000}"
 jobs=32
 rounds=3
 
-cmake --preset default >/dev/null
-cmake --build --preset default --target drovane-cli drovane-simulator drovane_test_certificates >/dev/null
-cli="${DROVANE_CLI:-build/cli/drovane-cli}"
-before="${DROVANE_CLI_BEFORE:-}"
-certs=build/testsupport/certs
-
 work="$(mktemp -d)"
 # shellcheck source=scripts/lib.sh
 source scripts/lib.sh
+build_default drovane-cli drovane-simulator drovane_test_certificates
+cli="${DROVANE_CLI:-build/cli/drovane-cli}"
+before="${DROVANE_CLI_BEFORE:-}"
+certs=build/testsupport/certs
 command -v ab >/dev/null || fail "ab is missing (apt-get install apache2-utils)"
 command -v nginx >/dev/null || [ -x /usr/sbin/nginx ] || fail "nginx is missing (apt-get install nginx-light)"
 nginx_program="$(command -v nginx || echo /usr/sbin/nginx)"
+# Holds answers back without a thread each, as the simulator cannot.
+echo_module=/usr/lib/nginx/modules/ngx_http_echo_module.so
+[ -f "$echo_module" ] || fail "nginx's echo module is missing (apt-get install libnginx-mod-http-echo)"
 
 # N unique short links under base $1, one a line.
 unique_links() {  # base count
@@ -52,9 +53,10 @@ unique_links() {  # base count
 # A free loopback port.
 free_port() { python3 -c 'import socket; s = socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])'; }
 
-# nginx on two free loopback ports serving the simulator's share page for
-# every link: plain HTTP with the small page, HTTPS with the 64 KiB one.
-# Sets http_base and https_base.
+# nginx on three free loopback ports serving the simulator's share page for
+# every link: plain HTTP with the small page, HTTPS with the 64 KiB one, and
+# plain HTTP with the small page 200 ms after each request. Sets http_base,
+# https_base and delayed_base.
 start_nginx() {
   start_simulator
   curl -sf "$base/s/${sample_codes[0]}" >"$work/small.html"
@@ -65,10 +67,12 @@ start_nginx() {
   chmod a+rx "$work" "$work/nginx"
   cp "$work/small.html" "$work/nginx/small/page.html"
   cp "$work/large.html" "$work/nginx/large/page.html"
-  local http_port https_port
+  local http_port https_port delayed_port
   http_port="$(free_port)"
   https_port="$(free_port)"
+  delayed_port="$(free_port)"
   cat >"$work/nginx/nginx.conf" <<EOF
+load_module $echo_module;
 worker_processes 1;
 daemon off;
 pid $work/nginx/nginx.pid;
@@ -94,12 +98,19 @@ http {
     root $work/nginx/large;
     location / { try_files /page.html =404; }
   }
+  server {
+    listen 127.0.0.1:$delayed_port;
+    root $work/nginx/small;
+    location / { echo_sleep 0.2; echo_exec /page.html; }
+    location = /page.html { }
+  }
 }
 EOF
   "$nginx_program" -c "$work/nginx/nginx.conf" -p "$work/nginx" 2>"$work/nginx/stderr" &
   cleanups+=("kill $!")
   http_base="http://127.0.0.1:$http_port"
   https_base="https://localhost:$https_port"
+  delayed_base="http://127.0.0.1:$delayed_port"
   for _ in $(seq 100); do curl -sf -o /dev/null "$http_base/s/x" && return; sleep 0.1; done
   fail "nginx did not start: $(cat "$work/nginx/stderr" "$work/nginx/error.log" 2>/dev/null)"
 }
@@ -171,12 +182,12 @@ memory_growth() {  # label base count goal-KiB
 }
 
 # -j 512 against a server that holds each answer 200 ms, with the process's
-# threads counted every 10 ms while it runs.
+# threads counted every 10 ms while it runs; ab -c 512 on the same server
+# shows how near the server itself comes to the floor.
 bench_wide() {
-  local count=5000 wide=512 delay_ms=200
-  start_simulator --delay-ms "$delay_ms"
-  unique_links "$base" "$count" >"$work/wide_links"
-  local start end pid threads most=0
+  local count=5000 wide=512
+  unique_links "$delayed_base" "$count" >"$work/wide_links"
+  local start end pid threads most=0 ab_time
   start=$EPOCHREALTIME
   "$cli" -j "$wide" s2l <"$work/wide_links" >"$work/out" 2>"$work/err" &
   pid=$!
@@ -188,9 +199,10 @@ bench_wide() {
   wait "$pid" || true
   end=$EPOCHREALTIME
   converted_all "$count"
+  read -r ab_time _ <<<"$(timed ab -q -n "$count" -c "$wide" "$delayed_base/s/${sample_codes[0]}")"
   local floor
-  floor="$(awk -v n="$count" -v j="$wide" -v d="$delay_ms" 'BEGIN { print n / j * d / 1000 }')"
-  echo "== 4. $count links at -j $wide, each answer held $delay_ms ms (floor $floor s)"
+  floor="$(awk -v n="$count" -v j="$wide" 'BEGIN { print n / j * 0.2 }')"
+  echo "== 4. $count links at -j $wide, each answer held 200 ms (floor $floor s; ab -c $wide: $(ratio "$ab_time" "$floor") of it)"
   report "time / floor" "$(awk -v a="$start" -v b="$end" -v f="$floor" 'BEGIN { print (b - a) / f }')" "<=" 1.2
   report "most threads in the process" "$most" "<=" 4
 }

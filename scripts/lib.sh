@@ -20,6 +20,12 @@ cleanup() {
 }
 trap cleanup EXIT
 
+# Configures the default build and builds the targets named, quietly.
+build_default() {
+  cmake --preset default >/dev/null
+  cmake --build --preset default --target "$@" >/dev/null
+}
+
 fail() {
   echo "$script: $*" >&2
   exit 1
