@@ -14,12 +14,12 @@
 #include <cstdio>
 #include <fstream>
 #include <map>
+#include <memory>
 #include <string>
 
 #include "env/background_env.h"
 #include "env/real_env.h"
 #include "net/process_fetcher.h"
-#include "net/threaded_fetch_loop.h"
 #include "ui/qt/batch_window.h"
 #include "ui/qt/qt_clipboard.h"
 
@@ -59,10 +59,9 @@ int main(int argc, char** argv) {
   RunSettings settings(std::stoi(argv[2]));
   drovane::QtClipboard clipboard;
   drovane::BackgroundEnv env(drovane::realEnv());
-  // As the window program fetches: through its one-page client, behind a
-  // loop of threads.
-  drovane::ThreadedFetchLoop loop(drovane::processFetcher(), env);
-  drovane::BatchWindow window(loop, clipboard, settings, env);
+  // As the window program's batches fetch on Linux: on libcurl's own loop.
+  const std::unique_ptr<drovane::FetchLoop> loop = drovane::makeProcessFetchLoop({});
+  drovane::BatchWindow window(*loop, clipboard, settings, env);
   window.show();
 
   long idleKib = 0;

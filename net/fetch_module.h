@@ -6,11 +6,14 @@
 #pragma once
 
 #include "net/client_fetcher.h"
+#include "net/fetch_loop.h"
 
 namespace drovane {
 
 inline constexpr char FetchModuleEntry[] = "drovane_module_http_client";
 
-using FetchModuleEntryFunction = HttpClient* (*)();
+// A second function makes a new fetch loop for batches, which the caller
+// owns and deletes while the module is still loaded, or gives nullptr.
+inline constexpr char FetchLoopModuleEntry[] = "drovane_module_fetch_loop";
 
 }  // namespace drovane

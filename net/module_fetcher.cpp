@@ -12,23 +12,26 @@
 namespace drovane {
 namespace {
 
-// The client, or nullptr with the loader's words for why not.
+// What the module's entry made, or nullptr with the loader's words for why
+// not.
+template <typename Made>
 struct OpenedModule {
-  HttpClient* client = nullptr;
+  Made* made = nullptr;
   std::string why;
 };
 
-// The module is never closed: the code of its client, owned by the fetcher,
-// must stay as long as the fetcher does.
-OpenedModule openModuleClient(const std::string& modulePath) {
+// The module is never closed: the code of what its entry makes, owned by
+// the caller, must stay as long as that does.
+template <typename Made>
+OpenedModule<Made> openFromModule(const std::string& modulePath, const char* entryName) {
   if (modulePath.empty()) return {nullptr, "the program's folder is unknown"};
   void* const module = dlopen(modulePath.c_str(), RTLD_NOW | RTLD_LOCAL);
   if (module == nullptr) return {nullptr, dlerror()};
-  const auto entry = reinterpret_cast<FetchModuleEntryFunction>(dlsym(module, FetchModuleEntry));
-  if (entry == nullptr) return {nullptr, modulePath + " has no " + FetchModuleEntry};
-  HttpClient* const client = entry();
-  if (client == nullptr) return {nullptr, modulePath + " could not start its client"};
-  return {client, {}};
+  const auto entry = reinterpret_cast<Made* (*)()>(dlsym(module, entryName));
+  if (entry == nullptr) return {nullptr, modulePath + " has no " + entryName};
+  Made* const made = entry();
+  if (made == nullptr) return {nullptr, modulePath + " could not start its client"};
+  return {made, {}};
 }
 
 }  // namespace
@@ -38,15 +41,19 @@ ModuleFetcher::ModuleFetcher(std::string modulePath) : modulePath_(std::move(mod
 // Said once on standard error, not once a link: a window tells its user
 // itself, and a batch would repeat the same line for every link.
 HttpClient* ModuleFetcher::openClient() {
-  OpenedModule opened = openModuleClient(modulePath_);
-  if (opened.client != nullptr) {
-    client_.reset(opened.client);
-    return opened.client;
+  OpenedModule opened = openFromModule<HttpClient>(modulePath_, FetchModuleEntry);
+  if (opened.made != nullptr) {
+    client_.reset(opened.made);
+    return opened.made;
   }
   missing_ = {missingFileOf(modulePath_, opened.why)};
   if (!toldWhy_) std::cerr << "drovane: cannot load the HTTP client: " << opened.why << "\n";
   toldWhy_ = true;
   return nullptr;
+}
+
+std::unique_ptr<FetchLoop> ModuleFetcher::openLoop() {
+  return std::unique_ptr<FetchLoop>(openFromModule<FetchLoop>(modulePath_, FetchLoopModuleEntry).made);
 }
 
 std::string besideProgram(std::string_view relativePath) {

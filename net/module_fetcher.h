@@ -13,6 +13,7 @@
 #include <string_view>
 
 #include "net/client_fetcher.h"
+#include "net/fetch_loop.h"
 
 namespace drovane {
 
@@ -20,6 +21,11 @@ class ModuleFetcher : public ClientFetcher {
  public:
   // modulePath is given to dlopen as it is.
   explicit ModuleFetcher(std::string modulePath);
+
+  // A fetch loop from the same module, for batches, with a client of its
+  // own; nullptr when the module or its loop cannot be opened (the fetches
+  // of this fetcher then say why). Thread-safe.
+  std::unique_ptr<FetchLoop> openLoop();
 
  private:
   HttpClient* openClient() override;

@@ -7,8 +7,10 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <memory>
 #include <optional>
 
+#include "testsupport/net/loop_fetches.h"
 #include "testsupport/net/proxy_free_test.h"
 #include "testsupport/net/raw_http_server.h"
 #include "testsupport/net/request_text.h"
@@ -52,6 +54,20 @@ TEST_F(ModuleFetcherTest, NamesTheModuleItCannotOpenBeforeAnyFetch) {
   EXPECT_EQ(why->file, "/nonexistent/libdrovane_no_such_module.so");
   ModuleFetcher present(DROVANE_CURL_FETCH_MODULE_PATH);
   EXPECT_FALSE(present.missingClient().has_value());
+}
+
+TEST_F(ModuleFetcherTest, OpensALoopForBatchesFromTheModuleWhenThereIsOne) {
+  ModuleFetcher missing("/nonexistent/libdrovane_no_such_module.so");
+  EXPECT_EQ(missing.openLoop(), nullptr);
+  ModuleFetcher present(DROVANE_CURL_FETCH_MODULE_PATH);
+  const std::unique_ptr<FetchLoop> loop = present.openLoop();
+  ASSERT_NE(loop, nullptr);
+  RawHttpServer server({replyWith(rawAnswer(200, {}, "from the loop"))});
+  LoopFetches fetches(*loop);
+  fetches.start({server.origin() + "/one"});
+  ASSERT_TRUE(fetches.waitForAll());
+  EXPECT_EQ(fetches.outcome(0).status, 200);
+  EXPECT_EQ(fetches.body(0), "from the loop");
 }
 
 TEST(MissingFileOf, NamesTheLibraryTheLoaderCouldNotOpen) {

@@ -21,7 +21,8 @@ int main(int argc, char** argv) {
   checkedDisplay.release();
   QApplication::setApplicationName("drovane");
   QApplication::setDesktopFileName("drovane");
-  // libcurl is loaded by the first conversion: the window shows without it.
+  // libcurl is loaded by the first conversion or batch: the window shows
+  // without it. A batch fetches on libcurl's own loop.
   drovane::ModuleFetcher fetcher(drovane::besideProgram(DROVANE_CURL_FETCH_MODULE));
-  return drovane::runWindowProgram(fetcher, options);
+  return drovane::runWindowProgram(fetcher, options, [&fetcher] { return fetcher.openLoop(); });
 }

@@ -17,6 +17,7 @@
 #include "drovane_version.h"
 #include "env/background_env.h"
 #include "env/stoppable_env.h"
+#include "net/first_use_fetch_loop.h"
 #include "net/threaded_fetch_loop.h"
 #include "text/gbk_encoding.h"
 #include "ui/qt/batch_window_opener.h"
@@ -171,15 +172,18 @@ int showWindows(ClientFetcher& fetcher, const WindowProgramOptions& options, Env
 }  // namespace
 
 // The threads are joined once the windows have gone, while every env they
-// use, and the batch runs' loop, are still there: the stopped fetcher ends
-// their fetches and the env cuts their sleeps short. The batch runs work
-// below the window's priority, and fetch through the same client as the
-// main window.
-int runWindowProgram(ClientFetcher& fetcher, const WindowProgramOptions& options) {
+// use, and the batch runs' loop, are still there: the stopped fetcher and
+// loop end their fetches and the env cuts their sleeps short. Batch runs on
+// threads of their own work below the window's priority, and fetch through
+// the same client as the main window.
+int runWindowProgram(ClientFetcher& fetcher, const WindowProgramOptions& options, OpenBatchLoop openBatchLoop) {
   if (!windowSystemReady()) return failStartup();
   StoppableEnv env;
   BackgroundEnv batchEnv(env);
-  ThreadedFetchLoop batchLoop(fetcher, batchEnv);
+  FirstUseFetchLoop batchLoop([&]() -> std::unique_ptr<FetchLoop> {
+    if (std::unique_ptr<FetchLoop> loop = openBatchLoop ? openBatchLoop() : nullptr) return loop;
+    return std::make_unique<ThreadedFetchLoop>(fetcher, batchEnv);
+  });
   const int exitCode = showWindows(fetcher, options, env, batchLoop, batchEnv);
   env.stop();
   return exitCode;

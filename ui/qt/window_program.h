@@ -14,11 +14,14 @@
 
 #include <QString>
 #include <QStringList>
+#include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "net/client_fetcher.h"
+#include "net/fetch_loop.h"
 #include "ui/qt/display_check.h"
 
 namespace drovane {
@@ -57,6 +60,11 @@ int failStartup();
 // they fetched on have all ended when this returns: a conversion or a batch
 // that still fetches is given up, within about a second, so that the
 // program can end as every program does.
-int runWindowProgram(ClientFetcher& fetcher, const WindowProgramOptions& options);
+//
+// The batch window's runs fetch on the loop that openBatchLoop gives, made
+// when the first run starts; without one (none given, or nullptr) they
+// fetch through fetcher on threads of their own.
+using OpenBatchLoop = std::function<std::unique_ptr<FetchLoop>()>;
+int runWindowProgram(ClientFetcher& fetcher, const WindowProgramOptions& options, OpenBatchLoop openBatchLoop = {});
 
 }  // namespace drovane
