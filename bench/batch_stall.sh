@@ -6,12 +6,12 @@
 # Prints the times and the goals, each scaled by the stall time:
 #   - 400 links, 4 of them stalled (the first, the oldest, among them): at
 #     most 1.2 times the stall time;
-#   - 10,000 links, 1 % of them stalled (every hundredth): at most 1.2 times
-#     (the same links without stalls + one stall time).
+#   - 10,000 links, 1 % of them stalled (every hundredth), with -j 128: at
+#     most 1.2 times (the same links without stalls + one stall time).
 # A stalled fetch holds its place among the -j links in flight for the whole
-# stall, so stalls beyond -j wait for a place: the floor of the second run is
-# the stall time once for every -j stalled links; that figure is printed
-# beside it.
+# stall, so stalls beyond -j wait for a place: at -j 32 the 10,000 links
+# cannot end before the stall time once for every 32 stalled links, which
+# is printed for that run; at -j 128 every stalled link has a place at once.
 # Exits 1 when a goal is missed.
 # Usage: bench/batch_stall.sh [stall-seconds]
 # DROVANE_CLI=PATH measures another build of drovane-cli (such as an older
@@ -20,6 +20,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 stall_seconds="${1:-5}"
 jobs=32
+wide_jobs=128
 
 cmake --preset default >/dev/null
 cmake --build --preset default --target drovane-cli drovane-simulator >/dev/null
@@ -45,11 +46,11 @@ links() {  # count stride
   done
 }
 
-# Runs drovane-cli -j $jobs on the links of file $1, checks that every one
-# converted, and prints the time it took.
-run_batch() {  # file
+# Runs drovane-cli -j $2 (or $jobs) on the links of file $1, checks that
+# every one converted, and prints the time it took.
+run_batch() {  # file [jobs]
   local time count
-  read -r time _ <<<"$(timed "$cli" -j "$jobs" --no-progress s2l <"$1")"
+  read -r time _ <<<"$(timed "$cli" -j "${2:-$jobs}" --no-progress s2l <"$1")"
   count="$(wc -l <"$1")"
   [ "$(grep -c . "$work/out")" -eq "$count" ] || { cat "$work/err" >&2; fail "not every link of $1 converted"; }
   echo "$time"
@@ -68,10 +69,17 @@ fast_time="$(run_batch "$work/many_fast")"
 many_time="$(run_batch "$work/many")"
 stall_rounds=$(((100 + jobs - 1) / jobs))
 printf '10,000 links: %.2f s without stalls, %.2f s with 100 stalled\n' "$fast_time" "$many_time"
-report "10,000 links, 100 stalled / (no stalls + stall)" \
-  "$(awk -v t="$many_time" -v f="$fast_time" -v s="$stall_seconds" 'BEGIN { printf "%.4f", t / (f + s) }')" "<=" 1.2
 printf '%-52s %10.2f  (the floor: a stall for every %d stalled links)\n' \
   "10,000 links, 100 stalled / (no stalls + $stall_rounds stalls)" \
   "$(awk -v t="$many_time" -v f="$fast_time" -v s="$stall_seconds" -v r="$stall_rounds" \
     'BEGIN { printf "%.4f", t / (f + r * s) }')" "$jobs"
+
+# With room for every stalled link at once, which costs a connection each
+# and no thread, a run of stalls costs one stall time.
+echo "== drovane-cli -j $wide_jobs, the same links"
+fast_time="$(run_batch "$work/many_fast" "$wide_jobs")"
+many_time="$(run_batch "$work/many" "$wide_jobs")"
+printf '10,000 links: %.2f s without stalls, %.2f s with 100 stalled\n' "$fast_time" "$many_time"
+report "10,000 links, 100 stalled / (no stalls + stall)" \
+  "$(awk -v t="$many_time" -v f="$fast_time" -v s="$stall_seconds" 'BEGIN { printf "%.4f", t / (f + s) }')" "<=" 1.2
 exit "$missed"
