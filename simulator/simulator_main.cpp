@@ -333,6 +333,10 @@ int main(int argc, char** argv) {
   httplib::Server& server = *served;
   server.new_task_queue = [] { return new httplib::ThreadPool(ServerThreads); };
   server.set_keep_alive_timeout(1);
+  // A client on a loaded machine (a Windows program under Wine making its
+  // first TLS handshake, say) may take longer than the library's 5 s to send
+  // its request: the server waits as long as a client waits for a server.
+  server.set_read_timeout(30);
   Answering answering{settings, filler, FailureCounter(settings.failTimes), {}, {}};
   addRoutes(server, answering);
   const int port = bindLoopback(server, settings.port);
