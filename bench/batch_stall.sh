@@ -32,16 +32,20 @@ source scripts/lib.sh
 
 start_simulator --every-share
 fast="$base"
+# A simulator answers at most 64 requests at once, so the stalled links are
+# shared by two: the 100 of the long run then all stall at the same time.
 start_simulator --every-share --delay-ms "$((stall_seconds * 1000))"
-slow="$base"
+slow=("$base")
+start_simulator --every-share --delay-ms "$((stall_seconds * 1000))"
+slow+=("$base")
 
-# COUNT unique short links, each STRIDE-th (from the first) to the stalling
-# simulator, the others to the fast one; STRIDE 0 stalls none.
+# COUNT unique short links, each STRIDE-th (from the first) to a stalling
+# simulator, in turn, the others to the fast one; STRIDE 0 stalls none.
 links() {  # count stride
   local i host
   for i in $(seq 0 $(($1 - 1))); do
     host="$fast"
-    if [ "$2" -gt 0 ] && [ $((i % $2)) -eq 0 ]; then host="$slow"; fi
+    if [ "$2" -gt 0 ] && [ $((i % $2)) -eq 0 ]; then host="${slow[$((i / $2 % 2))]}"; fi
     echo "$host/s/Stall$i"
   done
 }
