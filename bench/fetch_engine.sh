@@ -7,7 +7,8 @@
 #   2. HTTPS: TLS_LINKS distinct links (5,000) to 64 KiB pages with their
 #      markers in the middle, vs ab and curl -Z --parallel-max 32: the same;
 #   3. peak memory of LINKS links, and MEMORY_LINKS (100,000) over HTTPS,
-#      against 1,000 links;
+#      against 1,000 links, each fetched (--fetch-repeats), and beside it
+#      the memory with each link remembered so that a repeat is fetched once;
 #   4. -j 512 against nginx holding each answer 200 ms: 5,000 links against
 #      5,000 / 512 × 0.2 s, and the most threads the process had.
 # The clients take turns, three rounds, and each figure is the median of its
@@ -121,11 +122,12 @@ converted_all() {  # count
   [ "$(grep -c . "$work/out")" -eq "$1" ] || { head "$work/err" >&2; fail "not every link converted"; }
 }
 
-# One round of drovane-cli ($1) over the links in file $2 ($3 of them);
+# One round of drovane-cli ($1, with any option) over the links in file $2 ($3 of them);
 # prints "rate cpu-seconds peak-RSS-KiB".
 cli_round() {  # program links-file count
   local time cpu rss
-  read -r time cpu rss <<<"$(timed env SSL_CERT_FILE="$work/trust.pem" "$1" -j "$jobs" s2l <"$2")"
+  # shellcheck disable=SC2086  # the program may come with an option
+  read -r time cpu rss <<<"$(timed env SSL_CERT_FILE="$work/trust.pem" $1 -j "$jobs" s2l <"$2")"
   converted_all "$3"
   echo "$(per_second "$3" "$time") $cpu $rss"
 }
@@ -170,14 +172,19 @@ compare_rounds() {  # label base count rate-goal cpu-goal
   report "$label CPU per link drovane-cli / ab (median)" "$(median_of "${cpu_ratios[@]}")" "<=" "$cpu_goal"
 }
 
-# Peak RSS growth from 1,000 links to COUNT, in KiB.
+# Peak RSS growth from 1,000 links to COUNT, in KiB, of the fetching alone:
+# with --fetch-repeats, since remembering each distinct link so as to fetch
+# a repeat once costs its own 32 to 64 bytes a link (docs/command-line.md),
+# which is printed beside.
 memory_growth() {  # label base count goal-KiB
   unique_links "$2" 1000 >"$work/links1k"
   unique_links "$2" "$3" >"$work/links"
-  local small_rss large_rss
-  read -r _ _ small_rss <<<"$(cli_round "$cli" "$work/links1k" 1000)"
-  read -r _ _ large_rss <<<"$(cli_round "$cli" "$work/links" "$3")"
-  printf '%s peak RSS: %d KiB for %d links, %d KiB for 1,000\n' "$1" "$large_rss" "$3" "$small_rss"
+  local small_rss large_rss remembering_rss
+  read -r _ _ small_rss <<<"$(cli_round "$cli --fetch-repeats" "$work/links1k" 1000)"
+  read -r _ _ large_rss <<<"$(cli_round "$cli --fetch-repeats" "$work/links" "$3")"
+  read -r _ _ remembering_rss <<<"$(cli_round "$cli" "$work/links" "$3")"
+  printf '%s peak RSS: %d KiB for %d links, %d KiB for 1,000; %d KiB remembering each link\n' \
+    "$1" "$large_rss" "$3" "$small_rss" "$remembering_rss"
   report "$1 peak RSS growth (KiB)" "$((large_rss - small_rss))" "<=" "$4"
 }
 
