@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "net/curl/curl_fetch_loop.h"
+#include "testsupport/net/await_on_loop.h"
 #include "testsupport/net/curl_wire_test.h"
 #include "testsupport/net/delayed_answer_server.h"
 #include "testsupport/net/keeping_receiver.h"
@@ -60,15 +61,7 @@ class CurlFetchLoopTest : public ProxyFreeTest {
  protected:
   CurlFetchLoopTest() : loop(CurlFetchLoop::open(quickSettings())) {}
 
-  // Runs task on the loop's thread and waits for it.
-  void onLoop(const FetchLoop::Task& task) {
-    std::promise<void> ran;
-    loop->post([&] {
-      task();
-      ran.set_value();
-    });
-    ran.get_future().wait();
-  }
+  void onLoop(FetchLoop::Task task) { testing::onLoop(*loop, std::move(task)); }
 
   std::unique_ptr<CurlFetchLoop> loop;
 };

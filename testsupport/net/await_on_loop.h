@@ -31,4 +31,12 @@ Result awaitOnLoop(FetchLoop& loop, std::function<void(std::function<void(Result
   return result.get();
 }
 
+// Runs work on the loop's thread and returns once it has run.
+inline void onLoop(FetchLoop& loop, std::function<void()> work) {
+  awaitOnLoop<bool>(loop, [&work](std::function<void(bool)> ran) {
+    work();
+    ran(true);
+  });
+}
+
 }  // namespace drovane::testing

@@ -8,7 +8,6 @@
 #include <condition_variable>
 #include <cstddef>
 #include <deque>
-#include <future>
 #include <limits>
 #include <mutex>
 #include <string>
@@ -17,21 +16,10 @@
 
 #include "net/fetch_loop.h"
 #include "testsupport/manual_env.h"
+#include "testsupport/net/await_on_loop.h"
 #include "testsupport/net/keeping_receiver.h"
 
 namespace drovane::testing {
-
-// Runs work on the loop's thread and returns once it has run.
-inline void onLoop(FetchLoop& loop, std::function<void()> work) {
-  std::promise<void> ran;
-  loop.post([&] {
-    work();
-    ran.set_value();
-  });
-  if (ran.get_future().wait_for(ManualEnv::Patience) != std::future_status::ready) {
-    ADD_FAILURE() << "the loop did not run a task";
-  }
-}
 
 class LoopFetches {
  public:
