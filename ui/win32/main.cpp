@@ -58,10 +58,10 @@ int showWindows(HINSTANCE instance, const drovane::WindowArguments& arguments, d
 }  // namespace
 
 // The threads are joined once the windows have gone, while every env they
-// use, and the batch runs' loop, are still there: the stopped fetcher ends their fetches and the env
-// cuts their sleeps short; a fetch that is waiting for a silent server ends
-// by its own time-out (wininet_request.h). The batch runs work below the
-// window's priority.
+// use, and the batch runs' loop, are still there: the stopped fetcher ends
+// their fetches and the env cuts their sleeps short; a fetch that is waiting
+// for a silent server ends by its own time-out (wininet_request.h). The
+// batch runs work below the window's priority.
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
   // OLE (and with it COM) for the screen readers' names of the controls
   // (accessible_names.h) and for the drops onto the main window.
