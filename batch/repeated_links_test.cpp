@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "testsupport/table_rows.h"
+
 namespace drovane {
 namespace {
 
@@ -18,9 +20,6 @@ struct RepeatCase {
   std::vector<InputLine> lines;
   std::vector<bool> repeats;  // for each line
 };
-
-// Test names show the case's name, not its bytes.
-void PrintTo(const RepeatCase& c, std::ostream* out) { *out << c.name; }
 
 InputLine line(std::string text, bool tooLong = false) { return InputLine{std::move(text), tooLong}; }
 
@@ -36,7 +35,7 @@ LinkReport reportOf(RepeatedLinks& repeats, const InputLine& input, const std::f
 // Each of 20,000 links, then each again, in the same order: every repeat
 // stands 19,999 links after its first occurrence.
 RepeatCase farApart() {
-  RepeatCase lines{"", {}, {}};
+  RepeatCase lines{"FarApart", {}, {}};
   for (int round = 0; round < 2; ++round) {
     for (int i = 0; i < 20'000; ++i) {
       lines.lines.push_back(line("http://share.test/s/" + std::to_string(i)));
@@ -46,42 +45,42 @@ RepeatCase farApart() {
   return lines;
 }
 
-class Repeats : public ::testing::TestWithParam<RepeatCase> {};
+class Repeats : public ::testing::TestWithParam<const RepeatCase*> {};
 
 // Each line noted and converted in input order, one after another: a repeat
 // gets its first occurrence's report, under its own input, with no attempt.
 TEST_P(Repeats, AreTheLinesWhoseLinkIsRemembered) {
   RepeatedLinks repeats;
   int conversions = 0;
-  for (std::size_t i = 0; i < GetParam().lines.size(); ++i) {
-    InputLine input = GetParam().lines[i];
+  for (std::size_t i = 0; i < GetParam()->lines.size(); ++i) {
+    InputLine input = GetParam()->lines[i];
     repeats.note(input);
     const LinkReport report = reportOf(repeats, input, [&] {
       ++conversions;
       return LinkReport{input.text, Outcome::Converted, "converted " + std::to_string(conversions), {}, 200, 2};
     });
     SCOPED_TRACE("line " + std::to_string(i));
-    EXPECT_EQ(report.repeat, GetParam().repeats[i]);
-    EXPECT_EQ(report.attempts, GetParam().repeats[i] ? 0 : 2);
+    EXPECT_EQ(report.repeat, GetParam()->repeats[i]);
+    EXPECT_EQ(report.attempts, GetParam()->repeats[i] ? 0 : 2);
     EXPECT_EQ(report.input, input.text);
   }
-  const std::vector<bool>& repeated = GetParam().repeats;
+  const std::vector<bool>& repeated = GetParam()->repeats;
   EXPECT_EQ(conversions, std::count(repeated.begin(), repeated.end(), false));
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Table, Repeats,
-    ::testing::Values(
+    testing::rowsOf(std::vector<RepeatCase>{
         RepeatCase{"SameTextAfterTrimming", {line("a"), line(" a\t"), line("b"), line("a ")},
                    {false, true, false, true}},
-        RepeatCase{"FarApart", farApart().lines, farApart().repeats},
+        farApart(),
         RepeatCase{"BlankAndCutShortLinesAreEachConverted",
                    {line(" "), line(" "), line("long", true), line("long", true)}, {false, false, false, false}},
         RepeatCase{"OverLongLinksAreEachConverted",
                    {line(std::string(RepeatedLinks::LongestRemembered + 1, 'x')),
                     line(std::string(RepeatedLinks::LongestRemembered + 1, 'x'))},
-                   {false, false}}),
-    [](const auto& info) { return std::string(info.param.name); });
+                   {false, false}}}),
+    [](const auto& info) { return std::string(info.param->name); });
 
 // The repeat is neither converted nor reported until its first occurrence
 // is; then it takes that report, under its own input.

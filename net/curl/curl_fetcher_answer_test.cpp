@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "testsupport/net/curl_wire_test.h"
+#include "testsupport/table_rows.h"
 #include "testsupport/net/refusing_port.h"
 #include "testsupport/net/silent_port.h"
 #include "testsupport/net/wire_cases.h"
@@ -18,15 +19,15 @@ using ::testing::ElementsAre;
 using ::testing::IsEmpty;
 using namespace std::chrono_literals;
 
-class Answer : public WireTest, public ::testing::WithParamInterface<AnswerCase> {
+class Answer : public WireTest, public ::testing::WithParamInterface<const AnswerCase*> {
  protected:
   FetchOutcome expectTheCasesOutcome() {
-    RawHttpServer server({GetParam().script});
+    RawHttpServer server({GetParam()->script});
     const FetchOutcome outcome = fetch(server.origin() + "/page");
-    EXPECT_EQ(outcome.failure, GetParam().failure);
-    EXPECT_EQ(outcome.status, GetParam().status);
-    EXPECT_EQ(outcome.body.size(), GetParam().body.size());
-    EXPECT_TRUE(outcome.body == GetParam().body);
+    EXPECT_EQ(outcome.failure, GetParam()->failure);
+    EXPECT_EQ(outcome.status, GetParam()->status);
+    EXPECT_EQ(outcome.body.size(), GetParam()->body.size());
+    EXPECT_TRUE(outcome.body == GetParam()->body);
     return outcome;
   }
 };
@@ -61,20 +62,21 @@ TEST_P(SilentAnswer, TooLongEndsTheFetchWithWhatArrived) {
 
 using enum FetchFailure;
 
-const auto caseName = [](const auto& info) { return info.param.name; };
-INSTANTIATE_TEST_SUITE_P(Table, Answer, ::testing::ValuesIn(answerCases()), caseName);
-INSTANTIATE_TEST_SUITE_P(Table, CappedAnswer, ::testing::ValuesIn(capCases()), caseName);
-INSTANTIATE_TEST_SUITE_P(Table, SilentAnswer, ::testing::ValuesIn(silenceCases()), caseName);
+const auto caseName = [](const auto& info) { return info.param->name; };
+INSTANTIATE_TEST_SUITE_P(Table, Answer, rowsOf(answerCases()), caseName);
+INSTANTIATE_TEST_SUITE_P(Table, CappedAnswer, rowsOf(capCases()), caseName);
+INSTANTIATE_TEST_SUITE_P(Table, SilentAnswer, rowsOf(silenceCases()), caseName);
 // Silences the WinINet client under Wine ends otherwise: a server that never
 // answers is a broken transfer there, and a body is complete at its
 // Content-Length even while the connection stays open.
 INSTANTIATE_TEST_SUITE_P(
     LibcurlOnly, SilentAnswer,
-    ::testing::Values(AnswerCase{"NoAnswer", Script{pauseFor(20s)}, "", FetchFailure::TimedOut, 0},
+    rowsOf(std::vector<AnswerCase>{
+        AnswerCase{"NoAnswer", Script{pauseFor(20s)}, "", FetchFailure::TimedOut, 0},
                       // The body is read until the server hangs up, whatever its length says.
                       AnswerCase{"WholeBodyButHeldOpen",
                                  Script{sendBytes(rawAnswer(200, {"Content-Length: 4"}, "body")), pauseFor(20s)}, "body",
-                                 FetchFailure::TimedOut, 200}),
+                                 FetchFailure::TimedOut, 200}}),
     caseName);
 
 std::vector<Script> redirectChain(int redirects) {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "testsupport/net/curl_wire_test.h"
+#include "testsupport/table_rows.h"
 
 namespace drovane::testing {
 namespace {
@@ -21,14 +22,14 @@ struct HostileCase {
   long status;
 };
 
-class HostileAnswer : public WireTest, public ::testing::WithParamInterface<HostileCase> {};
+class HostileAnswer : public WireTest, public ::testing::WithParamInterface<const HostileCase*> {};
 
 TEST_P(HostileAnswer, EndsWithTheDocumentedOutcome) {
-  RawHttpServer server({GetParam().script});
+  RawHttpServer server({GetParam()->script});
   const FetchOutcome outcome = fetch(server.origin() + "/");
-  EXPECT_EQ(outcome.failure, GetParam().failure);
-  EXPECT_EQ(outcome.status, GetParam().status);
-  EXPECT_EQ(outcome.body, GetParam().body);
+  EXPECT_EQ(outcome.failure, GetParam()->failure);
+  EXPECT_EQ(outcome.status, GetParam()->status);
+  EXPECT_EQ(outcome.body, GetParam()->body);
 }
 
 using enum FetchFailure;
@@ -41,7 +42,7 @@ Script chunked(std::string_view chunks) { return answerThenClose(200, {"Transfer
 
 INSTANTIATE_TEST_SUITE_P(
     Framing, HostileAnswer,
-    ::testing::Values(
+    rowsOf(std::vector<HostileCase>{
         HostileCase{"StopsInTheStatusLine", Script{sendBytes("HTTP/1.0 20"), closeConnection()}, "", TransferBroken, 0},
         HostileCase{"StopsMidHeader", Script{sendBytes("HTTP/1.0 200 OK\r\nContent-Le"), closeConnection()}, "",
                     TransferBroken, 200},
@@ -64,32 +65,45 @@ INSTANTIATE_TEST_SUITE_P(
         HostileCase{"ChunkSizeOverflowing", chunked("FFFFFFFFFFFFFFFFFFFFFF\r\nbody\r\n0\r\n\r\n"), "", TransferBroken,
                     200},
         HostileCase{"ChunkLongerThanItsData", chunked("100\r\nshort"), "short", TransferBroken, 200},
-        HostileCase{"NoLastChunk", chunked("4\r\nbody\r\n"), "body", TransferBroken, 200}),
-    [](const auto& info) { return info.param.name; });
+        HostileCase{"NoLastChunk", chunked("4\r\nbody\r\n"), "body", TransferBroken, 200}}),
+    [](const auto& info) { return info.param->name; });
 
 std::string headerLine(std::size_t valueBytes) { return "X-Filler: " + std::string(valueBytes, 'h'); }
 
-std::vector<std::string> manyHeaderLines(std::size_t lines, std::size_t valueBytes) {
-  return std::vector<std::string>(lines, headerLine(valueBytes));
+// An answer 200 "body" behind a flood of header bytes. The flood goes out as
+// one piece sent again and again, so that the table's row holds the piece:
+// the row is made as each test program starts.
+Script behindFlood(std::vector<Step> flood) {
+  Script script{sendBytes("HTTP/1.0 200 OK\r\n")};
+  script.insert(script.end(), flood.begin(), flood.end());
+  script.push_back(sendBytes("\r\nbody"));
+  return script;
 }
+
+// One header line whose value is valueBytes long.
+Script answerWithLineOf(std::size_t valueBytes) {
+  const std::size_t Piece = 1024;
+  return behindFlood({sendBytes("X-Filler: "), sendRepeated(std::string(Piece, 'h'), valueBytes / Piece),
+                      sendBytes(std::string(valueBytes % Piece, 'h') + "\r\n")});
+}
+
+// 1,100 header lines of a kilobyte.
+Script answerWithManyLines() { return behindFlood({sendRepeated(headerLine(1000) + "\r\n", 1100)}); }
 
 // libcurl takes header lines of up to 100 KiB and 300 KiB of headers in all;
 // beyond, the answer is refused rather than held.
 INSTANTIATE_TEST_SUITE_P(
     HeaderFlood, HostileAnswer,
-    ::testing::Values(
-        HostileCase{"LineJustUnder100KiB", replyWith(rawAnswer(200, {headerLine(100 * 1024 - 20)}, "body")), "body",
-                    None, 200},
-        HostileCase{"LineOf100KiB", replyWith(rawAnswer(200, {headerLine(100 * 1024)}, "body")), "", TransferBroken,
-                    200},
-        HostileCase{"LineOf1MiB", answerThenClose(200, {headerLine(1024 * 1024)}, "body"), "", TransferBroken, 200},
-        HostileCase{"ManyLinesOverAMebibyte", answerThenClose(200, manyHeaderLines(1100, 1000), "body"), "",
-                    TransferBroken, 200},
+    rowsOf(std::vector<HostileCase>{
+        HostileCase{"LineJustUnder100KiB", answerWithLineOf(100 * 1024 - 20), "body", None, 200},
+        HostileCase{"LineOf100KiB", answerWithLineOf(100 * 1024), "", TransferBroken, 200},
+        HostileCase{"LineOf1MiB", answerWithLineOf(1024 * 1024), "", TransferBroken, 200},
+        HostileCase{"ManyLinesOverAMebibyte", answerWithManyLines(), "", TransferBroken, 200},
         HostileCase{"EndlessInterimAnswers",
                     Script{sendRepeated("HTTP/1.1 100 Continue\r\n\r\n", 100'000'000)}, "", TransferBroken, 100},
         HostileCase{"NulInAHeader", replyWith(rawAnswer(200, {std::string("X-Odd: a\0b", 10)}, "body")), "",
-                    TransferBroken, 200}),
-    [](const auto& info) { return info.param.name; });
+                    TransferBroken, 200}}),
+    [](const auto& info) { return info.param->name; });
 
 class HeaderFloodWording : public WireTest {};
 
@@ -101,9 +115,9 @@ TEST_F(HeaderFloodWording, SaysTheHeadersAreTooLarge) {
     Script flood;
     std::string message;
   } cases[] = {
-      {answerThenClose(200, {headerLine(100 * 1024)}, "body"), "the server's headers are too large"},
-      {answerThenClose(200, {headerLine(1024 * 1024)}, "body"), "the server's headers are too large"},
-      {answerThenClose(200, manyHeaderLines(1100, 1000), "body"), "Too large response headers: 307665 > 307200"},
+      {answerWithLineOf(100 * 1024), "the server's headers are too large"},
+      {answerWithLineOf(1024 * 1024), "the server's headers are too large"},
+      {answerWithManyLines(), "Too large response headers: 307665 > 307200"},
   };
   for (const auto& c : cases) {
     RawHttpServer server({c.flood});

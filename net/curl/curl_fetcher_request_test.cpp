@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "testsupport/net/curl_wire_test.h"
+#include "testsupport/table_rows.h"
 #include "testsupport/net/wire_cases.h"
 
 namespace drovane::testing {
@@ -35,31 +36,31 @@ TEST_F(Request, IsAPlainHttp10GetWithHostUserAgentAndOneAccept) {
                                              "\r\n"));
 }
 
-class RequestTarget : public WireTest, public ::testing::WithParamInterface<TargetCase> {};
+class RequestTarget : public WireTest, public ::testing::WithParamInterface<const TargetCase*> {};
 
 TEST_P(RequestTarget, IsThePathAndQueryAsWritten) {
   RawHttpServer server({replyWith(okAnswer())});
-  fetch(GetParam().before + server.origin() + GetParam().after);
+  fetch(GetParam()->before + server.origin() + GetParam()->after);
   ASSERT_EQ(server.requests().size(), 1u);
-  EXPECT_EQ(requestLine(server.requests()[0]), "GET " + GetParam().target + " HTTP/1.0");
+  EXPECT_EQ(requestLine(server.requests()[0]), "GET " + GetParam()->target + " HTTP/1.0");
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, RequestTarget, ::testing::ValuesIn(targetCases()),
-                         [](const auto& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(Table, RequestTarget, rowsOf(targetCases()),
+                         [](const auto& info) { return info.param->name; });
 
-class NothingSent : public WireTest, public ::testing::WithParamInterface<RefusedLinkCase> {};
+class NothingSent : public WireTest, public ::testing::WithParamInterface<const RefusedLinkCase*> {};
 
 TEST_P(NothingSent, WhenTheLinkIsRefused) {
   RawHttpServer server({replyWith(okAnswer())});
-  const FetchOutcome outcome = fetch(withHostPort(GetParam().link, server.port()));
-  EXPECT_EQ(outcome.failure, GetParam().failure);
+  const FetchOutcome outcome = fetch(withHostPort(GetParam()->link, server.port()));
+  EXPECT_EQ(outcome.failure, GetParam()->failure);
   EXPECT_THAT(outcome.body, IsEmpty());
   EXPECT_EQ(outcome.status, 0);
   EXPECT_EQ(server.connections(), 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, NothingSent, ::testing::ValuesIn(refusedLinkCases()),
-                         [](const auto& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(Table, NothingSent, rowsOf(refusedLinkCases()),
+                         [](const auto& info) { return info.param->name; });
 
 // A loopback server stands in as the proxy that http_proxy names; only it
 // "resolves" share.test, so a request that skipped the proxy would fail.
