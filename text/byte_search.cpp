@@ -10,6 +10,7 @@
 #include <bit>
 #include <cstdint>
 #include <cstring>
+#include <vector>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -18,14 +19,33 @@
 namespace drovane {
 namespace {
 
-std::size_t findBytesPlainly(std::string_view haystack, std::string_view needle, std::size_t from) {
 #if defined(__GLIBC__)
+// glibc's memmem is linear for any needle.
+std::size_t findBytesPlainly(std::string_view haystack, std::string_view needle, std::size_t from) {
   const void* hit = memmem(haystack.data() + from, haystack.size() - from, needle.data(), needle.size());
   return hit ? static_cast<std::size_t>(static_cast<const char*>(hit) - haystack.data()) : std::string_view::npos;
-#else
-  return haystack.find(needle, from);
-#endif
 }
+#else
+// Elsewhere the standard library's searches compare the needle anew at each
+// start, and its Boyer-Moore builds its tables in time quadratic in the
+// needle. Knuth, Morris and Pratt's search never goes back in the haystack.
+std::size_t findBytesPlainly(std::string_view haystack, std::string_view needle, std::size_t from) {
+  if (needle.empty()) return from;
+  // border[i]: the length of the longest proper prefix of needle[0, i] that is also its suffix.
+  std::vector<std::size_t> border(needle.size(), 0);
+  for (std::size_t i = 1, length = 0; i < needle.size(); ++i) {
+    while (length > 0 && needle[i] != needle[length]) length = border[length - 1];
+    if (needle[i] == needle[length]) ++length;
+    border[i] = length;
+  }
+  for (std::size_t at = from, matched = 0; at < haystack.size(); ++at) {
+    while (matched > 0 && haystack[at] != needle[matched]) matched = border[matched - 1];
+    if (haystack[at] == needle[matched]) ++matched;
+    if (matched == needle.size()) return at + 1 - needle.size();
+  }
+  return std::string_view::npos;
+}
+#endif
 
 #if defined(__SSE2__)
 
