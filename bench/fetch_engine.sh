@@ -11,6 +11,8 @@
 #      the memory with each link remembered so that a repeat is fetched once;
 #   4. -j 512 against nginx holding each answer 200 ms: 5,000 links against
 #      5,000 / 512 × 0.2 s, and the most threads the process had.
+# Beside drovane-cli in 1 and 2, the floors under it on the same links
+# (bench/fetch_floor.cpp): libcurl alone, and Drovane's event loop alone.
 # The clients take turns, three rounds, and each figure is the median of its
 # rounds' ratios, since a shared machine's speed drifts from one second to
 # the next. The CPU time of a client is its process's (user + system), its
@@ -35,7 +37,7 @@ rounds=3
 work="$(mktemp -d)"
 # shellcheck source=scripts/lib.sh
 source scripts/lib.sh
-build_default drovane-cli drovane-simulator drovane_test_certificates
+build_default drovane-cli drovane-simulator drovane_test_certificates fetch_floor
 cli="${DROVANE_CLI:-build/cli/drovane-cli}"
 before="${DROVANE_CLI_BEFORE:-}"
 certs=build/testsupport/certs
@@ -140,7 +142,8 @@ compare_rounds() {  # label base count rate-goal cpu-goal
   unique_links "$base" "$count" >"$work/links"
   sed 's/.*/url = "&"\noutput = "\/dev\/null"/' "$work/links" >"$work/curl.config"
   local rate_ratios=() cpu_ratios=() before_rates=() before_cpus=() curl_rates=()
-  local round ab_cpu ab_rate curl_time curl_cpu rate cpu line
+  local round ab_cpu ab_rate curl_time curl_cpu rate cpu line floor floor_time floor_cpu
+  local -A floor_rates=() floor_cpus=()
   for round in $(seq "$rounds"); do
     read -r _ ab_cpu _ <<<"$(timed ab -q -n "$count" -c "$jobs" "$base/s/${sample_codes[0]}")"
     grep -q '^Failed requests: *0$' "$work/out" || fail "ab saw failures"
@@ -156,6 +159,13 @@ compare_rounds() {  # label base count rate-goal cpu-goal
     rate_ratios+=("$(ratio "$rate" "$ab_rate")")
     cpu_ratios+=("$(ratio "$cpu" "$ab_cpu")")
     line+="; drovane-cli $rate links/s, $(per_link_us "$cpu" "$count") us CPU/link"
+    for floor in libcurl loop; do
+      read -r floor_time floor_cpu _ <<<"$(timed env SSL_CERT_FILE="$work/trust.pem" build/bench/fetch_floor "$floor" \
+        "$work/links")"
+      floor_rates[$floor]+=" $(ratio "$(per_second "$count" "$floor_time")" "$ab_rate")"
+      floor_cpus[$floor]+=" $(ratio "$floor_cpu" "$ab_cpu")"
+      line+="; $floor alone $(per_second "$count" "$floor_time") links/s, $(per_link_us "$floor_cpu" "$count") us CPU/link"
+    done
     if [ -n "$before" ]; then
       read -r rate cpu _ <<<"$(cli_round "$before" "$work/links" "$count")"
       before_rates+=("$(ratio "$rate" "$ab_rate")")
@@ -168,6 +178,11 @@ compare_rounds() {  # label base count rate-goal cpu-goal
   if [ -n "$before" ]; then
     echo "$label before: rate / ab $(median_of "${before_rates[@]}"), CPU per link / ab $(median_of "${before_cpus[@]}")"
   fi
+  for floor in libcurl loop; do
+    # shellcheck disable=SC2086  # the ratios, one word each
+    echo "$label $floor alone: rate / ab $(median_of ${floor_rates[$floor]}), CPU per link / ab" \
+      "$(median_of ${floor_cpus[$floor]})"
+  done
   report "$label rate drovane-cli / ab (median)" "$(median_of "${rate_ratios[@]}")" ">=" "$rate_goal"
   report "$label CPU per link drovane-cli / ab (median)" "$(median_of "${cpu_ratios[@]}")" "<=" "$cpu_goal"
 }
