@@ -48,7 +48,7 @@ class OrderedBatch {
 
   // Waits for every link in flight to be done, and for the loop to be past
   // the task that reported the last one, which may still be in the code that
-  // called done.
+  // called done, and past the wake that the report posted.
   void waitForLinksInFlight() {
     std::unique_lock lock(mutex_);
     drained_.wait(lock, [&] { return inFlight_ == 0; });
@@ -108,20 +108,33 @@ class OrderedBatch {
     placeFreed();
   }
 
-  // Wakes the emitter only for the report it waits for: waking it for every
-  // report, most of which it cannot emit yet, cost a thread switch per link.
   void store(std::size_t sequence, LinkReport report, BatchItem item) {
     std::lock_guard lock(mutex_);
     finished_.put(sequence, std::move(report), std::move(item.payload), item.payloadBytes);
-    if (awaited_ == sequence) reportReady_.notify_one();
     placeFreed();
+    wakeAfterThisTurn();
   }
 
   // With the lock held.
   void placeFreed() {
     --inFlight_;
-    room_.notify_one();
     if (inFlight_ == 0) drained_.notify_all();
+  }
+
+  // On the loop's thread, with the lock held. The reader and the emitter are
+  // woken once for all the links that a turn of the loop ends, by a task
+  // that runs behind them: a turn ends some thirty links at a time, and
+  // waking the two for each link cost a thread switch and a system call a
+  // link, a good part of the batch's CPU time.
+  void wakeAfterThisTurn() {
+    if (wakePosted_) return;
+    wakePosted_ = true;
+    loop_.post([this] {
+      std::lock_guard lock(mutex_);
+      wakePosted_ = false;
+      room_.notify_one();
+      if (finished_.holds(awaited_)) reportReady_.notify_one();
+    });
   }
 
   // The report of link number `sequence`, or how the batch ended when there
@@ -156,6 +169,7 @@ class OrderedBatch {
   std::condition_variable drained_;      // for the end, once no link is in flight
   int inFlight_ = 0;  // links taken and not yet reported
   std::size_t awaited_ = 0;  // the report the emitter needs next
+  bool wakePosted_ = false;  // a task to wake the reader and the emitter is on its way
   ReorderBuffer finished_;
   std::optional<std::size_t> total_;  // set once the source ran dry
   bool closed_ = false;
