@@ -57,10 +57,15 @@ bool SpilledResults::opened() {
 bool SpilledResults::keep(const Fingerprint& link, const LinkReport& report) {
   if (report.link.size() + report.reason.size() + report.peer.size() > LongestTexts || !opened()) return false;
   const std::string record = recordOf(link, report);
-  if (!seekTo(file_.get(), end_) || std::fwrite(record.data(), 1, record.size(), file_.get()) != record.size()) {
+  // A seek drops the C library's buffer, and cost each result a seek, a read
+  // and a write of its own; a result that follows another is appended in the
+  // buffer. Only a read moves the file away from its end.
+  if ((!atEnd_ && !seekTo(file_.get(), end_)) ||
+      std::fwrite(record.data(), 1, record.size(), file_.get()) != record.size()) {
     unusable_ = true;
     return false;
   }
+  atEnd_ = true;
   if (!offsets_.insert(link, end_)) return false;
   end_ += record.size();
   return true;
@@ -78,6 +83,7 @@ std::optional<LinkReport> SpilledResults::find(const Fingerprint& link) {
 
 std::optional<LinkReport> SpilledResults::readAt(std::uint64_t offset, const Fingerprint& link) {
   RecordHead head;
+  atEnd_ = false;
   if (!seekTo(file_.get(), offset) || std::fread(&head, sizeof head, 1, file_.get()) != 1) {
     unusable_ = true;
     return std::nullopt;

@@ -50,6 +50,7 @@ class SpilledResults {
   std::unique_ptr<std::FILE, Closer> file_;  // made at the first result
   bool unusable_ = false;                    // the file could not be made, read or written
   std::uint64_t end_ = 0;
+  bool atEnd_ = false;  // the file stands at end_, where the next result goes
   FingerprintOffsets offsets_;
 };
 

@@ -41,6 +41,27 @@ TEST(SpilledResults, GivesBackEachKeptResultWithoutItsInput) {
   EXPECT_FALSE(results.find(fingerprintOf("never kept")));
 }
 
+// A result kept right after a read goes at the end, and one read right
+// after a write is read whole: records of many lengths, kept and found in
+// turn, across the C library's buffer.
+TEST(SpilledResults, KeepsAndFindsInTurn) {
+  const auto linkOf = [](int i) { return "http://share.test/s/" + std::string(static_cast<std::size_t>(i % 97), 'c') +
+                                         std::to_string(i); };
+  SpilledResults results;
+  for (int i = 0; i < 3000; ++i) {
+    ASSERT_TRUE(results.keep(fingerprintOf(std::to_string(i)), {"", Outcome::Converted, linkOf(i), {}, 200}));
+    if (i % 3 != 0) continue;
+    const std::optional<LinkReport> earlier = results.find(fingerprintOf(std::to_string(i / 2)));
+    ASSERT_TRUE(earlier) << i;
+    ASSERT_EQ(earlier->link, linkOf(i / 2));
+  }
+  for (int i = 0; i < 3000; ++i) {
+    const std::optional<LinkReport> kept = results.find(fingerprintOf(std::to_string(i)));
+    ASSERT_TRUE(kept) << i;
+    ASSERT_EQ(kept->link, linkOf(i));
+  }
+}
+
 TEST(SpilledResults, KeepsNoResultLongerThanItsBound) {
   SpilledResults results;
   const LinkReport tooLong{"", Outcome::Failed, "l", std::string(SpilledResults::LongestTexts, 'r'), 0};
