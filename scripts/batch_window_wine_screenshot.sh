@@ -23,11 +23,7 @@ start_simulator --every-share
 } >"$work/post.txt"
 
 # Wine's desktop belongs to the display that was there when it started.
-find_free_display
-Xvfb ":$display_number" -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
-cleanups+=("kill $!")
-export DISPLAY=":$display_number"
-for _ in $(seq 100); do xdotool getmouselocation >/dev/null 2>&1 && break; sleep 0.1; done
+start_virtual_display 1024x768
 WINEPREFIX="$PWD/build-windows/wineprefix" timeout 60 wineserver -k 2>/dev/null || true
 
 # Fast settings for a picture, where the program keeps them, removed after.

@@ -73,10 +73,13 @@ find_free_display() {
 
 # Starts a virtual X server on a free display (screen size $1, e.g.
 # 1024x768), stopped by the exit trap, waits until it takes connections and
-# exports DISPLAY.
+# exports DISPLAY. Without -noreset an X server starts itself anew each time
+# its last client goes, and a client that connects meanwhile (as the next
+# Wine program does, once Wine's desktop of the one before has ended) sees
+# its connection broken: it failed a test run once in a few.
 start_virtual_display() {  # size
   find_free_display
-  Xvfb ":$display_number" -screen 0 "$1x24" -nolisten tcp >/dev/null 2>&1 &
+  Xvfb ":$display_number" -screen 0 "$1x24" -nolisten tcp -noreset >/dev/null 2>&1 &
   cleanups+=("kill $!")
   for _ in $(seq 100); do [ -e "/tmp/.X11-unix/X$display_number" ] && break; sleep 0.1; done
   [ -e "/tmp/.X11-unix/X$display_number" ] || fail "Xvfb did not start on :$display_number"

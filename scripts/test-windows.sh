@@ -24,12 +24,7 @@ source scripts/lib.sh
 # An X display of our own for the window tests, on the first free number,
 # started before Wine: the prefix's desktop, and with it every console the
 # tests open, belongs to the display that was there when Wine started.
-find_free_display
-Xvfb ":$display_number" -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
-cleanups+=("kill $!")
-for _ in $(seq 100); do [ -e "/tmp/.X11-unix/X$display_number" ] && break; sleep 0.1; done
-[ -e "/tmp/.X11-unix/X$display_number" ] || fail "Xvfb did not start on :$display_number"
-export DISPLAY=":$display_number"
+start_virtual_display 1024x768
 
 # Wine's first start makes its prefix (build-windows/wineprefix), bounded so
 # that a stuck start cannot hold the run. Wine is told to draw the window
