@@ -15,11 +15,11 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <future>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "bench/chained_fetches.h"
 #include "net/curl/curl_fetch_loop.h"
 #include "net/curl/curl_fetcher.h"
 #include "testsupport/net/delayed_answer_server.h"
@@ -87,43 +87,12 @@ Figures threadPerFetch(const std::string& origin, std::size_t links, int round) 
   });
 }
 
-// Each `done` starts the next link, so that InFlight transfers run at once.
-struct LoopBatch {
-  LoopBatch(FetchLoop& loop, std::string origin, std::size_t links, int round)
-      : loop(loop), origin(std::move(origin)), links(links), round(round), receivers(links) {}
-
-  void startNext() {
-    const std::size_t index = started++;
-    if (index >= links) return;
-    loop.startFetch(linkOf(origin, index, round), receivers[index], [this](FetchOutcome outcome) {
-      if (outcome.failure != FetchFailure::None) ++failed;
-      if (++finished == links) allDone.set_value();
-      startNext();
-    });
-  }
-
-  FetchLoop& loop;
-  const std::string origin;
-  const std::size_t links;
-  const int round;
-  std::vector<CountingReceiver> receivers;
-  std::size_t started = 0;
-  std::size_t finished = 0;
-  std::size_t failed = 0;
-  std::promise<void> allDone;
-};
-
 Figures eventLoop(const std::string& origin, std::size_t links, int round) {
   const std::unique_ptr<CurlFetchLoop> loop = CurlFetchLoop::open({});
   if (!loop) std::exit(1);
-  return measure(links, [&] {
-    LoopBatch batch(*loop, origin, links, round);
-    loop->post([&] {
-      for (int i = 0; i < InFlight; ++i) batch.startNext();
-    });
-    batch.allDone.get_future().wait();
-    return batch.failed;
-  });
+  std::vector<std::string> linkList;
+  for (std::size_t index = 0; index < links; ++index) linkList.push_back(linkOf(origin, index, round));
+  return measure(links, [&] { return fetchChained(*loop, linkList, InFlight); });
 }
 
 // The server's origin, read from the child that serves until it is killed.

@@ -12,13 +12,13 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
-#include <future>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include <openssl/ssl.h>
 
+#include "bench/chained_fetches.h"
 #include "net/curl/curl_fetch_loop.h"
 #include "net/curl/process_settings.h"
 #include "net/curl/trust_store.h"
@@ -87,43 +87,9 @@ std::size_t fetchWithLibcurl(const std::vector<std::string>& links) {
   return failed;
 }
 
-class DroppingReceiver : public BodyReceiver {
- public:
-  bool receive(std::string_view) override { return true; }
-  void restart() override {}
-};
-
-// Drovane's event loop alone: each done starts the next link.
-struct LoopRun {
-  LoopRun(FetchLoop& loop, const std::vector<std::string>& links) : loop(loop), links(links) {}
-
-  void startNext() {
-    if (next == links.size()) return;
-    loop.startFetch(links[next++], receiver, [this](FetchOutcome outcome) {
-      if (outcome.failure != FetchFailure::None) ++failed;
-      if (++finished == links.size()) allDone.set_value();
-      startNext();
-    });
-  }
-
-  FetchLoop& loop;
-  const std::vector<std::string>& links;
-  DroppingReceiver receiver;
-  std::size_t next = 0;
-  std::size_t finished = 0;
-  std::size_t failed = 0;
-  std::promise<void> allDone;
-};
-
 std::size_t fetchWithTheLoop(const std::vector<std::string>& links) {
   const std::unique_ptr<CurlFetchLoop> loop = CurlFetchLoop::open(processFetchSettings());
-  if (!loop) return links.size();
-  LoopRun run(*loop, links);
-  loop->post([&] {
-    for (int i = 0; i < InFlight; ++i) run.startNext();
-  });
-  run.allDone.get_future().wait();
-  return run.failed;
+  return loop ? fetchChained(*loop, links, InFlight) : links.size();
 }
 
 }  // namespace
