@@ -77,21 +77,20 @@ TEST_F(TlsSharing, PlainFetchesDoNotReadThem) {
 
 TEST_F(TlsSharing, LaterConnectionsOnOtherHandlesResumeTheFirstSession) {
   constexpr int Later = 8;
-  // Each answer waits a little, so that the later fetches all overlap and
-  // seven of them run on handles that never connected before.
-  RawHttpServer server(1 + Later, [](std::size_t, const std::string&) {
-    return Script{pauseFor(std::chrono::milliseconds(50)), sendBytes(okAnswer())};
-  }, tlsWith(trustedServer()));
+  // The later fetches overlap, so seven of them run on handles that never
+  // connected before. The server hears every one of them out before it
+  // answers any: OpenSSL's client retires a TLS 1.3 session once a
+  // connection has resumed it, so a fetch that began after that would have
+  // nothing left to offer but the tickets still on their way.
+  ServerOptions options = tlsWith(trustedServer());
+  options.gatherLaterConnections = true;
+  RawHttpServer server(1 + Later, alwaysOk(), options);
   EXPECT_EQ(fetch(server.origin() + "/").body, "ok");
   for (const FetchOutcome& outcome : fetchAtOnce(std::vector<std::string>(Later, server.origin() + "/"))) {
     EXPECT_EQ(outcome.body, "ok");
   }
-  // Sessions kept by each handle for itself would let only the first
-  // handle resume. OpenSSL's server now and then turns down a session
-  // offered on several connections at once (costing a full handshake, not
-  // the fetch), more often when many offer it at once, as an event loop
-  // does, so only two of the eight are counted on.
-  EXPECT_GE(server.resumedHandshakes(), 2);
+  // Sessions kept by each handle for itself would let one handle resume.
+  EXPECT_EQ(server.resumedHandshakes(), Later);
 }
 
 // One server whose certificate names 127.0.0.1 but not localhost, reached by

@@ -288,9 +288,9 @@ std::vector<std::string> RawHttpServer::requests() const {
   return requests_;
 }
 
-std::optional<int> RawHttpServer::acceptNext() {
+std::optional<int> RawHttpServer::acceptNext(Clock::time_point deadline) {
   pollfd watch{listener_, POLLIN, 0};
-  while (!stopping_) {
+  while (!stopping_ && Clock::now() < deadline) {
     if (poll(&watch, 1, static_cast<int>(Tick.count())) > 0) {
       const int socket = accept4(listener_, nullptr, nullptr, SOCK_CLOEXEC);
       if (socket >= 0) return socket;
@@ -299,13 +299,40 @@ std::optional<int> RawHttpServer::acceptNext() {
   return std::nullopt;
 }
 
+std::vector<int> RawHttpServer::acceptGathered(std::size_t count) {
+  const Clock::time_point deadline = Clock::now() + options_.receiveTimeout;
+  std::vector<int> sockets;
+  while (sockets.size() < count) {
+    const std::optional<int> socket = acceptNext(deadline);
+    if (!socket) break;
+    sockets.push_back(*socket);
+  }
+  // Bytes stay readable until read, so each poll sees every socket that spoke.
+  std::vector<pollfd> watches;
+  for (const int socket : sockets) watches.push_back({socket, POLLIN, 0});
+  const auto allSpoke = [&] {
+    return std::all_of(watches.begin(), watches.end(), [](const pollfd& watch) { return watch.revents != 0; });
+  };
+  while (!stopping_ && Clock::now() < deadline) {
+    if (poll(watches.data(), watches.size(), static_cast<int>(Tick.count())) > 0 && allSpoke()) break;
+  }
+  return sockets;
+}
+
 void RawHttpServer::serve() {
   blockBrokenPipeSignals();
-  for (std::size_t index = 0; index < connectionLimit_; ++index) {
-    const std::optional<int> socket = acceptNext();
-    if (!socket) return;
-    ++connections_;
-    serveConnection(*socket, index);
+  for (std::size_t index = 0; index < connectionLimit_ && !stopping_;) {
+    std::vector<int> sockets;
+    if (index > 0 && options_.gatherLaterConnections) {
+      sockets = acceptGathered(connectionLimit_ - index);
+    } else if (const std::optional<int> socket = acceptNext(Clock::time_point::max())) {
+      sockets.push_back(*socket);
+    }
+    if (sockets.empty()) return;
+    for (const int socket : sockets) {
+      ++connections_;
+      serveConnection(socket, index++);
+    }
   }
 }
 

@@ -90,6 +90,10 @@ struct ServerOptions {
   // trust as this machine's own (libcurl treats plain http to 127.0.0.1 and
   // localhost as secure and sends Secure cookies there).
   bool otherIpv4Loopback = false;
+  // After the first connection, accept the rest and serve none of them until
+  // each has sent its first bytes (or the receive timeout passes): what the
+  // clients sent then cannot depend on how the server answered the others.
+  bool gatherLaterConnections = false;
   std::chrono::milliseconds receiveTimeout{5'000};
   std::size_t requestLimit = 64 * 1024;  // bytes recorded per request
 };
@@ -121,7 +125,8 @@ class RawHttpServer {
   class Tls;
   void serve();
   void serveConnection(int socket, std::size_t index);
-  std::optional<int> acceptNext();
+  std::optional<int> acceptNext(std::chrono::steady_clock::time_point deadline);
+  std::vector<int> acceptGathered(std::size_t count);
 
   ServerOptions options_;
   std::size_t connectionLimit_;
