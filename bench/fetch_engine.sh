@@ -5,7 +5,11 @@
 #      connection per request, as drovane-cli makes): links a second against
 #      ab's requests a second, and CPU time per link against ab's per request;
 #   2. HTTPS: TLS_LINKS distinct links (5,000) to 64 KiB pages with their
-#      markers in the middle, vs ab and curl -Z --parallel-max 32: the same;
+#      markers in the middle, vs ab and curl -Z --parallel-max 32: the same,
+#      with what libcurl 7.88 spends on every connection that ab does not
+#      (bench/tls_setup_cost.cpp) set beside ab's CPU per link; then again
+#      to a server that resumes TLS sessions, as services do (nginx's own
+#      default keeps none; ab resumes none either way);
 #   3. peak memory of LINKS links, and MEMORY_LINKS (100,000) over HTTPS,
 #      against 1,000 links, each fetched (--fetch-repeats), and beside it
 #      the memory with each link remembered so that a repeat is fetched once;
@@ -37,7 +41,7 @@ rounds=3
 work="$(mktemp -d)"
 # shellcheck source=scripts/lib.sh
 source scripts/lib.sh
-build_default drovane-cli drovane-simulator drovane_test_certificates fetch_floor
+build_default drovane-cli drovane-simulator drovane_test_certificates fetch_floor tls_setup_cost
 cli="${DROVANE_CLI:-build/cli/drovane-cli}"
 before="${DROVANE_CLI_BEFORE:-}"
 certs=build/testsupport/certs
@@ -56,10 +60,11 @@ unique_links() {  # base count
 # A free loopback port.
 free_port() { python3 -c 'import socket; s = socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])'; }
 
-# nginx on three free loopback ports serving the simulator's share page for
-# every link: plain HTTP with the small page, HTTPS with the 64 KiB one, and
-# plain HTTP with the small page 200 ms after each request. Sets http_base,
-# https_base and delayed_base.
+# nginx on four free loopback ports serving the simulator's share page for
+# every link: plain HTTP with the small page, HTTPS with the 64 KiB one
+# (without a session cache, and with one), and plain HTTP with the small
+# page 200 ms after each request. Sets http_base, https_base,
+# resuming_base and delayed_base.
 start_nginx() {
   start_simulator
   curl -sf "$base/s/${sample_codes[0]}" >"$work/small.html"
@@ -70,9 +75,10 @@ start_nginx() {
   chmod a+rx "$work" "$work/nginx"
   cp "$work/small.html" "$work/nginx/small/page.html"
   cp "$work/large.html" "$work/nginx/large/page.html"
-  local http_port https_port delayed_port
+  local http_port https_port resuming_port delayed_port
   http_port="$(free_port)"
   https_port="$(free_port)"
+  resuming_port="$(free_port)"
   delayed_port="$(free_port)"
   cat >"$work/nginx/nginx.conf" <<EOF
 load_module $echo_module;
@@ -102,6 +108,14 @@ http {
     location / { try_files /page.html =404; }
   }
   server {
+    listen 127.0.0.1:$resuming_port ssl;
+    ssl_certificate $PWD/$certs/server.pem;
+    ssl_certificate_key $PWD/$certs/server.key;
+    ssl_session_cache shared:resumed:10m;
+    root $work/nginx/large;
+    location / { try_files /page.html =404; }
+  }
+  server {
     listen 127.0.0.1:$delayed_port;
     root $work/nginx/small;
     location / { echo_sleep 0.2; echo_exec /page.html; }
@@ -113,6 +127,7 @@ EOF
   cleanups+=("kill $!")
   http_base="http://127.0.0.1:$http_port"
   https_base="https://localhost:$https_port"
+  resuming_base="https://localhost:$resuming_port"
   delayed_base="http://127.0.0.1:$delayed_port"
   for _ in $(seq 100); do curl -sf -o /dev/null "$http_base/s/x" && return; sleep 0.1; done
   fail "nginx did not start: $(cat "$work/nginx/stderr" "$work/nginx/error.log" 2>/dev/null)"
@@ -136,19 +151,21 @@ cli_round() {  # program links-file count
 
 # Rounds of ab, curl -Z (HTTPS only) and drovane-cli (and the build before,
 # if any) over COUNT links under BASE; prints the rounds and reports the
-# medians against the goals RATE-GOAL and CPU-GOAL.
+# medians against the goals RATE-GOAL and CPU-GOAL. Sets ab_us_per_link,
+# the median of ab's CPU per request in microseconds.
 compare_rounds() {  # label base count rate-goal cpu-goal
   local label="$1" base="$2" count="$3" rate_goal="$4" cpu_goal="$5"
   unique_links "$base" "$count" >"$work/links"
   sed 's/.*/url = "&"\noutput = "\/dev\/null"/' "$work/links" >"$work/curl.config"
-  local rate_ratios=() cpu_ratios=() before_rates=() before_cpus=() curl_rates=()
+  local rate_ratios=() cpu_ratios=() before_rates=() before_cpus=() curl_rates=() ab_us=()
   local round ab_cpu ab_rate curl_time curl_cpu rate cpu line floor floor_time floor_cpu
   local -A floor_rates=() floor_cpus=()
   for round in $(seq "$rounds"); do
     read -r _ ab_cpu _ <<<"$(timed ab -q -n "$count" -c "$jobs" "$base/s/${sample_codes[0]}")"
     grep -q '^Failed requests: *0$' "$work/out" || fail "ab saw failures"
     ab_rate="$(awk '/^Requests per second/ { print $4 }' "$work/out")"
-    line="round $round: ab $ab_rate req/s, $(per_link_us "$ab_cpu" "$count") us CPU/req"
+    ab_us+=("$(per_link_us "$ab_cpu" "$count")")
+    line="round $round: ab $ab_rate req/s, ${ab_us[-1]} us CPU/req"
     if [[ "$base" == https:* ]]; then
       read -r curl_time curl_cpu _ <<<"$(timed curl -sS -Z --parallel-max "$jobs" --cacert "$work/trust.pem" \
         -K "$work/curl.config")"
@@ -174,6 +191,7 @@ compare_rounds() {  # label base count rate-goal cpu-goal
     fi
     echo "$line"
   done
+  ab_us_per_link="$(median_of "${ab_us[@]}")"
   [ "${#curl_rates[@]}" -eq 0 ] || echo "$label rate curl -Z / ab (median): $(median_of "${curl_rates[@]}")"
   if [ -n "$before" ]; then
     echo "$label before: rate / ab $(median_of "${before_rates[@]}"), CPU per link / ab $(median_of "${before_cpus[@]}")"
@@ -185,6 +203,16 @@ compare_rounds() {  # label base count rate-goal cpu-goal
   done
   report "$label rate drovane-cli / ab (median)" "$(median_of "${rate_ratios[@]}")" ">=" "$rate_goal"
   report "$label CPU per link drovane-cli / ab (median)" "$(median_of "${cpu_ratios[@]}")" "<=" "$cpu_goal"
+}
+
+# What libcurl 7.88 spends on every HTTPS connection and ab does not, each
+# against ab's CPU per request in the last rounds.
+tls_setup_share() {
+  local context check
+  read -r context check <<<"$(SSL_CERT_FILE="$work/trust.pem" build/bench/tls_setup_cost "$certs/server.pem")"
+  echo "HTTPS per connection, beside ab's $ab_us_per_link us CPU per request:" \
+    "libcurl's TLS context of its own $context us ($(ratio "$context" "$ab_us_per_link") of it)," \
+    "the check of the server's certificate $check us ($(ratio "$check" "$ab_us_per_link"))"
 }
 
 # Peak RSS growth from 1,000 links to COUNT, in KiB, of the fetching alone:
@@ -237,6 +265,9 @@ memory_growth "HTTP" "$http_base" "$links" 2048
 echo
 echo "== 2. HTTPS, $tls_links links to 64 KiB pages at -j $jobs on loopback nginx"
 compare_rounds "HTTPS" "$https_base" "$tls_links" 1.0 1.3
+tls_setup_share
+echo "== 2b. the same to a server that resumes TLS sessions (ab resumes none)"
+compare_rounds "HTTPS resumed" "$resuming_base" "$tls_links" 1.0 1.3
 memory_growth "HTTPS" "$https_base" "$memory_links" 4096
 echo
 bench_wide
