@@ -127,6 +127,34 @@ TEST_F(HeaderFloodWording, SaysTheHeadersAreTooLarge) {
   }
 }
 
+class FoldedLine : public WireTest, public ::testing::WithParamInterface<std::string> {};
+
+// A line that starts with a blank continues the header before it. As the
+// first line of a head it continues nothing: libcurl 7.88 would then append
+// it to the last header of the transfer before on the same handle, which it
+// has freed. Such an answer is malformed, whatever came before on the
+// client. A fold after a header is the server's right, and is read as one
+// line.
+TEST_P(FoldedLine, WithNothingToContinueEndsTheFetchAsMalformed) {
+  const Script withAHeader = replyWith(okAnswer());
+  RawHttpServer server({withAHeader, replyWith("HTTP/1.0 200 OK\r\n" + GetParam() + "X-Note: more\r\n\r\nbody"), withAHeader});
+  EXPECT_EQ(fetch(server.origin() + "/").body, "ok");
+  const FetchOutcome folded = fetch(server.origin() + "/");
+  EXPECT_EQ(folded.failure, TransferBroken);
+  EXPECT_EQ(folded.body, "");
+  EXPECT_EQ(fetch(server.origin() + "/").body, "ok") << "the handle is sound for the next fetch";
+}
+
+INSTANTIATE_TEST_SUITE_P(Blanks, FoldedLine, ::testing::Values(" ", "\t", "  \t"));
+
+TEST_F(FoldedLine, AfterAHeaderIsReadAsPartOfIt) {
+  RawHttpServer server({replyWith(okAnswer()), replyWith("HTTP/1.0 200 OK\r\nX-Note: one\r\n two: 2\r\n\r\nbody")});
+  EXPECT_EQ(fetch(server.origin() + "/").body, "ok");
+  const FetchOutcome outcome = fetch(server.origin() + "/");
+  EXPECT_EQ(outcome.failure, None);
+  EXPECT_EQ(outcome.body, "body");
+}
+
 struct EndlessCase {
   std::string name;
   std::vector<std::string> headers;

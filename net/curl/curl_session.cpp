@@ -22,8 +22,8 @@ bool CurlSession::startSharing() {
 }
 
 FetchOutcome CurlSession::get(const LinkParts& link, BodyReceiver& receiver) {
-  const EasyHandlePool::Lease handle = handles_->take();
-  if (!handle) return FetchOutcome{{}, FetchFailure::ClientUnavailable, 0};
+  MultiHandlePool::Lease handle = handles_->take();
+  if (!handle.ready()) return FetchOutcome{{}, FetchFailure::ClientUnavailable, 0};
   return runTransfer(handle.transfer(), link, settings_, trust_, receiver, stopping_);
 }
 

@@ -19,7 +19,7 @@
 #include "net/client_fetcher.h"
 #include "net/curl/client_share.h"
 #include "net/curl/curl_global_start.h"
-#include "net/curl/easy_handle_pool.h"
+#include "net/curl/multi_handle_pool.h"
 #include "net/curl/trust_store.h"
 #include "net/fetch_settings.h"
 
@@ -52,7 +52,7 @@ class CurlSession : public HttpClient {
   std::atomic<bool> stopping_{false};
   std::array<std::mutex, CURL_LOCK_DATA_LAST> locks_;
   ShareHandle share_{nullptr, &curl_share_cleanup};
-  std::optional<EasyHandlePool> handles_;  // once the store is there
+  std::optional<MultiHandlePool> handles_;  // once the store is there
 };
 
 }  // namespace drovane

@@ -294,7 +294,7 @@ CURLcode perform(const TransferHandle& handle, const std::atomic<bool>& stopping
 
 }  // namespace
 
-// What the handle's options point to until the handle is reset.
+// What the handle's options point to while the handle lives.
 struct PreparedTransfer::State {
   State(CURL* easy, ConnectionWatch& connections, const LinkParts& link, const FetchSettings& settings,
         SharedTrustStore& trust, BodyReceiver& receiver)

@@ -15,8 +15,8 @@
 
 namespace drovane {
 
-// What a transfer runs on: an easy handle that is new or reset, attached to
-// the cookie store, and the watch of the handle's connections, which lives
+// What a transfer runs on: an easy handle made for it (see easy_handle.h),
+// attached to its client's share, and the watch of the handle's connections, which lives
 // as long as the handle, since libcurl may close a connection of the
 // handle's at any later call, and tells the watch then.
 struct TransferHandle {
@@ -26,8 +26,8 @@ struct TransferHandle {
 };
 
 // One GET set up on an easy handle, for whatever runs the handle: the
-// handle's options point into this object until the handle is reset, and
-// its owner resets the handle before anyone else may use it.
+// handle's options point into this object, so the handle runs nothing once
+// the object is gone, and is best cleaned up first.
 //
 // The request goes out as HTTP/1.0 with Host, User-Agent and one
 // "Accept: */*", plus the cookies the handle's store holds and, only after a
@@ -49,7 +49,7 @@ class PreparedTransfer {
   bool ready() const;
 
   // Once libcurl has ended the transfer with code, and the handle is off
-  // its multi handle but not yet reset: what the fetch brought back. A
+  // its multi handle but not yet cleaned up: what the fetch brought back. A
   // transfer stopped before its end is ended with CURLE_ABORTED_BY_CALLBACK.
   FetchOutcome outcome(CURLcode code) const;
 

@@ -16,25 +16,17 @@ MultiTransfers::~MultiTransfers() {
   for (const auto& [easy, transfer] : inFlight_) curl_multi_remove_handle(multi_, easy);
 }
 
-std::unique_ptr<ReusableEasyHandle> MultiTransfers::idleOrNew() {
-  if (idle_.empty()) return std::make_unique<ReusableEasyHandle>();
-  std::unique_ptr<ReusableEasyHandle> handle = std::move(idle_.back());
-  idle_.pop_back();
-  return handle;
-}
-
 std::optional<FetchCompletion> MultiTransfers::start(const LinkParts& link, BodyReceiver& receiver,
                                                      FetchLoop::FetchDone done) {
-  std::unique_ptr<ReusableEasyHandle> handle = idleOrNew();
+  auto handle = std::make_unique<EasyHandle>();
   if (!handle->attachTo(share_)) return FetchCompletion{std::move(done), clientUnavailable()};
   CURL* const easy = handle->easy();
   PreparedTransfer prepared(easy, handle->connections(), link, settings_, trust_, receiver);
   if (!prepared.ready() || curl_multi_add_handle(multi_, easy) != CURLM_OK) {
-    handle->reset();
-    idle_.push_back(std::move(handle));
+    handle.reset();
     return FetchCompletion{std::move(done), clientUnavailable()};
   }
-  inFlight_.emplace(easy, Transfer{std::move(handle), std::move(prepared), std::move(done)});
+  inFlight_.emplace(easy, Transfer{std::move(done), std::move(prepared), std::move(handle)});
   return std::nullopt;
 }
 
@@ -44,10 +36,7 @@ FetchCompletion MultiTransfers::finish(CURL* easy, CURLcode code) {
   auto ended = inFlight_.extract(easy);
   Transfer& transfer = ended.mapped();
   curl_multi_remove_handle(multi_, easy);
-  FetchCompletion completion{std::move(transfer.done), transfer.prepared.outcome(code)};
-  transfer.handle->reset();
-  idle_.push_back(std::move(transfer.handle));
-  return completion;
+  return FetchCompletion{std::move(transfer.done), transfer.prepared.outcome(code)};
 }
 
 std::vector<FetchCompletion> MultiTransfers::takeFinished() {

@@ -1,7 +1,7 @@
 // The transfers in flight on one multi handle, used by one thread: each runs
-// on an easy handle kept for the next transfer once it ends (see
-// reusable_easy_handle.h), and ends in a completion, its `done` and its
-// outcome, for the caller to run once it has nothing of libcurl's in hand.
+// on an easy handle of its own (see easy_handle.h), and ends in a
+// completion, its `done` and its outcome, for the caller to run once it has
+// nothing of libcurl's in hand.
 #pragma once
 
 #include <curl/curl.h>
@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "net/curl/curl_transfer.h"
-#include "net/curl/reusable_easy_handle.h"
+#include "net/curl/easy_handle.h"
 #include "net/fetch_loop.h"
 
 namespace drovane {
@@ -49,12 +49,11 @@ class MultiTransfers {
 
  private:
   struct Transfer {
-    std::unique_ptr<ReusableEasyHandle> handle;
-    PreparedTransfer prepared;
     FetchLoop::FetchDone done;
+    PreparedTransfer prepared;
+    std::unique_ptr<EasyHandle> handle;  // goes first: its options point into prepared
   };
 
-  std::unique_ptr<ReusableEasyHandle> idleOrNew();
   FetchCompletion finish(CURL* easy, CURLcode code);
 
   CURLM* const multi_;
@@ -62,8 +61,6 @@ class MultiTransfers {
   const FetchSettings& settings_;
   SharedTrustStore& trust_;
   std::unordered_map<CURL*, Transfer> inFlight_;
-  // As many as ever ran at once.
-  std::vector<std::unique_ptr<ReusableEasyHandle>> idle_;
 };
 
 }  // namespace drovane
