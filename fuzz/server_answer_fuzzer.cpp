@@ -64,7 +64,8 @@ class CountingReceiver final : public BodyReceiver {
   std::size_t received_ = 0;
 };
 
-int listenOnLoopback() {
+// Listens on a loopback port the system picks; sets the port.
+int listenOnLoopback(std::uint16_t& port) {
   const int listener = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
   sockaddr_in address{};
   address.sin_family = AF_INET;
@@ -72,6 +73,7 @@ int listenOnLoopback() {
   socklen_t length = sizeof address;
   check(listener >= 0 && bind(listener, reinterpret_cast<sockaddr*>(&address), length) == 0 &&
         listen(listener, 16) == 0 && getsockname(listener, reinterpret_cast<sockaddr*>(&address), &length) == 0);
+  port = ntohs(address.sin_port);
   return listener;
 }
 
@@ -85,12 +87,10 @@ struct Harness {
 Harness& harness() {
   static Harness made = [] {
     Harness harness;
-    harness.listener = listenOnLoopback();
+    std::uint16_t port = 0;
+    harness.listener = listenOnLoopback(port);
     check(pipe2(harness.doneSignal, O_CLOEXEC) == 0);
-    sockaddr_in address{};
-    socklen_t length = sizeof address;
-    getsockname(harness.listener, reinterpret_cast<sockaddr*>(&address), &length);
-    harness.origin = "http://127.0.0.1:" + std::to_string(ntohs(address.sin_port));
+    harness.origin = "http://127.0.0.1:" + std::to_string(port);
     for (const char* name : {"http_proxy", "https_proxy", "all_proxy"}) setenv(name, harness.origin.c_str(), 1);
     for (const char* name : {"no_proxy", "NO_PROXY", "HTTPS_PROXY", "ALL_PROXY"}) unsetenv(name);
     FetchSettings settings;

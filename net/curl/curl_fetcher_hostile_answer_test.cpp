@@ -137,7 +137,8 @@ class FoldedLine : public WireTest, public ::testing::WithParamInterface<std::st
 // line.
 TEST_P(FoldedLine, WithNothingToContinueEndsTheFetchAsMalformed) {
   const Script withAHeader = replyWith(okAnswer());
-  RawHttpServer server({withAHeader, replyWith("HTTP/1.0 200 OK\r\n" + GetParam() + "X-Note: more\r\n\r\nbody"), withAHeader});
+  const Script foldedFirst = replyWith("HTTP/1.0 200 OK\r\n" + GetParam() + "X-Note: more\r\n\r\nbody");
+  RawHttpServer server({withAHeader, foldedFirst, withAHeader});
   EXPECT_EQ(fetch(server.origin() + "/").body, "ok");
   const FetchOutcome folded = fetch(server.origin() + "/");
   EXPECT_EQ(folded.failure, TransferBroken);

@@ -16,9 +16,9 @@
 namespace drovane {
 
 // What a transfer runs on: an easy handle made for it (see easy_handle.h),
-// attached to its client's share, and the watch of the handle's connections, which lives
-// as long as the handle, since libcurl may close a connection of the
-// handle's at any later call, and tells the watch then.
+// attached to its client's share, and the watch of the handle's
+// connections, which lives as long as the handle, since libcurl may close a
+// connection of the handle's at any later call, and tells the watch then.
 struct TransferHandle {
   CURL* easy;
   CURLM* multi;  // runs the transfer; holds nothing between transfers

@@ -5,7 +5,10 @@
 namespace drovane {
 
 MultiHandlePool::Lease::Lease(MultiHandlePool& pool, MultiHandle multi)
-    : pool_(pool), multi_(std::move(multi)), easy_(std::in_place), ready_(multi_ != nullptr && easy_->attachTo(pool.share_)) {}
+    : pool_(pool),
+      multi_(std::move(multi)),
+      easy_(std::in_place),
+      ready_(multi_ != nullptr && easy_->attachTo(pool.share_)) {}
 
 MultiHandlePool::Lease::~Lease() {
   easy_.reset();
