@@ -43,3 +43,14 @@ done
 if [ "$windows" -eq 1 ]; then bash apt-sources.sh; fi
 bash apt-install.sh "${packages[@]}"
 if [ "$windows" -eq 1 ]; then bash build-mingw-libcsv.sh; fi
+
+# One compiler cache for every clone and build tree of this user, in ccache's
+# own configuration: large enough for all the trees of a test run, so that
+# what one clone compiled is still there for the next. A larger size, or no
+# limit (0), that the user set stays.
+cache_size=8G
+current_size="$(ccache --get-config max_size)"
+if [ "$current_size" != 0 ] &&
+  [ "$(numfmt --from=iec "$current_size")" -lt "$(numfmt --from=iec "$cache_size")" ]; then
+  ccache --max-size "$cache_size" >/dev/null
+fi

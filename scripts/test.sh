@@ -9,7 +9,8 @@
 #             tested installed, also in a clean Debian root
 #   all       every stage but quick, in that order (the default)
 # Each stage prints its time at its end; a run of more than one stage ends
-# with a table of them.
+# with a table of them. The run ends with how many of its compilations the
+# compiler cache served.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -70,6 +71,10 @@ stage_packages() {
   bash scripts/test-clean-root.sh
 }
 
+# shellcheck source=scripts/compiler-cache.sh
+source scripts/compiler-cache.sh
+read -r cache_served_before cache_missed_before < <(compiler_cache_counts)
+
 times=()
 for stage in "${selected[@]}"; do
   echo "== stage $stage"
@@ -83,3 +88,4 @@ if [ "${#times[@]}" -gt 1 ]; then
   printf '%s\n' "${times[@]}" | awk '{ printf "%-10s %5d s  %d:%02d\n", $1, $2, $2 / 60, $2 % 60; total += $2 }
     END { printf "%-10s %5d s  %d:%02d\n", "total", total, total / 60, total % 60 }'
 fi
+report_compiler_cache "$cache_served_before" "$cache_missed_before"
