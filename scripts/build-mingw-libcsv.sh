@@ -32,7 +32,9 @@ cd "$work"
 apt-get source -qq --download-only "libcsv=$version" >/dev/null
 dpkg-source --no-check -x libcsv_*.dsc source >/dev/null
 
-x86_64-w64-mingw32-gcc-posix -O2 -c source/libcsv.c -I source -o libcsv.o
+# The scratch folder's name stays out of the library, as the project's own
+# objects keep their clone's out (cmake/CompilerCache.cmake).
+x86_64-w64-mingw32-gcc-posix -O2 -ffile-prefix-map="$work"=. -c source/libcsv.c -I source -o libcsv.o
 x86_64-w64-mingw32-ar rcs libcsv.a libcsv.o
 install -D -m 644 source/csv.h "$prefix/include/csv.h"
 install -D -m 644 libcsv.a "$prefix/lib/libcsv.a"
