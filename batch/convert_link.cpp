@@ -9,6 +9,7 @@
 
 #include "convert/failure_reason.h"
 #include "convert/link_direction.h"
+#include "convert/link_forms.h"
 #include "convert/conversions.h"
 
 namespace drovane {
@@ -131,7 +132,7 @@ void startAttempt(const InputLine& line, Mode mode, FetchLoop& loop, AttemptDone
     return;
   }
   auto page = std::make_shared<PageAttempt>(line.text, std::get<Direction>(judged));
-  loop.startFetch(line.text, page->conversion.scan(), [page, done = std::move(done)](FetchOutcome outcome) {
+  loop.startFetch(linkToFetch(line.text), page->conversion.scan(), [page, done = std::move(done)](FetchOutcome outcome) {
     ConversionResult result = page->conversion.resultOf(outcome);
     done(attemptOf(std::move(page->input), page->direction, std::move(result), outcome.status, !sentNothing(outcome)));
   });

@@ -1,5 +1,5 @@
-// One input of a batch as it was read: the link's text and what kept it from
-// being read whole.
+// One input of a batch as it was read: the link's text, the extraction code
+// that came with it, and what kept it from being read whole.
 #pragma once
 
 #include <cstddef>
@@ -16,6 +16,7 @@ struct InputLine {
   bool tooLong = false;  // the input ran past MaxInputLineBytes and was not kept whole
   std::string unreadable{};  // why the input could not be read (a record over a reader's limits); empty when it could
   bool repeat = false;  // the link was met earlier in the run (see repeated_links.h)
+  std::string extractionCode{};  // the code posted with the link (see convert/extraction_code.h); empty when none
 };
 
 }  // namespace drovane

@@ -2,6 +2,8 @@
 
 #include <optional>
 
+#include "convert/extraction_code.h"
+#include "convert/link_forms.h"
 #include "convert/page_markers.h"
 #include "text/ascii_text.h"
 #include "net/link_parts.h"
@@ -10,7 +12,7 @@
 namespace drovane {
 namespace {
 
-bool isCodeCharacter(char c) { return isAsciiLetter(c) || isAsciiDigit(c) || c == '-' || c == '_'; }
+bool isCodeCharacter(char c) { return isAsciiLetterOrDigit(c) || c == '-' || c == '_'; }
 
 // Reads a text from left to right; every step either takes what it expects
 // or leaves the position where it was and says no.
@@ -116,12 +118,20 @@ class QueryReader {
   bool key_ = false;
 };
 
-// The link that starts at `start`, if one does.
-std::optional<FoundLink> linkAt(std::string_view text, std::size_t start) {
-  Reader reader(text, start);
-  if (!takeScheme(reader) || !takeAuthority(reader)) return std::nullopt;
+bool takeShortLinkPassword(Reader& reader) {
+  Reader next = reader;
+  const std::size_t start = next.at() + std::string_view("?pwd=").size();
+  if (!next.take("?pwd=") || !next.takeRun(isAsciiLetterOrDigit, ExtractionCodeLength)) return false;
+  if (next.at() - start != ExtractionCodeLength) return false;
+  reader = next;
+  return true;
+}
+
+// The link's path and query, after its host.
+std::optional<FoundLink> linkAfterHost(std::string_view text, std::size_t start, Reader& reader) {
   if (reader.take("/s/")) {
     if (!reader.takeRun(isCodeCharacter, LongestMarkerValue)) return std::nullopt;
+    takeShortLinkPassword(reader);
     return FoundLink{std::string(text.substr(start, reader.at() - start)), start, reader.at()};
   }
   if (!reader.take("/share/link?")) return std::nullopt;
@@ -132,22 +142,62 @@ std::optional<FoundLink> linkAt(std::string_view text, std::size_t start) {
   return FoundLink{std::move(link), start, reader.at()};
 }
 
-}  // namespace
+// The service's own host written without a scheme, as chat programs and
+// forums show links; any other host needs its scheme, so that prose such as
+// "see example.com/s/x" is no link.
+bool takeShareHostAlone(std::string_view text, Reader& reader) {
+  if (reader.at() > 0 && (isHostNameCharacter(text[reader.at() - 1]) || text[reader.at() - 1] == '/')) return false;
+  return reader.takeIgnoringCase(asciiLowered(ShareHost));
+}
 
-std::vector<FoundLink> findShareLinks(std::string_view text) {
+// The link that starts at `start`, if one does.
+std::optional<FoundLink> linkAt(std::string_view text, std::size_t start) {
+  Reader reader(text, start);
+  if (takeScheme(reader)) {
+    if (!takeAuthority(reader)) return std::nullopt;
+  } else if (!takeShareHostAlone(text, reader)) {
+    return std::nullopt;
+  }
+  return linkAfterHost(text, start, reader);
+}
+
+// Where a link may start: a scheme's first letter, or the service's host.
+std::string linkFirstCharacters() {
+  const char host = ShareHost.empty() ? 'h' : ShareHost.front();
+  return {'h', 'H', asciiLower(host), asciiUpper(host)};
+}
+
+// Every link in the text, each where it stands, repeats too.
+std::vector<FoundLink> everyShareLink(std::string_view text) {
+  static const std::string firstCharacters = linkFirstCharacters();
   std::vector<FoundLink> found;
-  FingerprintSet seen;
   std::size_t from = 0;
   while (true) {
-    const std::size_t candidate = text.find_first_of("hH", from);
+    const std::size_t candidate = text.find_first_of(firstCharacters, from);
     if (candidate == std::string_view::npos) return found;
     if (std::optional<FoundLink> link = linkAt(text, candidate)) {
       from = link->end;
-      if (seen.insert(link->link)) found.push_back(std::move(*link));
+      found.push_back(std::move(*link));
     } else {
       from = candidate + 1;
     }
   }
+}
+
+}  // namespace
+
+std::vector<FoundLink> findShareLinks(std::string_view text) {
+  std::vector<FoundLink> every = everyShareLink(text);
+  std::vector<FoundLink> found;
+  FingerprintSet seen;
+  for (std::size_t i = 0; i < every.size(); ++i) {
+    const std::size_t nextStart = i + 1 < every.size() ? every[i + 1].start : text.size();
+    if (!seen.insert(every[i].link)) continue;
+    const std::string_view after = text.substr(every[i].end, nextStart - every[i].end);
+    every[i].code = codeOfPostedLink(every[i].link, after);
+    found.push_back(std::move(every[i]));
+  }
+  return found;
 }
 
 }  // namespace drovane

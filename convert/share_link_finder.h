@@ -1,8 +1,14 @@
 // Share links found in any text: a forum post, a chat message, a page's
 // source. Both forms are found, with http or https and whatever host:
 //
-//   scheme://host[:port]/s/CODE                      CODE: ASCII letters, digits, '-', '_'
+//   scheme://host[:port]/s/CODE[?pwd=PWD]            CODE: ASCII letters, digits, '-', '_'
 //   scheme://host[:port]/share/link?shareid=ID&uk=KEY  ID, KEY: digits; "&amp;" stands for '&'
+//
+// The service's own host (ShareHost) is also found without a scheme
+// ("pan.example/s/CODE"), as chat programs and forums show links; any other
+// host needs one. Each link comes with its extraction code, where the post
+// gives one (see extraction_code.h): its own "pwd" parameter, else a code
+// labelled after it and before the next link.
 //
 // The long form's parameters may stand in any order (uk=KEY&shareid=ID),
 // and others may stand among them (&fid=..., &third=...): up to
@@ -36,6 +42,7 @@ struct FoundLink {
   std::string link;   // as written, byte for byte, but with "&amp;" read as '&'
   std::size_t start;  // the offset in the text where it begins
   std::size_t end;    // the offset just after it
+  std::string code{};  // its extraction code; empty when the post gives none
 };
 
 // Every share link in the text once, where it first stands, in the order

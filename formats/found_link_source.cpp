@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "convert/extraction_code.h"
 #include "convert/share_link_finder.h"
 
 namespace drovane {
@@ -14,7 +15,7 @@ std::optional<InputLine> FoundLinkSource::next() {
   while (ready_.empty()) {
     if (!findMore()) return std::nullopt;
   }
-  InputLine line{std::move(ready_.front())};
+  InputLine line = std::move(ready_.front());
   ready_.pop_front();
   return line;
 }
@@ -34,8 +35,8 @@ bool FoundLinkSource::findMore() {
   return true;
 }
 
-// A link that starts early enough in the window ends inside it, so only
-// those are taken; the rest of the window is searched again with the next
+// A link that starts early enough in the window ends inside it, and so does
+// the stretch after it where its code may stand, so only those are taken; the rest of the window is searched again with the next
 // block after it. At the end of the text every link is taken.
 bool FoundLinkSource::readInputBlock() {
   const std::size_t kept = window_.size();
@@ -44,7 +45,7 @@ bool FoundLinkSource::readInputBlock() {
   window_.resize(kept + got);
   const bool atEnd = got == 0;
   if (atEnd && window_.empty()) return false;
-  const std::size_t takenBefore = atEnd ? window_.size() : window_.size() - std::min(window_.size(), LongestFoundLink);
+  const std::size_t takenBefore = atEnd ? window_.size() : window_.size() - std::min(window_.size(), LongestFoundLink + ExtractionCodeReach);
   const std::size_t searched = std::max(takenBefore, takeLinks(window_, takenBefore));
   window_.erase(0, atEnd ? window_.size() : searched);
   return true;
@@ -55,7 +56,7 @@ std::size_t FoundLinkSource::takeLinks(std::string_view text, std::size_t takenB
   for (FoundLink& found : findShareLinks(text)) {
     if (found.start >= takenBefore) break;
     lastEnd = found.end;
-    if (taken_.insert(found.link)) ready_.push_back(std::move(found.link));
+    if (taken_.insert(found.link)) ready_.push_back(InputLine{.text = std::move(found.link), .extractionCode = std::move(found.code)});
   }
   return lastEnd;
 }

@@ -1,4 +1,5 @@
-// The share links found in free text (see share_link_finder.h): in the text
+// The share links found in free text, each with its extraction code (see
+// share_link_finder.h): in the text
 // of each argument, where "-" stands for standard input's text, or in
 // standard input's alone when no argument was given; in the order they
 // stand, each once, however far apart its occurrences stand. Standard input
@@ -47,7 +48,7 @@ class FoundLinkSource {
   bool readingInput_ = false;
   CheckedInput input_;
   std::string window_;  // standard input's text not yet searched to its end
-  std::deque<std::string> ready_;
+  std::deque<InputLine> ready_;
   FingerprintSet taken_;
 };
 

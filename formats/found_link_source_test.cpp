@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "convert/extraction_code.h"
 #include "convert/share_link_finder.h"
 
 namespace drovane {
@@ -31,6 +32,23 @@ TEST(FoundLinkSource, FindsALinkWhereverTheBlocksEnd) {
                             Block - 10, Block - 1, Block, Block + 1, 2 * Block - 3, 3 * Block - LongestFoundLink}) {
     const std::string text = std::string(start, 'x') + Link + "提取码" + std::string(Block, 'y');
     EXPECT_EQ(linksFound({}, text), std::vector<std::string>{Link}) << start;
+  }
+}
+
+// A link's code is found with it wherever the blocks end: inside the
+// link, inside its label or code, or between them.
+TEST(FoundLinkSource, FindsALinksCodeWhereverTheBlocksEnd) {
+  constexpr std::size_t Block = FoundLinkSource::BlockBytes;
+  constexpr std::size_t Kept = LongestFoundLink + ExtractionCodeReach;
+  const std::string code = "\n\n提取码：k3m9 ";
+  for (std::size_t start : {Block - Kept - 1, Block - Kept, Block - Link.size() - 3, Block - Link.size() - code.size() + 2,
+                            Block - Link.size(), 2 * Block - Kept + 1}) {
+    std::istringstream in(std::string(start, 'x') + " " + Link + code + std::string(Block, 'y'));
+    FoundLinkSource source({}, in);
+    const std::optional<InputLine> line = source.next();
+    ASSERT_TRUE(line) << start;
+    EXPECT_EQ(line->text, Link) << start;
+    EXPECT_EQ(line->extractionCode, "k3m9") << start;
   }
 }
 
