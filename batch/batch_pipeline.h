@@ -38,8 +38,8 @@ class BatchPipeline {
 
   // On the loop's thread, in input order: converts the line, or gives it
   // its first occurrence's report when its link came before in this run.
-  // done runs on the loop's thread, exactly once; it may run inside this
-  // call.
+  // done runs on the loop's thread, exactly once, with the report carrying
+  // the line's extraction code; it may run inside this call.
   void start(InputLine line, ReportDone done);
 
  private:

@@ -21,6 +21,7 @@ struct LinkReport {
   bool repeat = false;  // an earlier line's result for the same link, not fetched again (attempts 0)
   ReasonCode code = ReasonCode::None;  // the reason as a code; None when converted
   std::string peer{};  // "host:port" a failed fetch could not get past; empty when none was named
+  std::string extractionCode{};  // the code posted with the input link (see InputLine); empty when none
 };
 
 // Where a link's report goes once it is settled.

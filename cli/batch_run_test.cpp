@@ -272,17 +272,17 @@ TEST_F(BatchRunTest, CsvComesBackWithTheResultColumnsAndRowsWithoutALinkKeepThei
   const CliRun result = run({"--csv", "--retry", "1"}, fetcher, input);
   EXPECT_EQ(result.exitCode, ExitSomeFailed);
   EXPECT_EQ(result.out,
-            "id,note,Short Link,converted,outcome,reason,status,attempts\r\n"
-            "1,\"a, b\"," + linkNumber(1) + "," + Converted + ",converted,,200,1\r\n"
-            "2,none,,,empty_input,empty input,,0\r\n"
-            "3,x," + linkNumber(3) + "bad,,failed,\"HTTP status 404, share-id marker 'yunData.SHARE_ID = \"\"' not found in the page\",404,1\r\n");
+            "id,note,Short Link,converted,code,outcome,reason,status,attempts\r\n"
+            "1,\"a, b\"," + linkNumber(1) + "," + Converted + ",,converted,,200,1\r\n"
+            "2,none,,,,empty_input,empty input,,0\r\n"
+            "3,x," + linkNumber(3) + "bad,,,failed,\"HTTP status 404, share-id marker 'yunData.SHARE_ID = \"\"' not found in the page\",404,1\r\n");
   // Only the 404 is a failure worth a message.
   EXPECT_EQ(std::count(result.err.begin(), result.err.end(), '\n'), 1) << result.err;
 
   const CliRun byNumber = run({"--csv", "--column", "3"}, fetcher, "a,b,c\r\nx,y," + linkNumber(1) + "\r\n");
   EXPECT_EQ(byNumber.exitCode, ExitAllConverted) << byNumber.err;
-  EXPECT_EQ(byNumber.out, "a,b,c,converted,outcome,reason,status\r\nx,y," + linkNumber(1) + "," + Converted +
-                              ",converted,,200\r\n");
+  EXPECT_EQ(byNumber.out, "a,b,c,converted,code,outcome,reason,status\r\nx,y," + linkNumber(1) + "," + Converted +
+                              ",,converted,,200\r\n");
 }
 
 TEST_F(BatchRunTest, CsvResumeKeepsWholeRecordsOnly) {
@@ -304,11 +304,11 @@ TEST_F(BatchRunTest, CsvRowOverALimitFailsAloneAndTheRunGoesOn) {
   const CliRun result = run({"--csv", "-o", file_}, fetcher, input);
   EXPECT_EQ(result.exitCode, ExitSomeFailed);
   const std::string expected =
-      "id,link,converted,outcome,reason,status\r\n"
-      "1," + linkNumber(1) + "," + Converted + ",converted,,200\r\n"
-      ",,,failed,row 3 of the CSV has a field longer than 65536 bytes,\r\n"
-      ",,,failed,row 4 of the CSV has a record with more than 1024 fields,\r\n"
-      "4," + linkNumber(4) + "," + Converted + ",converted,,200\r\n";
+      "id,link,converted,code,outcome,reason,status\r\n"
+      "1," + linkNumber(1) + "," + Converted + ",,converted,,200\r\n"
+      ",,,,failed,row 3 of the CSV has a field longer than 65536 bytes,\r\n"
+      ",,,,failed,row 4 of the CSV has a record with more than 1024 fields,\r\n"
+      "4," + linkNumber(4) + "," + Converted + ",,converted,,200\r\n";
   EXPECT_EQ(fileText(), expected);
   EXPECT_EQ(fetcher.fetches(), 2u);
   EXPECT_NE(result.err.find("row 3 of the CSV has a field longer than 65536 bytes"), std::string::npos) << result.err;
@@ -339,10 +339,10 @@ TEST_F(BatchRunTest, CsvOfOnlyEmptyRowsEndsWithZero) {
   const CliRun result = run({"--csv"}, fetcher, "id,link\r\n1,\r\n2,\"\"\r\n3\r\n");
   EXPECT_EQ(result.exitCode, ExitAllConverted) << result.err;
   EXPECT_EQ(result.out,
-            "id,link,converted,outcome,reason,status\r\n"
-            "1,,,empty_input,empty input,\r\n"
-            "2,,,empty_input,empty input,\r\n"
-            "3,,empty_input,empty input,\r\n");
+            "id,link,converted,code,outcome,reason,status\r\n"
+            "1,,,,empty_input,empty input,\r\n"
+            "2,,,,empty_input,empty input,\r\n"
+            "3,,,empty_input,empty input,\r\n");
   EXPECT_EQ(fetcher.fetches(), 0u);
 }
 

@@ -31,13 +31,21 @@ constexpr const char* Examples =
     "  drovane-cli --rate 1 < links.txt              at most 1 fetch a second to any one host\n"
     "  drovane-cli --csv < in.csv > out.csv          CSV in, CSV out with the result columns\n"
     "  drovane-cli --csv --column 3 < in.csv         links from the third column\n"
-    "  drovane-cli --find-links < post.txt           every share link found in a post\n";
+    "  drovane-cli --find-links < post.txt           every share link found in a post\n"
+    "  drovane-cli --find-links --with-code < post.txt   each with its extraction code\n"
+    "  drovane-cli --find-links --csv < post.txt     a spreadsheet of a post's links\n";
 
 constexpr const char* Output =
     "Standard output (or the -o file) has one line per link, in input order: the converted\n"
     "link, or an empty line where conversion failed (why is on standard error). With --csv\n"
-    "it has the input's records with the columns converted, outcome, reason and status\n"
+    "it has the input's records with the columns converted, code, outcome, reason and status\n"
     "added (and attempts with --retry); a record without a link keeps its place.\n"
+    "A private share's extraction code (提取码, 4 letters and digits) travels with its link:\n"
+    "with --find-links it is taken from the link (?pwd=CODE) or from beside it (提取码, 密码,\n"
+    "访问码, code or pwd, on the link's line or the next non-empty one, before the next\n"
+    "link); with --csv from a column headed code, pwd, 提取码 or 密码. JSON gives it as\n"
+    "\"code\" (null when none), CSV in the code column, plain output with --with-code as\n"
+    "\"LINK 提取码: CODE\".\n"
     "A link met again in the run is fetched once: it repeats its first result (in JSON\n"
     "with \"repeat\": true and \"attempts\": 0) unless --fetch-repeats is given.\n"
     "For a public service, be gentle: --per-host 2 --rate 1 --retry 3 keeps a batch polite,\n"
@@ -139,7 +147,7 @@ struct Parser {
     app.footer(std::string(Examples) + "\n" + Output + "\n" + exitCodeList() + "\n" + Environment);
     app.set_help_flag("-h,--help", "show this help and exit");
     app.set_version_flag("--version", "drovane-cli " DROVANE_VERSION, "show the version and exit");
-    CLI::Option* const json = app.add_flag("--json", options.json, "one JSON object per line: input, outcome, link, reason, status, attempts");
+    CLI::Option* const json = app.add_flag("--json", options.json, "one JSON object per line: input, outcome, link, code, reason, status, attempts");
     app.add_option("-j,--jobs", options.jobs, "links fetched in parallel, 1 to " + std::to_string(MaxJobs))
         ->check(CLI::Validator(checkJobCount, ""))
         ->type_name("N")
@@ -177,7 +185,8 @@ struct Parser {
                "in all (default " + secondsText(DefaultTotalTimeout) + "); a server that sends nothing for " +
                    secondsText(DefaultIdleTimeout) + " s is given\nup on sooner");
     CLI::Option* const csv =
-        app.add_flag("--csv", options.csv, "read CSV from standard input and write it back with the result columns")
+        app.add_flag("--csv", options.csv, "read CSV from standard input and write it back with the result columns;\n"
+                     "with --find-links, write the links found as CSV")
             ->excludes(json);
     app.add_option("--column", options.column,
                    "with --csv, the column of the links, by header name or 1-based number;\n"
@@ -189,7 +198,12 @@ struct Parser {
                           "which takes each link once)");
     app.add_flag("--find-links", options.findLinks,
                  "read free text (a post, a chat, a page's source) instead of one link a line,\n"
-                 "and convert every share link found in it, each once")
+                 "and convert every share link found in it, each once, with its code; with\n"
+                 "--csv, write a CSV of them (column link, then the result columns)");
+    app.add_flag("--with-code", options.withCode,
+                 "plain output: each converted link followed by its extraction code, as\n"
+                 "\"LINK 提取码: CODE\", ready to paste into a post")
+        ->excludes(json)
         ->excludes(csv);
     app.add_option("LINK", options.links, "links to convert; \"-\" reads standard input");
     shortToLong = app.add_subcommand("s2l", "convert short links to long")->fallthrough()->group("Commands");
@@ -213,7 +227,10 @@ struct Parser {
     if (options.findLinks && options.fetchRepeats) {
       throw CLI::ValidationError("--fetch-repeats does not go with --find-links, which takes each link once");
     }
-    if (!options.csv) return;
+    if (options.findLinks && !options.column.empty()) {
+      throw CLI::ValidationError("--column does not go with --find-links, whose links stand in no column");
+    }
+    if (!options.csv || options.findLinks) return;
     const bool onlyStandardInput = options.links.empty() || options.links == std::vector<std::string>{"-"};
     if (!onlyStandardInput) throw CLI::ValidationError("--csv reads standard input; give no LINK");
   }

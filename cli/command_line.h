@@ -4,7 +4,7 @@
 //   drovane-cli [OPTIONS] l2s [LINK...]    long links to short
 // with --json, -j N, --no-progress, -o FILE, --resume, --retry N, --per-host N,
 // --rate R, --connect-timeout SECONDS, --max-time SECONDS, --csv,
-// --column NAME, --fetch-repeats, --find-links, --help and --version. No LINK,
+// --column NAME, --fetch-repeats, --find-links, --with-code, --help and --version. No LINK,
 // or "-", means standard input.
 #pragma once
 
@@ -91,6 +91,7 @@ struct CliOptions {
   bool progress = true;  // off with --no-progress
   bool fetchRepeats = false;  // every line fetched, even a link met before in the run
   bool findLinks = false;     // LINKs and standard input are free text to find links in
+  bool withCode = false;      // plain output: each link followed by its extraction code
 };
 
 // Options to run with, or the exit code to end with at once: 0 after --help

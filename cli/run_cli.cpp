@@ -61,18 +61,18 @@ int fail(const std::string& message, int exitCode, const CliStreams& streams) {
 }
 
 BatchInput openInput(CliOptions& options, std::istream& in) {
-  if (options.csv) return BatchInput(in, options.column);
+  if (options.csv && !options.findLinks) return BatchInput(in, options.column);
   const auto reading = options.findLinks ? BatchInput::LinkReading::FoundInText : BatchInput::LinkReading::OneALine;
   return BatchInput(std::move(options.links), in, reading);
 }
 
 OutputLayout layoutOf(const CliOptions& options) {
   const OutputForm form = options.csv ? OutputForm::Csv : options.json ? OutputForm::Json : OutputForm::Plain;
-  return {form, options.retries > 0};
+  return {form, options.retries > 0, options.withCode};
 }
 
 bool readsStandardInput(const CliOptions& options) {
-  return options.csv || options.links.empty() || std::find(options.links.begin(), options.links.end(), "-") != options.links.end();
+  return (options.csv && !options.findLinks) || options.links.empty() || std::find(options.links.begin(), options.links.end(), "-") != options.links.end();
 }
 
 // "-o -", like no -o, means standard output.

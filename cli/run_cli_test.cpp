@@ -22,6 +22,7 @@
 #include "formats/scripted_output_buffer.h"
 #include "net/threaded_fetch_loop.h"
 #include "testsupport/net/fake_fetcher.h"
+#include "testsupport/share_posts.h"
 #include "testsupport/text_lines.h"
 
 namespace drovane {
@@ -250,7 +251,67 @@ TEST(RunCliTest, FindLinksConvertsEveryLinkFoundInFreeText) {
   ASSERT_EQ(lines.size(), 2u);
   EXPECT_EQ(nlohmann::json::parse(lines[0])["link"], LongFromShort);
   EXPECT_EQ(nlohmann::json::parse(lines[1])["input"], LongLink);
-  EXPECT_EQ(run({"--find-links", "--csv"}, fetcher, post).exitCode, ExitUsageError);
+}
+
+// Each link of a post with its own code, in every form of output; plain
+// output as it always was unless --with-code asks for the codes.
+TEST(RunCliTest, FindLinksCarriesEachLinksCodeInEveryOutputForm) {
+  PageTableFetcher fetcher;
+  const std::string post = "链接：" + ShortLink + " 提取码：abcd\n" + LongLink + "\n";
+  const std::vector<std::string> json = linesOf(run({"--find-links", "--json"}, fetcher, post).out);
+  ASSERT_EQ(json.size(), 2u);
+  EXPECT_EQ(nlohmann::json::parse(json[0])["code"], "abcd");
+  EXPECT_TRUE(nlohmann::json::parse(json[1])["code"].is_null());
+  EXPECT_EQ(run({"--find-links"}, fetcher, post).out, LongFromShort + "\n" + ShortFromLong + "\n");
+  EXPECT_EQ(run({"--find-links", "--with-code"}, fetcher, post).out,
+            LongFromShort + " 提取码: abcd\n" + ShortFromLong + "\n");
+  const CliRun csv = run({"--find-links", "--csv"}, fetcher, post);
+  EXPECT_EQ(csv.exitCode, ExitAllConverted) << csv.err;
+  EXPECT_EQ(csv.out, "link,converted,code,outcome,reason,status\r\n" + ShortLink + "," + LongFromShort +
+                         ",abcd,converted,,200\r\n" + LongLink + "," + ShortFromLong + ",,converted,,200\r\n");
+}
+
+// A link given one a line carries its code in itself.
+TEST(RunCliTest, ALinkOneALineCarriesItsOwnCode) {
+  testing::FakeFetcher fetcher = testing::FakeFetcher::serving(ShortPage);
+  const CliRun result = run({"--json", ShortLink + "?pwd=ab12"}, fetcher);
+  EXPECT_EQ(nlohmann::json::parse(result.out)["code"], "ab12");
+}
+
+// The posts of the recogniser's table, through the whole tool.
+TEST(RunCliTest, FindLinksGivesEachPostedLinkItsOwnCode) {
+  testing::FakeFetcher fetcher = testing::FakeFetcher::serving(ShortPage);
+  for (const testing::SharePost& post : testing::sharePosts()) {
+    std::vector<testing::LinkAndCode> found;
+    for (const std::string& line : linesOf(run({"--find-links", "--json"}, fetcher, post.text).out)) {
+      const nlohmann::json object = nlohmann::json::parse(line);
+      const nlohmann::json& code = object["code"];
+      found.emplace_back(object["input"], code.is_null() ? std::string() : code.get<std::string>());
+    }
+    EXPECT_EQ(found, post.found) << post.what;
+  }
+}
+
+// A link posted without its scheme is printed as it was found, and fetched
+// over http.
+TEST(RunCliTest, FindLinksFetchesALinkWithoutSchemeOverHttp) {
+  testing::FakeFetcher fetcher = testing::FakeFetcher::serving(ShortPage);
+  const CliRun result = run({"--find-links", "--json", "见 pan.teskora.com/s/aB3dE5fG 。"}, fetcher);
+  EXPECT_EQ(result.exitCode, ExitAllConverted) << result.err;
+  EXPECT_EQ(nlohmann::json::parse(result.out)["input"], "pan.teskora.com/s/aB3dE5fG");
+  EXPECT_EQ(fetcher.requests(), std::vector<std::string>{"http://pan.teskora.com/s/aB3dE5fG"});
+}
+
+// A column of codes gives each row's link its code, empty and quoted ones
+// too, and a repeated link its own row's code; the input's columns stay.
+TEST(RunCliTest, CsvCodeColumnFillsTheCodeResultColumn) {
+  PageTableFetcher fetcher;
+  const std::string input = "link,提取码\r\n" + ShortLink + ",abcd\r\n" + LongLink + ",\r\n" + ShortLink + ",\"q,7\"\r\n";
+  const CliRun result = run({"--csv"}, fetcher, input);
+  EXPECT_EQ(result.exitCode, ExitAllConverted) << result.err;
+  EXPECT_EQ(result.out, "link,提取码,converted,code,outcome,reason,status\r\n" + ShortLink + ",abcd," + LongFromShort +
+                            ",abcd,converted,,200\r\n" + LongLink + ",," + ShortFromLong + ",,converted,,200\r\n" +
+                            ShortLink + ",\"q,7\"," + LongFromShort + ",\"q,7\",converted,,200\r\n");
 }
 
 // Each link found is converted once, even when thousands of others stand
@@ -646,7 +707,7 @@ TEST(RunCliTest, JsonModeWritesOneObjectPerLinkAndNothingElse) {
   ASSERT_EQ(lines.size(), 4u);
   const nlohmann::json converted = nlohmann::json::parse(lines[0]);
   EXPECT_EQ(converted, nlohmann::json::parse(R"({"input":")" + ShortLink + R"(","outcome":"converted","link":")" +
-                                             LongFromShort + R"(","reason":null,"status":200,"attempts":1})"));
+                                             LongFromShort + R"(","code":null,"reason":null,"status":200,"attempts":1})"));
   const nlohmann::json empty = nlohmann::json::parse(lines[1]);
   EXPECT_EQ(empty["outcome"], "empty_input");
   EXPECT_EQ(empty["reason"], "empty input");

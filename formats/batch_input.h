@@ -34,13 +34,17 @@ class BatchInput {
   // How many inputs there are, when that is known before reading them.
   std::optional<std::size_t> knownCount() const;
 
-  // The CSV input's header; empty for links and for CSV without records.
+  // The CSV input's header; "link" for links found in text, which carry
+  // their link as a record of one field; empty for links one a line and for
+  // CSV without records.
   const CsvRecord& header() const;
 
   // Why the input cannot be read (further); empty while it can.
   std::string error() const;
 
  private:
+  std::optional<BatchItem> foundItem();
+
   std::optional<LinkSource> links_;
   std::optional<FoundLinkSource> found_;
   std::optional<CsvLinkSource> csv_;

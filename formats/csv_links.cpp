@@ -4,6 +4,7 @@
 #include <array>
 #include <charconv>
 
+#include "convert/extraction_code.h"
 #include "text/ascii_text.h"
 
 namespace drovane {
@@ -29,12 +30,22 @@ std::optional<std::size_t> columnNumber(std::string_view wanted) {
   return number;
 }
 
-LinkColumn defaultColumn(const CsvRecord& header) {
-  const auto isLinkName = [](const std::string& name) {
-    const std::string normal = normalName(name);
-    return std::find(LinkColumnNames.begin(), LinkColumnNames.end(), normal) != LinkColumnNames.end();
-  };
-  return {findColumn(header, isLinkName).value_or(0), {}};
+std::optional<std::size_t> columnNamedAny(const CsvRecord& header, const auto& names) {
+  return findColumn(header, [&names](const std::string& name) {
+    return std::find(names.begin(), names.end(), normalName(name)) != names.end();
+  });
+}
+
+LinkColumn defaultColumn(const CsvRecord& header) { return {columnNamedAny(header, LinkColumnNames).value_or(0), {}}; }
+
+std::string fieldOr(const CsvRecord& fields, std::optional<std::size_t> column) {
+  return column && *column < fields.size() ? fields[*column] : std::string();
+}
+
+// A link's own code wins over its row's.
+std::string codeOfRow(std::string_view link, const CsvRecord& fields, std::optional<std::size_t> codeColumn) {
+  std::string own = codeInLink(link);
+  return own.empty() ? std::string(trimAsciiBlanks(fieldOr(fields, codeColumn))) : own;
 }
 
 // What a record holds on the heap, as the batch counts it.
@@ -74,6 +85,7 @@ bool CsvLinkSource::start(std::string_view wantedColumn) {
   const LinkColumn column = chooseLinkColumn(header_, wantedColumn);
   columnError_ = column.error;
   column_ = column.index.value_or(0);
+  codeColumn_ = columnNamedAny(header_, CodeColumnNames);
   return column.index.has_value();
 }
 
@@ -83,9 +95,10 @@ std::optional<BatchItem> CsvLinkSource::next() {
   ++rowNumber_;
   if (!record->overLimit.empty()) return overLimitRow(record->overLimit);
   CsvRecord& fields = record->fields;
-  std::string link = column_ < fields.size() ? fields[column_] : std::string();
+  InputLine line{.text = fieldOr(fields, column_)};
+  line.extractionCode = codeOfRow(line.text, fields, codeColumn_);
   const std::size_t bytes = heapBytesOf(fields);
-  return BatchItem{InputLine{std::move(link)}, std::move(fields), bytes};
+  return BatchItem{std::move(line), std::move(fields), bytes};
 }
 
 // A record too big to keep stands in the output as empty fields, as many as

@@ -21,6 +21,10 @@ namespace drovane {
 inline constexpr std::array<std::string_view, 6> LinkColumnNames{"link",      "url",       "short link",
                                                           "long link", "short url", "long url"};
 
+// The names of a column of extraction codes, whose field gives its row's
+// link its code (unless the link carries its own, see extraction_code.h).
+inline constexpr std::array<std::string_view, 4> CodeColumnNames{"code", "pwd", "提取码", "密码"};
+
 // The 0-based link column of a header, or why there is none. `wanted` is a
 // 1-based column number, or a column name (compared without regard to ASCII
 // case or the spaces around it); empty means the first column named link,
@@ -42,8 +46,8 @@ class CsvLinkSource {
   bool start(std::string_view wantedColumn);
   const CsvRecord& header() const { return header_; }
 
-  // The next record's link, with the record (a CsvRecord) as its payload;
-  // nothing at the end or after an error. Not thread-safe.
+  // The next record's link and its code, with the record (a CsvRecord) as
+  // its payload; nothing at the end or after an error. Not thread-safe.
   std::optional<BatchItem> next();
 
   // Why the input could not be read further; empty while it could.
@@ -56,6 +60,7 @@ class CsvLinkSource {
   CsvRecord header_;
   std::size_t rowNumber_ = 0;  // the last record read, counting the header
   std::size_t column_ = 0;
+  std::optional<std::size_t> codeColumn_;
   std::string columnError_;
 };
 

@@ -17,8 +17,9 @@ struct ResultColumn {
 std::string statusText(long status) { return status == 0 ? std::string() : std::to_string(status); }
 
 // In order; attempts, the last, only when asked for.
-constexpr std::array<ResultColumn, 5> ResultColumns{{
+constexpr std::array<ResultColumn, 6> ResultColumns{{
     {"converted", [](const LinkReport& report) { return report.link; }},
+    {"code", [](const LinkReport& report) { return report.extractionCode; }},
     {"outcome", [](const LinkReport& report) { return std::string(outcomeName(report.outcome)); }},
     {"reason", [](const LinkReport& report) { return report.reason; }},
     {"status", [](const LinkReport& report) { return statusText(report.status); }},
@@ -26,11 +27,13 @@ constexpr std::array<ResultColumn, 5> ResultColumns{{
 }};
 
 constexpr std::size_t ConvertedColumn = 0;
-constexpr std::size_t OutcomeColumn = 1;
-constexpr std::size_t ReasonColumn = 2;
-constexpr std::size_t StatusColumn = 3;
-static_assert(ResultColumns[ConvertedColumn].name == "converted" && ResultColumns[OutcomeColumn].name == "outcome" &&
-              ResultColumns[ReasonColumn].name == "reason" && ResultColumns[StatusColumn].name == "status");
+constexpr std::size_t CodeColumn = 1;
+constexpr std::size_t OutcomeColumn = 2;
+constexpr std::size_t ReasonColumn = 3;
+constexpr std::size_t StatusColumn = 4;
+static_assert(ResultColumns[ConvertedColumn].name == "converted" && ResultColumns[CodeColumn].name == "code" &&
+              ResultColumns[OutcomeColumn].name == "outcome" && ResultColumns[ReasonColumn].name == "reason" &&
+              ResultColumns[StatusColumn].name == "status");
 
 }  // namespace
 
@@ -38,10 +41,24 @@ std::size_t csvResultColumnCount(const OutputLayout& layout) {
   return ResultColumns.size() - (layout.attemptsColumn ? 0 : 1);
 }
 
-std::string csvHeaderLine(const CsvRecord& inputHeader, const OutputLayout& layout) {
+namespace {
+
+std::string headerLine(const CsvRecord& inputHeader, const OutputLayout& layout, bool withCodes) {
   std::vector<std::string_view> fields(inputHeader.begin(), inputHeader.end());
-  for (std::size_t i = 0; i < csvResultColumnCount(layout); ++i) fields.push_back(ResultColumns[i].name);
+  for (std::size_t i = 0; i < csvResultColumnCount(layout); ++i) {
+    if (withCodes || i != CodeColumn) fields.push_back(ResultColumns[i].name);
+  }
   return csvLine(fields);
+}
+
+}  // namespace
+
+std::string csvHeaderLine(const CsvRecord& inputHeader, const OutputLayout& layout) {
+  return headerLine(inputHeader, layout, true);
+}
+
+std::string csvHeaderLineWithoutCodes(const CsvRecord& inputHeader, const OutputLayout& layout) {
+  return headerLine(inputHeader, layout, false);
 }
 
 const CsvRecord& csvRecordOf(const std::any& payload) {
@@ -72,6 +89,7 @@ std::optional<LinkReport> resultInCsvRecord(const CsvRecord& record, const std::
   const std::optional<Outcome> outcome = outcomeNamed(record[results + OutcomeColumn]);
   if (!outcome) return std::nullopt;
   LinkReport report{{}, *outcome, record[results + ConvertedColumn], record[results + ReasonColumn], 0};
+  report.extractionCode = record[results + CodeColumn];
   const std::string& status = record[results + StatusColumn];
   std::from_chars(status.data(), status.data() + status.size(), report.status);
   return report;

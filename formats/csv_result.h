@@ -15,11 +15,16 @@
 
 namespace drovane {
 
-// converted, outcome, reason, status, and attempts when the layout asks.
+// converted, code (the extraction code), outcome, reason, status, and
+// attempts when the layout asks.
 std::size_t csvResultColumnCount(const OutputLayout& layout);
 
 // The CSV output's first line, with its line end.
 std::string csvHeaderLine(const CsvRecord& inputHeader, const OutputLayout& layout);
+
+// The first line that the tool wrote before results had a code column, so
+// that a resume can say why it refuses such a file.
+std::string csvHeaderLineWithoutCodes(const CsvRecord& inputHeader, const OutputLayout& layout);
 
 // The CSV record a link of CSV input came with (see csv_links.h); an empty
 // one for any other payload.

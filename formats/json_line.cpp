@@ -20,6 +20,7 @@ std::string jsonLine(const LinkReport& report) {
       {"input", withoutPassword(report.input)},
       {"outcome", outcomeName(report.outcome)},
       {"link", textOrNull(report.link)},
+      {"code", textOrNull(report.extractionCode)},
       {"reason", textOrNull(report.reason)},
       {"status", report.status == 0 ? Json() : Json(report.status)},
       {"attempts", report.attempts},
@@ -46,7 +47,9 @@ std::optional<LinkReport> resultInJsonLine(std::string_view line) {
   };
   const auto status = parsed.find("status");
   const long statusValue = status != parsed.end() && status->is_number_integer() ? status->get<long>() : 0;
-  return LinkReport{{}, *outcome, text("link"), text("reason"), statusValue};
+  LinkReport report{{}, *outcome, text("link"), text("reason"), statusValue};
+  report.extractionCode = text("code");
+  return report;
 }
 
 }  // namespace drovane

@@ -14,6 +14,7 @@ enum class OutputForm { Plain, Json, Csv };
 struct OutputLayout {
   OutputForm form = OutputForm::Plain;
   bool attemptsColumn = false;  // CSV only: an attempts column after the others
+  bool withCode = false;        // plain only: each link followed by its extraction code (see link_with_code.h)
 };
 
 // Whether the report counts as a failure: any that did not convert, but

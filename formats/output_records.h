@@ -1,5 +1,6 @@
 // The records a run writes, one per input link, in one of three forms: the
-// converted link alone (an empty line for a failure), a JSON object per
+// converted link alone, or with its extraction code when the layout asks
+// (an empty line for a failure either way), a JSON object per
 // line (see json_line.h), or CSV (see csv_result.h).
 #pragma once
 
@@ -19,7 +20,8 @@ namespace drovane {
 std::string outputRecord(const LinkReport& report, const std::any& payload, const OutputLayout& layout);
 
 // Whether a plain line read back (without its line end) can be a record of
-// this tool, and how it counts: a converted link, or nothing for a failure.
+// this tool, and how it counts: a converted link (with or without its
+// code, so that either kind of file resumes), or nothing for a failure.
 RecordVerdict judgePlainLine(std::string_view line);
 
 // The result a plain line judged as this tool's reports: its converted link

@@ -92,7 +92,7 @@ class Scan {
       if (!headerSeen_) {
         headerSeen_ = true;
         if (!matchesOutputHeader(record->fields, inputHeader)) {
-          mismatch_ = "its header is not this run's";
+          mismatch_ = headerMismatch(record->fields, inputHeader);
           return false;
         }
       } else if (!keep([&](const BatchItem& input) { return judgeCsvRecord(record->fields, input.payload, layout_); },
@@ -101,6 +101,15 @@ class Scan {
       }
     }
     return true;
+  }
+
+  // A file written before results had a code column cannot take records
+  // that have one: it is refused, and says so.
+  std::string headerMismatch(const CsvRecord& header, const CsvRecord& inputHeader) const {
+    if (csvLine({header.begin(), header.end()}) != csvHeaderLineWithoutCodes(inputHeader, layout_)) {
+      return "its header is not this run's";
+    }
+    return "it has no code column: an older drovane-cli wrote it";
   }
 
   bool matchesOutputHeader(const CsvRecord& header, const CsvRecord& inputHeader) const {

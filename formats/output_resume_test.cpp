@@ -147,6 +147,30 @@ TEST_F(OutputResumeTest, CsvKeepsWholeRecordsAfterTheRightHeader) {
   }
 }
 
+// Files written before results carried extraction codes: JSON lines and
+// plain lines resume (a code, where one is new, is in the lines appended);
+// CSV, whose records would change their width, is refused with the reason.
+// Plain lines written with --with-code resume too.
+TEST_F(OutputResumeTest, FilesWrittenWithoutCodesResumeOrSayWhyNot) {
+  const std::string oldJson = "{\"input\":\"" + LinkA + "\",\"outcome\":\"converted\",\"link\":\"" + Converted +
+                              "\",\"reason\":null,\"status\":200,\"attempts\":1}\n";
+  const ResumeCheck json = check(write(oldJson), {OutputForm::Json}, {{LinkA}, {LinkB}});
+  ASSERT_TRUE(json.kept) << json.error;
+  EXPECT_EQ(json.kept->records, 1u);
+
+  const std::string withCode = Converted + " 提取码: ab12\n\n";
+  const ResumeCheck plain = check(write(withCode), {OutputForm::Plain, false, true}, {{LinkA}, {LinkB}, {LinkC}});
+  ASSERT_TRUE(plain.kept) << plain.error;
+  EXPECT_EQ(plain.kept->records, 2u);
+  EXPECT_EQ(plain.kept->failures, 1u);
+
+  const OutputLayout csv{OutputForm::Csv};
+  const CsvRecord header{"link"};
+  const ResumeCheck old = check(write("link,converted,outcome,reason,status\r\n"), csv, {{{LinkA}, CsvRecord{LinkA}}}, header);
+  EXPECT_FALSE(old.kept);
+  EXPECT_EQ(old.error, "it has no code column: an older drovane-cli wrote it");
+}
+
 // Whatever the tool writes, a resume reads back: a JSON line for the
 // longest input line with every byte escaped, and a CSV record with as many
 // fields as the CSV reader keeps, each as long as it keeps, all quoted.

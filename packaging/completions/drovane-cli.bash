@@ -15,7 +15,7 @@ _drovane_cli() {
 
     if [[ $cur == -* ]]; then
         COMPREPLY=($(compgen -W '--json --csv --column --jobs --per-host --rate --connect-timeout --max-time
-            --retry --output --resume --no-progress --fetch-repeats --find-links --help --version -j -o' -- "$cur"))
+            --retry --output --resume --no-progress --fetch-repeats --find-links --with-code --help --version -j -o' -- "$cur"))
         return
     fi
 

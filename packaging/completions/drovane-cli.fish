@@ -16,5 +16,6 @@ complete -c drovane-cli -l resume -d 'keep the results already in the output fil
 complete -c drovane-cli -l no-progress -d 'show no progress line'
 complete -c drovane-cli -l fetch-repeats -d 'fetch a link again each time it recurs'
 complete -c drovane-cli -l find-links -d 'convert every share link found in free text'
+complete -c drovane-cli -l with-code -d 'write each converted link with its extraction code'
 complete -c drovane-cli -l help -d 'print the usage and exit'
 complete -c drovane-cli -l version -d 'print the version and exit'
