@@ -43,8 +43,10 @@ Post forumPost(const RunningSimulator& simulator) {
     const std::string number = std::to_string(i);
     if (i % 2 == 1) {
       const simulator::MadeUpShare share = *simulator::shareForCode("Post" + number + "x");
-      post.text += "第" + number + "个：" + simulator.shortLinkTo(share.view()) + " 提取码：ab" + number + "\r\n";
-      post.converted += makeLongLink(share.id, share.key) + "\r\n";
+      const std::string code = (i < 10 ? "ab0" : "ab") + number;
+      post.text += "第" + number + "个：" + simulator.shortLinkTo(share.view()) + " 提取码：" + code + "\r\n";
+      // The copy's label is GBK, as the window's texts are: 提取码
+      post.converted += makeLongLink(share.id, share.key) + " \xCC\xE1\xC8\xA1\xC2\xEB: " + code + "\r\n";
     } else {
       const simulator::MadeUpShare share = *simulator::shareForIdAndKey(number + "00", number + "01");
       post.text += "链接（" + simulator.longLinkTo(share.view()) + "）已更新\r\n";

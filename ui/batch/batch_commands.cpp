@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "formats/careful_save.h"
+#include "formats/link_with_code.h"
 #include "ui/batch/batch_exports.h"
 #include "ui/batch/batch_texts.h"
 
@@ -129,7 +130,7 @@ void BatchCommands::setState(BatchRow& row, RowState state) {
 }
 
 bool BatchCommands::copyResults() {
-  const bool copied = setClipboardText(services_.clipboard, convertedLinksText(rows_));
+  const bool copied = setClipboardText(services_.clipboard, convertedLinksText(rows_, CopiedCodeLabel));
   setStatus(copied ? resultsCopiedText(countIn(RowState::Converted)) : std::string(CopyFailedText));
   return copied;
 }
@@ -142,7 +143,7 @@ bool BatchCommands::copyTable() {
 
 bool BatchCommands::save(const std::filesystem::path& file, std::string_view shownName) {
   const std::string contents =
-      saveFormOf(file) == SaveForm::Csv ? csvText(header_, rows_) : convertedLinksText(rows_);
+      saveFormOf(file) == SaveForm::Csv ? csvText(header_, rows_) : convertedLinksText(rows_, CodeLabel);
   const SaveResult result = saveCarefully(file, contents);
   setStatus(result.ok() ? savedText(shownName) : saveFailedText(std::string(shownName) + ": " + saveProblemText(result)));
   return result.ok();

@@ -21,6 +21,7 @@
 #include "testsupport/ui/fake_window.h"
 #include "testsupport/ui/fake_window_thread.h"
 #include "testsupport/ui/memory_settings_store.h"
+#include "ui/batch/batch_table.h"
 #include "ui/batch/batch_texts.h"
 
 namespace drovane {
@@ -337,6 +338,42 @@ TEST_F(BatchCommandsTest, ChangedSettingsAreKeptWithinTheirRanges) {
   EXPECT_EQ(commands->settings(), (BatchSettings{64, 2, 0.5, 3}));
   EXPECT_EQ(store.values["jobs"], "64");
   EXPECT_EQ(store.values["rate"], "0.5");
+}
+
+// A post's codes stand in the 提取码 column whether the post is pasted or
+// opened as a text or a CSV file, and go with their links into the copy
+// (GBK, as the window's texts) and both saves (UTF-8, as the command line
+// writes them).
+TEST_F(BatchCommandsTest, CodesGoFromThePostToTheCopyAndTheSaves) {
+  fetcher.release();
+  const std::string gbkLabel = "\xCC\xE1\xC8\xA1\xC2\xEB";  // 提取码
+  const std::string post = "http://a.example/s/A " + gbkLabel + "\xA3\xBAk3m9\nhttp://b.example/s/B\n";
+  ScratchFolder folder{"batch-codes"};
+  testing::writeFile(folder.path() / "post.txt", post);
+  testing::writeFile(folder.path() / "links.csv", "link,pwd\r\nhttp://a.example/s/A,k3m9\r\nhttp://b.example/s/B,\r\n");
+  auto codeCells = [this] {
+    std::vector<std::string> cells;
+    for (const BatchRow& row : commands->rows()) cells.push_back(cellText(row, BatchColumn::Code));
+    return cells;
+  };
+  const std::vector<std::string> codes{"k3m9", ""};
+  ASSERT_TRUE(commands->useText(post));
+  EXPECT_EQ(codeCells(), codes) << "pasted";
+  ASSERT_TRUE(commands->useFile(folder.path() / "links.csv", "links.csv"));
+  EXPECT_EQ(codeCells(), codes) << "a CSV file";
+  ASSERT_TRUE(commands->useFile(folder.path() / "post.txt", "post.txt"));
+  EXPECT_EQ(codeCells(), codes) << "a text file";
+
+  ASSERT_TRUE(commands->start());
+  ASSERT_TRUE(runToTheEnd());
+  ASSERT_TRUE(commands->copyResults());
+  EXPECT_EQ(screen.clipboard, LongLinkFromPage + " " + gbkLabel + ": k3m9\r\n" + LongLinkFromPage + "\r\n");
+  ASSERT_TRUE(commands->save(folder.path() / "out.txt", "out.txt"));
+  EXPECT_EQ(testing::fileText(folder.path() / "out.txt"), LongLinkFromPage + " 提取码: k3m9\r\n" + LongLinkFromPage + "\r\n");
+  ASSERT_TRUE(commands->save(folder.path() / "out.csv", "out.csv"));
+  EXPECT_EQ(testing::fileText(folder.path() / "out.csv"),
+            "link,converted,code,outcome,reason,status,attempts\r\nhttp://a.example/s/A," + LongLinkFromPage +
+                ",k3m9,converted,,200,1\r\nhttp://b.example/s/B," + LongLinkFromPage + ",,converted,,200,1\r\n");
 }
 
 TEST_F(BatchCommandsTest, CopiesAndSavesSayHowTheyWent) {

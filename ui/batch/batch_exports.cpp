@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "formats/csv_result.h"
+#include "formats/link_with_code.h"
 #include "ui/batch/batch_table.h"
 #include "ui/batch/file_names.h"
 
@@ -17,11 +18,14 @@ std::string withoutBreaks(std::string field) {
 }
 
 // A row that never ran says so, as the command line says nothing of a link
-// it never reached.
+// it never reached. Every row keeps its code.
 LinkReport reportToSave(const BatchRow& row) {
-  if (row.state == RowState::Converted || row.state == RowState::Failed) return row.report;
-  LinkReport report{row.item.line.text, Outcome::Failed, {}, "not converted: the run did not reach it", 0, 0};
-  report.code = ReasonCode::NotReached;
+  LinkReport report = row.report;
+  if (row.state != RowState::Converted && row.state != RowState::Failed) {
+    report = {row.item.line.text, Outcome::Failed, {}, "not converted: the run did not reach it", 0, 0};
+    report.code = ReasonCode::NotReached;
+  }
+  report.extractionCode = row.item.line.extractionCode;
   return report;
 }
 
@@ -32,10 +36,11 @@ std::size_t convertedCount(const std::vector<BatchRow>& rows) {
       std::count_if(rows.begin(), rows.end(), [](const BatchRow& row) { return row.state == RowState::Converted; }));
 }
 
-std::string convertedLinksText(const std::vector<BatchRow>& rows) {
+std::string convertedLinksText(const std::vector<BatchRow>& rows, std::string_view codeLabel) {
   std::string text;
   for (const BatchRow& row : rows) {
-    if (row.state == RowState::Converted) text.append(row.report.link).append(Crlf);
+    if (row.state != RowState::Converted) continue;
+    text.append(linkWithCode(row.report.link, row.item.line.extractionCode, codeLabel)).append(Crlf);
   }
   return text;
 }

@@ -11,8 +11,11 @@
 
 namespace drovane {
 
-// The converted links, one a line (CR LF after each), in the rows' order.
-std::string convertedLinksText(const std::vector<BatchRow>& rows);
+// The converted links, one a line (CR LF after each), in the rows' order,
+// each followed by codeLabel and its extraction code when it has one (see
+// formats/link_with_code.h): GBK's label for the clipboard, UTF-8's for a
+// file, as the command line writes it.
+std::string convertedLinksText(const std::vector<BatchRow>& rows, std::string_view codeLabel);
 std::size_t convertedCount(const std::vector<BatchRow>& rows);
 
 // The table as a spreadsheet pastes it: the column headers, then a line a

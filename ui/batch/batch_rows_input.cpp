@@ -13,18 +13,15 @@
 namespace drovane {
 namespace {
 
-const CsvRecord FoundLinksHeader{"link"};
-
 BatchRow rowOf(BatchItem item) {
-  if (!item.payload.has_value()) item.payload = CsvRecord{item.line.text};
   const std::optional<Direction> direction = directionOfLink(item.line.text);
   return {std::move(item), direction};
 }
 
 std::string tooManyRows() { return "more than " + std::to_string(MaxBatchRows) + " links"; }
 
-BatchRows readAll(BatchInput& input, CsvRecord header) {
-  BatchRows read{{}, std::move(header), input.error()};
+BatchRows readAll(BatchInput& input) {
+  BatchRows read{{}, input.header(), input.error()};
   while (read.error.empty()) {
     std::optional<BatchItem> item = input.next();
     if (!item) break;
@@ -40,7 +37,7 @@ BatchRows readAll(BatchInput& input, CsvRecord header) {
 
 BatchRows rowsFoundIn(std::istream& in) {
   BatchInput input({}, in, BatchInput::LinkReading::FoundInText);
-  return readAll(input, FoundLinksHeader);
+  return readAll(input);
 }
 
 }  // namespace
@@ -59,7 +56,7 @@ BatchRows rowsOfFile(const std::filesystem::path& file) {
   if (!in) return {{}, {}, std::strerror(errno)};
   if (isCsvFileName(file)) {
     BatchInput input(in, "");
-    return readAll(input, input.header());
+    return readAll(input);
   }
   return rowsFoundIn(in);
 }

@@ -20,6 +20,7 @@ std::string attemptsCell(const BatchRow& row) {
 std::string cellText(const BatchRow& row, BatchColumn column) {
   switch (column) {
     case BatchColumn::Link: return row.item.line.text;
+    case BatchColumn::Code: return row.item.line.extractionCode;
     case BatchColumn::Direction: return std::string(directionName(row.direction));
     case BatchColumn::Result: return row.state == RowState::Converted ? row.report.link : std::string();
     case BatchColumn::State: return std::string(stateName(row.state));

@@ -9,7 +9,7 @@
 
 namespace drovane {
 
-// The link as found; its direction; the converted link; the state; the HTTP
+// The link as found; its extraction code; its direction; the converted link; the state; the HTTP
 // status of the page's answer; the requests sent; why it failed, in the
 // window's language (reason_texts.h). A cell
 // with nothing to say yet is empty.

@@ -42,10 +42,10 @@ constexpr std::string_view CommaCannotConvert = "\xA3\xAC\xB2\xBB\xC4\xDC\xD7\xA
 // ；
 constexpr std::string_view Semicolon = "\xA3\xBB";
 
-// 链接, 方向, 结果, 状态, HTTP, 次数, 原因
+// 链接, 提取码, 方向, 结果, 状态, HTTP, 次数, 原因
 constexpr std::array<std::string_view, BatchColumnCount> ColumnHeaders = {
-    "\xC1\xB4\xBD\xD3", "\xB7\xBD\xCF\xF2", "\xBD\xE1\xB9\xFB", "\xD7\xB4\xCC\xAC",
-    "HTTP",             "\xB4\xCE\xCA\xFD", "\xD4\xAD\xD2\xF2"};
+    "\xC1\xB4\xBD\xD3", "\xCC\xE1\xC8\xA1\xC2\xEB", "\xB7\xBD\xCF\xF2", "\xBD\xE1\xB9\xFB",
+    "\xD7\xB4\xCC\xAC", "HTTP",                     "\xB4\xCE\xCA\xFD", "\xD4\xAD\xD2\xF2"};
 
 // 等待, 获取中, 已转换, 失败
 constexpr std::array<std::string_view, RowStateCount> StateNames = {
@@ -94,6 +94,9 @@ std::string asciiShown(std::string_view text) {
 }
 
 }  // namespace
+
+// " 提取码: "
+const std::string_view CopiedCodeLabel = " \xCC\xE1\xC8\xA1\xC2\xEB: ";
 
 // 批量转换
 const std::string_view BatchWindowCaption = "\xC5\xFA\xC1\xBF\xD7\xAA\xBB\xBB";

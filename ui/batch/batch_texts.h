@@ -40,9 +40,12 @@ extern const std::string_view CsvFilesName;
 extern const std::string_view AllFilesName;
 
 // The table's columns, in the order BatchColumn gives.
-enum class BatchColumn { Link, Direction, Result, State, Status, Attempts, Reason };
-inline constexpr std::size_t BatchColumnCount = 7;
+enum class BatchColumn { Link, Code, Direction, Result, State, Status, Attempts, Reason };
+inline constexpr std::size_t BatchColumnCount = 8;
 std::string_view columnHeader(BatchColumn column);
+
+// " 提取码: ", between a copied link and its extraction code.
+extern const std::string_view CopiedCodeLabel;
 
 std::string_view stateName(RowState state);
 std::string_view directionName(const std::optional<Direction>& direction);

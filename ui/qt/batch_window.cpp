@@ -93,9 +93,9 @@ BatchWindow::BatchWindow(FetchLoop& loop, Clipboard& clipboard, SettingsStore& s
   table_->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
   table_->verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 8);
   table_->horizontalHeader()->setStretchLastSection(true);
-  for (const auto& [column, width] : {std::pair{BatchColumn::Link, 300}, {BatchColumn::Direction, 60},
-                                      {BatchColumn::Result, 300}, {BatchColumn::State, 60},
-                                      {BatchColumn::Status, 50}, {BatchColumn::Attempts, 50}}) {
+  for (const auto& [column, width] : {std::pair{BatchColumn::Link, 300}, {BatchColumn::Code, 60},
+                                      {BatchColumn::Direction, 60}, {BatchColumn::Result, 300},
+                                      {BatchColumn::State, 60}, {BatchColumn::Status, 50}, {BatchColumn::Attempts, 50}}) {
     table_->setColumnWidth(static_cast<int>(column), width);
   }
   layout->addWidget(table_, 1);

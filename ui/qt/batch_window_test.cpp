@@ -131,8 +131,10 @@ class BatchWindowTest : public ::testing::Test {
     });
   }
 
+  // The first link with its code, as a post would give it again.
   QString convertedPost() const {
-    return QString::fromStdString(LongLinkFromPage + "\r\n" + ShortLinkFromPage + "\r\n" + LongLinkFromPage + "\r\n");
+    return QString::fromStdString(LongLinkFromPage + " 提取码: abcd\r\n" + ShortLinkFromPage + "\r\n" + LongLinkFromPage +
+                                  "\r\n");
   }
 
   ManualEnv env;
@@ -149,6 +151,8 @@ TEST_F(BatchWindowTest, PastedLinksAreListedThenConvertedIntoTheTable) {
   EXPECT_EQ(control<QLabel>("batch_found")->text(), fromGbk(foundLinksText(3)));
   EXPECT_EQ(control<QTableView>("batch_table")->model()->rowCount(), 3);
   EXPECT_EQ(cell(1, BatchColumn::Link), "http://b.example/share/link?shareid=1&uk=2");
+  EXPECT_EQ(cell(0, BatchColumn::Code), "abcd");
+  EXPECT_EQ(cell(1, BatchColumn::Code), "");
   EXPECT_EQ(cell(0, BatchColumn::State), fromGbk(stateName(RowState::Waiting)));
   EXPECT_TRUE(fetcher.requests().empty());
 
@@ -208,7 +212,7 @@ TEST_F(BatchWindowTest, SaveWritesTheFileTheDialogNames) {
   std::ifstream saved(file.toStdString());
   std::string header;
   std::getline(saved, header);
-  EXPECT_EQ(header, "link,converted,outcome,reason,status,attempts\r");
+  EXPECT_EQ(header, "link,converted,code,outcome,reason,status,attempts\r");
   EXPECT_EQ(control<QLabel>("batch_status")->text(), fromGbk(savedText(file.toStdString())));
 }
 
@@ -225,7 +229,7 @@ TEST_F(BatchWindowTest, SaveAddsTheChosenKindsEndingToANameWithoutOne) {
   std::ifstream saved(folder / "results.csv");
   std::string header;
   std::getline(saved, header);
-  EXPECT_EQ(header, "link,converted,outcome,reason,status,attempts\r");
+  EXPECT_EQ(header, "link,converted,code,outcome,reason,status,attempts\r");
 }
 
 // Ctrl+Shift+C copies the results; Ctrl+S saves over a link into the file

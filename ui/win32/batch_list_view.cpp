@@ -14,7 +14,7 @@ namespace {
 
 // At 96 DPI, together as wide as the table's room in the window as it
 // opens; the reason's full text is in its tip.
-constexpr std::array<int, BatchColumnCount> ColumnWidths{240, 50, 280, 56, 48, 44, 132};
+constexpr std::array<int, BatchColumnCount> ColumnWidths{240, 56, 50, 280, 56, 48, 44, 132};
 
 // As much of text as capacity holds, always ended by a zero.
 void copyInto(wchar_t* target, int capacity, const std::wstring& text) {
