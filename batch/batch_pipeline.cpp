@@ -3,6 +3,18 @@
 #include <utility>
 
 namespace drovane {
+namespace {
+
+// The code belongs to the line, not to its link's result, which a repeat
+// of the link shares.
+ReportDone withCodeOf(const InputLine& line, ReportDone done) {
+  return [code = line.extractionCode, done = std::move(done)](LinkReport report) {
+    report.extractionCode = code;
+    done(std::move(report));
+  };
+}
+
+}  // namespace
 
 BatchPipeline::BatchPipeline(FetchLoop& loop, const PipelineOptions& options)
     : loop_(loop),
@@ -12,15 +24,6 @@ BatchPipeline::BatchPipeline(FetchLoop& loop, const PipelineOptions& options)
 
 void BatchPipeline::rememberDone(const InputLine& line, const LinkReport& report) {
   if (!fetchRepeats_) repeats_.rememberDone(line, report);
-}
-
-// The code belongs to the line, not to its link's result, which a repeat
-// of the link shares.
-ReportDone withCodeOf(const InputLine& line, ReportDone done) {
-  return [code = line.extractionCode, done = std::move(done)](LinkReport report) {
-    report.extractionCode = code;
-    done(std::move(report));
-  };
 }
 
 void BatchPipeline::start(InputLine line, ReportDone done) {

@@ -16,7 +16,8 @@ Text makeLongLink(std::string_view shareId, std::string_view userKey) {
 
 std::string linkToFetch(std::string_view written) {
   const std::string_view link = trimAsciiBlanks(written);
-  const bool hostAlone = startsWithIgnoringAsciiCase(link, asciiLowered(ShareHost)) &&
+  static const std::string host = asciiLowered(ShareHost);
+  const bool hostAlone = startsWithIgnoringAsciiCase(link, host) &&
                          link.substr(ShareHost.size()).starts_with('/');
   return hostAlone ? "http://" + std::string(link) : std::string(written);
 }

@@ -118,20 +118,22 @@ class QueryReader {
   bool key_ = false;
 };
 
-bool takeShortLinkPassword(Reader& reader) {
+// A short link's own code ("?pwd=CODE") is part of the link as posted, so
+// that the link is printed as it was found.
+void takeShortLinkCode(Reader& reader) {
   Reader next = reader;
-  const std::size_t start = next.at() + std::string_view("?pwd=").size();
-  if (!next.take("?pwd=") || !next.takeRun(isAsciiLetterOrDigit, ExtractionCodeLength)) return false;
-  if (next.at() - start != ExtractionCodeLength) return false;
-  reader = next;
-  return true;
+  if (!next.take("?pwd=")) return;
+  const std::size_t codeStart = next.at();
+  if (next.takeRun(isAsciiLetterOrDigit, ExtractionCodeLength) && next.at() - codeStart == ExtractionCodeLength) {
+    reader = next;
+  }
 }
 
 // The link's path and query, after its host.
 std::optional<FoundLink> linkAfterHost(std::string_view text, std::size_t start, Reader& reader) {
   if (reader.take("/s/")) {
     if (!reader.takeRun(isCodeCharacter, LongestMarkerValue)) return std::nullopt;
-    takeShortLinkPassword(reader);
+    takeShortLinkCode(reader);
     return FoundLink{std::string(text.substr(start, reader.at() - start)), start, reader.at()};
   }
   if (!reader.take("/share/link?")) return std::nullopt;
@@ -147,7 +149,8 @@ std::optional<FoundLink> linkAfterHost(std::string_view text, std::size_t start,
 // "see example.com/s/x" is no link.
 bool takeShareHostAlone(std::string_view text, Reader& reader) {
   if (reader.at() > 0 && (isHostNameCharacter(text[reader.at() - 1]) || text[reader.at() - 1] == '/')) return false;
-  return reader.takeIgnoringCase(asciiLowered(ShareHost));
+  static const std::string host = asciiLowered(ShareHost);
+  return reader.takeIgnoringCase(host);
 }
 
 // The link that starts at `start`, if one does.
