@@ -3,6 +3,7 @@
 // of a busy service, and per-host pacing and limits.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <nlohmann/json.hpp>
 #include <random>
@@ -11,6 +12,7 @@
 #include "simulator/sample_shares.h"
 #include "testsupport/child_process.h"
 #include "testsupport/net/proxy_free_test.h"
+#include "testsupport/scoped_environment.h"
 #include "testsupport/scratch_folder.h"
 #include "testsupport/text_lines.h"
 
@@ -180,6 +182,35 @@ TEST_F(BatchEndToEndTest, PerHostLimitsTheRequestsTheServerAnswersAtOnce) {
   EXPECT_EQ(jsonLines(limited.out).size(), 12u);
   ASSERT_EQ(std::exchange(simulator_, std::nullopt)->stop(), 0);
   EXPECT_EQ(fileText(inFlight), "2\n") << "the most requests the simulator answered at once";
+}
+
+// A name whose lookup takes far longer than the connect time-out holds back
+// only its own link: it fails at the time-out, and neither the other links
+// nor the end of the run wait for the lookup's answer.
+TEST_F(BatchEndToEndTest, SlowNameLookupHoldsBackOnlyItsOwnLink) {
+  constexpr int Links = 40;
+  startSimulator({"--delay-ms", "20"});
+  const fs::path lookupDone = dir_ / "lookup-done";
+  const char* asanOptions = std::getenv("ASAN_OPTIONS");
+  testing::ScopedEnvironment environment;
+  environment.set("LD_PRELOAD", DROVANE_SLOW_NAME_LOOKUP_PATH);
+  environment.set("DROVANE_SLOW_NAME", "slow-name.test");
+  environment.set("DROVANE_SLOW_NAME_MS", "30000");
+  environment.set("DROVANE_SLOW_NAME_DONE", lookupDone.string());
+  // The stand-in comes before the sanitizers' runtime in a sanitized build.
+  environment.set("ASAN_OPTIONS", std::string(asanOptions ? asanOptions : "") + ":verify_asan_link_order=0");
+
+  const auto start = std::chrono::steady_clock::now();
+  const ProcessResult run =
+      runCli({"--json", "-j", "8", "--connect-timeout", "1"}, "http://slow-name.test/s/x\n" + links(Links));
+  const auto took = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start);
+  EXPECT_EQ(run.exitCode, 1) << run.err;
+  const std::vector<nlohmann::json> lines = jsonLines(run.out);
+  ASSERT_EQ(lines.size(), static_cast<std::size_t>(Links + 1)) << run.err;
+  EXPECT_EQ(lines[0]["outcome"], "failed") << lines[0];
+  for (std::size_t i = 1; i < lines.size(); ++i) EXPECT_NE(lines[i]["status"], 0) << lines[i];
+  EXPECT_FALSE(fs::exists(lookupDone)) << "the run waited " << took.count() << " ms, for the slow lookup";
+  RecordProperty("run_ms", static_cast<int>(took.count()));
 }
 
 }  // namespace

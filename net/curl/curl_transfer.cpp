@@ -183,6 +183,13 @@ void setAnswerHandling(EasyOptions& options, const LinkParts& link, const FetchS
 
 void setLimits(EasyOptions& options, const FetchSettings& settings, TransferState& state) {
   options.set(CURLOPT_NOSIGNAL, 1L);  // fetches run on several threads
+#if CURL_AT_LEAST_VERSION(7, 87, 0)
+  // A transfer that ends while its name is still being looked up (its
+  // connect time-out, a stop) leaves the lookup's thread to finish alone,
+  // instead of waiting for it on the thread that ends the transfer: on the
+  // event loop, that wait would hold every other transfer.
+  options.set(CURLOPT_QUICK_EXIT, 1L);
+#endif
   // Every connection ends with its transfer: none is left open in the
   // handle for a later fetch to pick up.
   options.set(CURLOPT_FORBID_REUSE, 1L);
