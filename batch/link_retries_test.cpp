@@ -100,6 +100,8 @@ TEST(RetryPolicyTest, OnlyPassingTroubleIsWorthAnotherFetch) {
       {FailureCause::FetchFailed, FetchFailure::InvalidLink, 0, false},
       {FailureCause::FetchFailed, FetchFailure::ResolveFailed, 0, false},
       {FailureCause::FetchFailed, FetchFailure::BodyCapReached, 200, false},
+      {FailureCause::FetchFailed, FetchFailure::Stopped, 0, false},
+      {FailureCause::FetchFailed, FetchFailure::Stopped, 503, false},
   };
   for (const Case& c : cases) {
     Failed failed;
@@ -194,6 +196,7 @@ TEST(LinkRetriesTest, PermanentFailuresAndRunsWithoutRetriesFetchAtMostOnce) {
       {"no marker on a 200 page", answer(200), 3, ShortLink, 1},
       {"not found", answer(404), 3, ShortLink, 1},
       {"certificate rejected", brokenFetch(FetchFailure::TlsFailed), 3, ShortLink, 1},
+      {"stopped", brokenFetch(FetchFailure::Stopped), 3, ShortLink, 1},
       {"busy but no retries asked for", answer(503), 0, ShortLink, 1},
       {"a link of neither form", answer(503), 3, "http://share.test/other", 0},
       {"a link that cannot be sent", brokenFetch(FetchFailure::InvalidLink), 3, ShortLink, 0},

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <atomic>
 #include <condition_variable>
+#include <limits>
 #include <memory>
 #include <mutex>
 #include <utility>
@@ -176,6 +177,11 @@ class OrderedBatch {
 };
 
 }  // namespace
+
+int linksInFlightFor(int fetches) {
+  return fetches > std::numeric_limits<int>::max() / LinksPerFetch ? std::numeric_limits<int>::max()
+                                                                   : std::max(fetches, 1) * LinksPerFetch;
+}
 
 BatchEnd runOrderedBatch(const BatchSteps& steps, FetchLoop& loop, int inFlight, Env& env, std::size_t reorderBytes) {
   OrderedBatch batch(steps, loop, inFlight, reorderBytes);

@@ -67,6 +67,14 @@ enum class BatchEnd {
   NoReader,  // the reader's thread could not be started; nothing was converted
 };
 
+// How many links a batch keeps in flight for each fetch its loop lets out at
+// once (the loop bounds those, see net/polite_fetch_loop.h): a link waiting
+// for its host's turn or for a retry holds no fetch, so while one host
+// holds its links back the links after them are read and fetched from the
+// other hosts.
+inline constexpr int LinksPerFetch = 16;
+int linksInFlightFor(int fetches);
+
 // Runs the batch on loop, with up to inFlight (at least 1) links in flight;
 // the reader's thread comes from env. The reports waiting for an earlier
 // one hold at most about reorderBytes. Returns once no link of the batch is

@@ -22,6 +22,7 @@ ReasonCode fetchReasonCode(FetchFailure failure, const FetchDetails& details) {
     case FetchFailure::TimedOut: return ReasonCode::TimedOut;
     case FetchFailure::TooManyRedirects: return ReasonCode::TooManyRedirects;
     case FetchFailure::BodyCapReached: return ReasonCode::BodyTooLarge;
+    case FetchFailure::Stopped: return ReasonCode::Stopped;
     case FetchFailure::None:
     case FetchFailure::TransferBroken: break;
   }

@@ -34,6 +34,7 @@ enum class ReasonCode {
   MarkerMissing,         // the page came, but without what was sought
   EmptyValue,            // a marker with nothing after it
   ValueTooLong,          // a marker's value too long to be real
+  Stopped,               // the run was stopped while the link's page was on its way
   NotReached,            // the run ended before it came to the link
 };
 // Keep it after the last code: tests go through every code up to it.

@@ -16,6 +16,8 @@ bool isPassingFetchFailure(FetchFailure failure) {
 }  // namespace
 
 bool isPassingFailure(const Failed& failed) {
+  // Whatever the server had said by then, the stop was ours.
+  if (failed.cause == FailureCause::FetchFailed && failed.fetchFailure == FetchFailure::Stopped) return false;
   if (failed.cause == FailureCause::FetchFailed && isPassingFetchFailure(failed.fetchFailure)) return true;
   return std::find(PassingStatuses.begin(), PassingStatuses.end(), failed.httpStatus) != PassingStatuses.end();
 }

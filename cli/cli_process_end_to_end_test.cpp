@@ -24,6 +24,7 @@
 #include "simulator/sample_shares.h"
 #include "testsupport/child_process.h"
 #include "testsupport/net/proxy_free_test.h"
+#include "testsupport/net/raw_http_server.h"
 #include "testsupport/net/silent_port.h"
 #include "testsupport/scratch_folder.h"
 
@@ -356,6 +357,41 @@ TEST_F(CliProcessTest, ProgressLineOnlyOnATerminalThatTakesIt) {
     EXPECT_EQ(ended.err.find("3/3 done") != std::string::npos, c.shown) << ended.err;
     EXPECT_EQ(ended.err.find('\x1b') != std::string::npos, c.shown) << ended.err;
   }
+}
+
+// A host that answers every request 429 is listed first, with more links
+// than places: it slows itself down, doubling its wait with each answer, and
+// holds back only its own links, so the other host's links go out within
+// seconds instead of after the busy host's minutes of waits. The run is
+// stopped once they all arrived.
+TEST_F(CliProcessTest, HostThatPushesBackHoldsBackOnlyItsOwnLinks) {
+  constexpr std::size_t BusyLinks = 40;
+  constexpr std::size_t HealthyLinks = 10;
+  constexpr std::chrono::seconds Patience{30};  // the goal is 5 s; the busy host's waits add up to minutes
+  const std::optional<RunningSimulator> busy =
+      RunningSimulator::start(DROVANE_SIMULATOR_PATH, {"--fail-times", "1000000", "--fail-status", "429"});
+  ASSERT_TRUE(busy) << "the busy simulator did not start";
+  testing::ServerOptions elsewhere;
+  elsewhere.otherIpv4Loopback = true;  // another host than the busy one's 127.0.0.1
+  const testing::RawHttpServer healthy(HealthyLinks, [](std::size_t, const std::string&) { return testing::replyOk(); },
+                                       elsewhere);
+  std::string input;
+  for (std::size_t i = 0; i < BusyLinks; ++i) input += busy->linkTo("/s/busy?n=" + std::to_string(i)) + "\n";
+  for (std::size_t i = 0; i < HealthyLinks; ++i) input += healthy.origin() + "/s/fine?n=" + std::to_string(i) + "\n";
+  const testing::ScratchFolder dir("fair-hosts");
+  testing::writeFile(dir / "links.txt", input);
+
+  const Clock::time_point start = Clock::now();
+  RunningCli cli({{"-j", "8"}, Output::Pipe, false, false, std::nullopt, (dir / "links.txt").string()});
+  ASSERT_TRUE(cli.started());
+  while (healthy.requests().size() < HealthyLinks && Clock::now() - start < Patience) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  const auto took = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start);
+  cli.stopWith(SIGTERM);
+  cli.finish();
+  EXPECT_EQ(healthy.requests().size(), HealthyLinks) << "the healthy host waited for the busy one";
+  RecordProperty("healthy_requests_ms", static_cast<int>(took.count()));
 }
 
 }  // namespace

@@ -130,11 +130,16 @@ int convertAll(CliOptions options, const CliStreams& streams, FetchLoop& loop, R
       },
       [&] { return writer.outputFailed() || control.stopRequested(); },
       [&] {
+        polite.stop();  // the links already passed to the loop are dropped too
         earlyExit = endEarly(writer, out, streams, control);
         control.endNow(*earlyExit);
       },
   };
-  switch (runOrderedBatch(steps, polite, inFlightCount(options, input, streams.err), realEnv())) {
+  const int fetches = inFlightCount(options, input, streams.err);
+  polite.post([&polite, politeness = Politeness{options.perHost, options.rate, fetches}] {
+    polite.changePoliteness(politeness);
+  });
+  switch (runOrderedBatch(steps, polite, linksInFlightFor(fetches), realEnv())) {
     case BatchEnd::Stopped: return *earlyExit;
     case BatchEnd::NoReader: return fail("could not start the thread that reads the links", ExitSomeFailed, streams, out);
     case BatchEnd::Finished: break;

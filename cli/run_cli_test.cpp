@@ -15,6 +15,7 @@
 #include <thread>
 #include <vector>
 
+#include "batch/ordered_batch.h"
 #include "cli/command_line.h"
 #include "drovane_version.h"
 #include "formats/input_lines.h"
@@ -804,20 +805,22 @@ class HoldingFetcher : public PageFetcher {
 };
 
 TEST(RunCliTest, ProgressShowsATotalOnlyOnceItIsKnown) {
-  // The last link waits for the first count, so that it comes before
-  // standard input's end is read.
+  // The second link waits for the first count, and standard input holds
+  // more links than are read ahead of it, so that the count comes before
+  // the input's end is read.
   ErrWritten errWritten;
-  HoldingFetcher fetcher([](std::string_view url) { return url == "http://share.test/s/19"; },
+  HoldingFetcher fetcher([](std::string_view url) { return url == "http://share.test/s/1"; },
                          [&] { EXPECT_TRUE(errWritten.waitFor()); });
+  const int links = LinksPerFetch + 4;
   const CliRun fromInput =
-      run({"-j", "1"}, fetcher, RunSetup{asLines(numberedShortLinks(20)), true, std::nullopt, nullptr, &errWritten});
+      run({"-j", "1"}, fetcher, RunSetup{asLines(numberedShortLinks(links)), true, std::nullopt, nullptr, &errWritten});
   const std::vector<std::string> counts = splitProgress(fromInput.err).progress;
   ASSERT_FALSE(counts.empty());
   EXPECT_EQ(counts.front(), "drovane-cli: 1 done, 0 failed");
   bool totalKnown = false;
   for (std::size_t i = 0; i < counts.size(); ++i) {
     const std::string done = std::to_string(i + 1);
-    const bool withTotal = counts[i] == "drovane-cli: " + done + "/20 done, 0 failed";
+    const bool withTotal = counts[i] == "drovane-cli: " + done + "/" + std::to_string(links) + " done, 0 failed";
     EXPECT_TRUE(withTotal || (!totalKnown && counts[i] == "drovane-cli: " + done + " done, 0 failed")) << counts[i];
     totalKnown = totalKnown || withTotal;
   }

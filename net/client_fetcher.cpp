@@ -7,10 +7,11 @@ HttpClient* ClientFetcher::clientLocked() {
   return client_;
 }
 
-HttpClient* ClientFetcher::client() {
+std::variant<HttpClient*, FetchFailure> ClientFetcher::client() {
   std::lock_guard lock(openMutex_);
-  if (stopped_) return nullptr;
-  return clientLocked();
+  if (stopped_) return FetchFailure::Stopped;
+  if (HttpClient* const opened = clientLocked()) return opened;
+  return FetchFailure::ClientUnavailable;
 }
 
 std::optional<MissingClient> ClientFetcher::missingClient() {
@@ -30,9 +31,9 @@ void ClientFetcher::stop() {
 FetchOutcome ClientFetcher::fetchInto(std::string_view url, BodyReceiver& receiver) {
   const PreparedLink link = prepareLink(url);
   if (link.failure != FetchFailure::None) return FetchOutcome{{}, link.failure, 0};
-  HttpClient* const opened = client();
-  if (opened == nullptr) return FetchOutcome{{}, FetchFailure::ClientUnavailable, 0};
-  return opened->get(link.parts, receiver);
+  const std::variant<HttpClient*, FetchFailure> opened = client();
+  if (const FetchFailure* failure = std::get_if<FetchFailure>(&opened)) return FetchOutcome{{}, *failure, 0};
+  return std::get<HttpClient*>(opened)->get(link.parts, receiver);
 }
 
 }  // namespace drovane

@@ -8,6 +8,7 @@
 
 #include <mutex>
 #include <string_view>
+#include <variant>
 
 #include "net/link_parts.h"
 #include "net/page_fetcher.h"
@@ -32,8 +33,8 @@ class ClientFetcher : public StreamingFetcher {
   std::optional<MissingClient> missingClient() final;
 
   // Ends the fetches in flight as soon as the client can (see HttpClient),
-  // and fails every later one at once with ClientUnavailable, opening no
-  // client. Thread-safe; for good.
+  // and fails every later one at once with Stopped, opening no client.
+  // Thread-safe; for good.
   void stop();
 
  protected:
@@ -45,7 +46,8 @@ class ClientFetcher : public StreamingFetcher {
   virtual MissingClient whyNoClient() const { return {}; }
 
  private:
-  HttpClient* client();
+  // The client to fetch with, or why there is none.
+  std::variant<HttpClient*, FetchFailure> client();
   HttpClient* clientLocked();
 
   std::mutex openMutex_;

@@ -49,9 +49,9 @@ class FetchLoop {
   // receiver must live until `done` runs.
   virtual void startFetch(std::string_view url, BodyReceiver& receiver, FetchDone done) = 0;
 
-  // Ends the fetches in flight as soon as the client can, each with its
-  // `done` and a failure, and fails every later one at once. From any
-  // thread; for good.
+  // Ends the fetches in flight, and those waiting for their turn, as soon as
+  // the client can, each with its `done` and the failure Stopped, and fails
+  // every later one at once the same way. From any thread; for good.
   virtual void stop() = 0;
 
   // As PageFetcher::missingClient: nothing when fetches can go out.

@@ -16,6 +16,7 @@ std::string_view describeFetchFailure(FetchFailure failure) {
     case FetchFailure::TooManyRedirects: return "too many redirects";
     case FetchFailure::BodyCapReached: return "page larger than the size limit";
     case FetchFailure::TransferBroken: return "transfer broken off";
+    case FetchFailure::Stopped: return "stopped before the page came";
   }
   return "unknown failure";
 }

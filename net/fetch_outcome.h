@@ -23,6 +23,7 @@ enum class FetchFailure {
   TooManyRedirects,
   BodyCapReached,     // the body passed the size cap; the body holds the part before it
   TransferBroken,     // the connection broke or the answer was malformed
+  Stopped,            // the loop or the client was stopped before the fetch could end
 };
 
 // What a failure was, more closely than its kind, where the client could

@@ -51,7 +51,7 @@ TEST(FirstUseFetchLoopTest, AStopBeforeAnyUseMakesNothingAndStopsALoopMadeLater)
   LoopFetches fetches(opening.loop);
   fetches.start({"http://a.test/s/1"});
   ASSERT_TRUE(fetches.waitForAll());
-  EXPECT_EQ(fetches.outcome(0).failure, FetchFailure::ClientUnavailable);
+  EXPECT_EQ(fetches.outcome(0).failure, FetchFailure::Stopped);
   EXPECT_TRUE(opening.fetcher.requests().empty());
 }
 

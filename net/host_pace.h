@@ -40,6 +40,8 @@ class HostPace {
   bool slowedDown() const { return lastSlowDown_.has_value(); }
   // Whether a start asked for at `now` would wait.
   bool holdsBack(Clock::time_point now) const { return nextStart_ > now; }
+  // The earliest time the next start may take.
+  Clock::time_point nextStart() const { return nextStart_; }
 
  private:
   Clock::duration interval_{};

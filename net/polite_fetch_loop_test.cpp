@@ -3,14 +3,19 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <deque>
+#include <limits>
 #include <string>
 #include <vector>
 
+#include "net/host_pace.h"
 #include "net/threaded_fetch_loop.h"
 #include "testsupport/manual_env.h"
 #include "testsupport/net/counting_fetcher.h"
 #include "testsupport/net/fake_fetcher.h"
+#include "testsupport/net/keeping_receiver.h"
 #include "testsupport/net/loop_fetches.h"
+#include "testsupport/net/scripted_loop.h"
 
 namespace drovane {
 namespace {
@@ -21,6 +26,7 @@ using testing::FakeFetcher;
 using testing::LoopFetches;
 using testing::ManualEnv;
 using testing::onLoop;
+using testing::ScriptedLoop;
 
 // A polite loop in front of a threaded one, on the manual clock.
 struct PoliteLoop {
@@ -84,16 +90,16 @@ TEST(PoliteFetchLoopTest, RateSpacesTheStartsToOneHost) {
   PoliteLoop loop(inner, {std::nullopt, 50.0});  // 20 ms apart
   LoopFetches fetches(loop.polite);
   fetches.start(std::vector<std::string>(6, "http://a.test/s/x"));
-  // The first starts at once; the other five wait their turns, the last
-  // until five intervals have passed.
-  ASSERT_TRUE(loop.env.waitForSleepers(5));
-  loop.env.advance(milliseconds(99));
-  EXPECT_EQ(loop.env.sleepers(), 1u);
-  loop.env.advance(milliseconds(1));
+  // The first starts at once; each of the other five waits for the interval
+  // after the one before, the last until five intervals have passed.
+  for (int interval = 0; interval < 5; ++interval) {
+    ASSERT_TRUE(loop.env.waitForSleepers(1));
+    EXPECT_EQ(loop.env.sleepers(), 1u) << "the host waits on one timer, however many fetches wait";
+    loop.env.advance(milliseconds(20));
+  }
   ASSERT_TRUE(fetches.waitForAll());
   EXPECT_EQ(inner.fetches(), 6);
-  EXPECT_EQ(loop.waits(), (std::vector<Env::Clock::duration>{milliseconds(20), milliseconds(40), milliseconds(60),
-                                                             milliseconds(80), milliseconds(100)}));
+  EXPECT_EQ(loop.waits(), std::vector<Env::Clock::duration>(5, milliseconds(20)));
 }
 
 TEST(PoliteFetchLoopTest, HostsThatAskToSlowDownAreRememberedAndOthersForgotten) {
@@ -147,10 +153,107 @@ TEST(PoliteFetchLoopTest, NewLimitsReachTheFetchesWaitingAndTheHostsKept) {
   ASSERT_TRUE(fetches.waitForAll());
   onLoop(paced.polite, [&] { paced.polite.changePoliteness({std::nullopt, 4.0}); });
   fetches.start({"http://b.test/s/2", "http://b.test/s/3"});
-  ASSERT_TRUE(paced.env.waitForSleepers(2));
-  paced.env.advance(milliseconds(1250));
+  ASSERT_TRUE(paced.env.waitForSleepers(1));
+  paced.env.advance(milliseconds(1000));
+  ASSERT_TRUE(paced.env.waitForSleepers(1));
+  paced.env.advance(milliseconds(250));
   ASSERT_TRUE(fetches.waitForAll());
-  EXPECT_EQ(paced.waits(), (std::vector<Env::Clock::duration>{milliseconds(1000), milliseconds(1250)}));
+  EXPECT_EQ(paced.waits(), (std::vector<Env::Clock::duration>{milliseconds(250), milliseconds(1000)}));
+}
+
+FetchOutcome answered(long status, std::optional<std::chrono::seconds> retryAfter = std::nullopt) {
+  FetchOutcome outcome{"<html></html>", FetchFailure::None, status};
+  outcome.details.retryAfter = retryAfter;
+  return outcome;
+}
+
+// A polite loop in front of one the test answers by hand, with receivers
+// for the fetches it starts.
+struct ScriptedPoliteLoop {
+  explicit ScriptedPoliteLoop(Politeness politeness) : polite(inner, politeness) {}
+
+  void start(const std::vector<std::string>& urls) {
+    for (const std::string& url : urls) {
+      polite.startFetch(url, receivers.emplace_back(std::numeric_limits<std::size_t>::max()),
+                        [this](FetchOutcome outcome) { outcomes.push_back(std::move(outcome)); });
+    }
+    inner.runDue();
+  }
+
+  ScriptedLoop inner;
+  PoliteFetchLoop polite;
+  std::deque<testing::KeepingReceiver> receivers;
+  std::vector<FetchOutcome> outcomes;
+};
+
+std::vector<std::string> repeated(const std::string& url, std::size_t times) {
+  return std::vector<std::string>(times, url);
+}
+
+// A host that pushes back holds no place: the places go to the other host
+// while it waits, and its own fetches go out again once its wait is over.
+TEST(PoliteFetchLoopTest, HostThatPushesBackLeavesItsPlacesToTheOthers) {
+  ScriptedPoliteLoop loop({std::nullopt, std::nullopt, 2});
+  loop.start(repeated("http://busy.test/s/x", 4));
+  loop.start(repeated("http://fine.test/s/x", 4));
+  ASSERT_EQ(loop.inner.started(), repeated("http://busy.test/s/x", 2)) << "more than two fetches at once";
+
+  loop.inner.answer(0, answered(429, std::chrono::seconds(30)));
+  loop.inner.answer(1, answered(429, std::chrono::seconds(30)));
+  for (std::size_t fine = 2; fine < 6; ++fine) loop.inner.answer(fine, answered(200));
+  EXPECT_EQ(loop.inner.started(), (std::vector<std::string>{"http://busy.test/s/x", "http://busy.test/s/x",
+                                                             "http://fine.test/s/x", "http://fine.test/s/x",
+                                                             "http://fine.test/s/x", "http://fine.test/s/x"}));
+
+  loop.inner.advance(std::chrono::seconds(29));
+  EXPECT_EQ(loop.inner.started().size(), 6u) << "the busy host's wait was cut short";
+  loop.inner.advance(std::chrono::seconds(1));
+  ASSERT_EQ(loop.inner.started().size(), 7u);
+  loop.inner.answer(6, answered(200));
+  loop.inner.advance(SlowedDownInterval);
+  ASSERT_EQ(loop.inner.started().size(), 8u);
+  loop.inner.answer(7, answered(200));
+  EXPECT_EQ(loop.outcomes.size(), 8u);
+}
+
+// Each place that comes free goes to the next host that may start a fetch,
+// so a slow host's fetches take turns with the others' instead of all going
+// first: it was in line before the others came, and after its next fetch
+// each of them comes before it again.
+TEST(PoliteFetchLoopTest, FreePlacesGoToTheHostsInTurn) {
+  ScriptedPoliteLoop loop({std::nullopt, std::nullopt, 1});
+  loop.start(repeated("http://slow.test/s/x", 3));
+  loop.start(repeated("http://b.test/s/x", 2));
+  loop.start({"http://c.test/s/x"});
+  for (std::size_t fetch = 0; fetch < 6; ++fetch) {
+    ASSERT_EQ(loop.inner.unanswered(), 1u);
+    loop.inner.answer(fetch, answered(200));
+  }
+  EXPECT_EQ(loop.inner.started(), (std::vector<std::string>{"http://slow.test/s/x", "http://slow.test/s/x",
+                                                             "http://b.test/s/x", "http://c.test/s/x",
+                                                             "http://slow.test/s/x", "http://b.test/s/x"}));
+  EXPECT_EQ(loop.polite.hostsKept(), 0u);
+}
+
+// A stop ends the fetches waiting for their host's turn as well as those in
+// flight: none is let out after it, not even once the pace would let it, and
+// a fetch asked for later ends at once. Every one ends as stopped.
+TEST(PoliteFetchLoopTest, StopEndsTheFetchesWaitingTheirTurnAndLetsNoneOut) {
+  ScriptedPoliteLoop loop({1, 1.0, 4});
+  loop.start(repeated("http://a.test/s/x", 3));
+  loop.start({"http://b.test/s/x"});
+  ASSERT_EQ(loop.inner.started().size(), 2u);
+  loop.polite.stop();
+  EXPECT_TRUE(loop.inner.stopped());
+  loop.inner.runDue();
+  EXPECT_EQ(loop.outcomes.size(), 2u) << "the two fetches of a.test waiting their turn did not end";
+  loop.inner.answer(0, FetchOutcome{{}, FetchFailure::Stopped, 0});
+  loop.inner.answer(1, FetchOutcome{{}, FetchFailure::Stopped, 0});
+  loop.start({"http://c.test/s/x"});
+  loop.inner.advance(std::chrono::seconds(10));
+  EXPECT_EQ(loop.inner.started().size(), 2u) << "a fetch was let out after the stop";
+  ASSERT_EQ(loop.outcomes.size(), 5u);
+  for (const FetchOutcome& outcome : loop.outcomes) EXPECT_EQ(outcome.failure, FetchFailure::Stopped);
 }
 
 }  // namespace

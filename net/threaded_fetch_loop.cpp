@@ -83,14 +83,14 @@ void ThreadedFetchLoop::startFetch(std::string_view url, BodyReceiver& receiver,
   std::unique_lock lock(jobsMutex_);
   if (stopped_) {
     lock.unlock();
-    return failAtOnce(std::move(done));
+    return failAtOnce(std::move(done), FetchFailure::Stopped);
   }
   jobs_.push_back({std::string(url), &receiver, std::move(done)});
   if (!enoughFetchThreads()) {
     FetchJob job = std::move(jobs_.back());
     jobs_.pop_back();
     lock.unlock();
-    return failAtOnce(std::move(job.done));
+    return failAtOnce(std::move(job.done), FetchFailure::ClientUnavailable);
   }
   lock.unlock();
   jobQueued_.notify_one();
@@ -113,10 +113,15 @@ void ThreadedFetchLoop::fetchJobs() {
     if (closing_) return;
     FetchJob job = std::move(jobs_.front());
     jobs_.pop_front();
+    if (stopped_) {
+      failAtOnce(std::move(job.done), FetchFailure::Stopped);
+      continue;
+    }
     lock.unlock();
     FetchOutcome outcome = fetcher_.fetchInto(job.url, *job.receiver);
-    post([done = std::move(job.done), outcome = std::move(outcome)]() mutable { done(std::move(outcome)); });
     lock.lock();
+    if (stopped_ && outcome.failure != FetchFailure::None) outcome.failure = FetchFailure::Stopped;
+    post([done = std::move(job.done), outcome = std::move(outcome)]() mutable { done(std::move(outcome)); });
   }
 }
 
@@ -129,8 +134,8 @@ void ThreadedFetchLoop::stop() {
   if (stopClient_) stopClient_();
 }
 
-void ThreadedFetchLoop::failAtOnce(FetchDone done) {
-  post([done = std::move(done)] { done(FetchOutcome{{}, FetchFailure::ClientUnavailable, 0}); });
+void ThreadedFetchLoop::failAtOnce(FetchDone done, FetchFailure failure) {
+  post([done = std::move(done), failure] { done(FetchOutcome{{}, failure, 0}); });
 }
 
 }  // namespace drovane

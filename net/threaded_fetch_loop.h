@@ -74,7 +74,7 @@ class ThreadedFetchLoop final : public FetchLoop {
   // Under jobsMutex_: a thread for the job just queued, unless an idle one
   // will take it. False when none could be had.
   bool enoughFetchThreads();
-  void failAtOnce(FetchDone done);
+  void failAtOnce(FetchDone done, FetchFailure failure);
 
   std::unique_ptr<PageFetcher> owned_;
   PageFetcher& fetcher_;

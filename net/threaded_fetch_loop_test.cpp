@@ -108,7 +108,7 @@ TEST(ThreadedFetchLoopTest, StopEndsTheClientsFetchesAndFailsLaterOnesAtOnce) {
   ASSERT_TRUE(fetches.waitForAll());
   EXPECT_EQ(clientStops, 1);
   EXPECT_EQ(fetches.outcome(0).status, 200) << "a fetch in flight ends as its client ends it";
-  EXPECT_EQ(fetches.outcome(1).failure, FetchFailure::ClientUnavailable);
+  EXPECT_EQ(fetches.outcome(1).failure, FetchFailure::Stopped);
   EXPECT_EQ(fetcher.requests().size(), 1u);
 }
 

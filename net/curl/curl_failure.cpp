@@ -29,6 +29,8 @@ FetchFailure fetchFailureFor(CURLcode code) {
       return FetchFailure::TlsFailed;
     case CURLE_OPERATION_TIMEDOUT:
       return FetchFailure::TimedOut;
+    case CURLE_ABORTED_BY_CALLBACK:  // only a stop aborts a transfer so
+      return FetchFailure::Stopped;
     case CURLE_TOO_MANY_REDIRECTS:
       return FetchFailure::TooManyRedirects;
     case CURLE_UNSUPPORTED_PROTOCOL:

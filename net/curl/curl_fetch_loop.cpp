@@ -63,7 +63,7 @@ void CurlFetchLoop::runAt(Env::TimePoint when, Task task) { timers_.add(when, st
 void CurlFetchLoop::startFetch(std::string_view url, BodyReceiver& receiver, FetchDone done) {
   const PreparedLink link = prepareLink(url);
   if (link.failure != FetchFailure::None) return completeLater({std::move(done), FetchOutcome{{}, link.failure, 0}});
-  if (stopping_) return completeLater({std::move(done), FetchOutcome{{}, FetchFailure::ClientUnavailable, 0}});
+  if (stopping_) return completeLater({std::move(done), FetchOutcome{{}, FetchFailure::Stopped, 0}});
   if (std::optional<FetchCompletion> refused = transfers_->start(link.parts, receiver, std::move(done))) {
     completeLater(std::move(*refused));
   }

@@ -110,7 +110,7 @@ TEST_F(CurlFetchLoopTest, StopEndsEveryTransferAtOnceAndRefusesLaterOnes) {
   ASSERT_EQ(batch.allDone.get_future().wait_for(10s), std::future_status::ready) << "a transfer waited for the server";
   EXPECT_THAT(batch.doneRuns, Each(Eq(1)));
   for (const FetchOutcome& outcome : batch.outcomes) {
-    EXPECT_NE(outcome.failure, FetchFailure::None);
+    EXPECT_EQ(outcome.failure, FetchFailure::Stopped);
     EXPECT_EQ(outcome.status, 0);
   }
 
@@ -125,7 +125,7 @@ TEST_F(CurlFetchLoopTest, StopEndsEveryTransferAtOnceAndRefusesLaterOnes) {
     });
     insideTheCall = false;
   });
-  EXPECT_EQ(later.get_future().get().failure, FetchFailure::ClientUnavailable);
+  EXPECT_EQ(later.get_future().get().failure, FetchFailure::Stopped);
 }
 
 TEST_F(CurlFetchLoopTest, EndsItsTransfersWithTheirDonesWhenItGoes) {

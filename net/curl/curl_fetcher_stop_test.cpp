@@ -32,10 +32,10 @@ TEST_F(StoppedFetcher, EndsTheFetchInFlightAndFailsLaterOnesAtOnce) {
   stopClient();
   ASSERT_EQ(inFlight.wait_for(ServerSilence / 3), std::future_status::ready) << "the fetch waited for the server";
   const FetchOutcome stopped = inFlight.get();
-  EXPECT_NE(stopped.failure, FetchFailure::None);
+  EXPECT_EQ(stopped.failure, FetchFailure::Stopped);
   EXPECT_EQ(stopped.status, 0);
 
-  EXPECT_EQ(client.fetch(silent.origin() + "/later").failure, FetchFailure::ClientUnavailable);
+  EXPECT_EQ(client.fetch(silent.origin() + "/later").failure, FetchFailure::Stopped);
   EXPECT_EQ(silent.connections(), 1) << "a fetch went out after the stop";
 }
 
