@@ -3,6 +3,8 @@
 #include <cstring>
 #include <string>
 
+#include "batch/scratch_file.h"
+
 namespace drovane {
 namespace {
 
@@ -48,7 +50,7 @@ std::string recordOf(const Fingerprint& link, const LinkReport& report) {
 // links that never repeat one another needs no file at all.
 bool SpilledResults::opened() {
   if (!file_ && !unusable_) {
-    file_.reset(std::tmpfile());
+    file_.reset(openScratchFile());
     unusable_ = !file_;
   }
   return !unusable_;
