@@ -9,10 +9,12 @@
 
 #include "net/host_pace.h"
 #include "batch/retry_policy.h"
+#include "net/polite_fetch_loop.h"
 #include "net/retry_after.h"
 #include "net/threaded_fetch_loop.h"
 #include "testsupport/manual_env.h"
 #include "testsupport/net/await_on_loop.h"
+#include "testsupport/net/scripted_loop.h"
 
 namespace drovane {
 namespace {
@@ -209,6 +211,35 @@ TEST(LinkRetriesTest, PermanentFailuresAndRunsWithoutRetriesFetchAtMostOnce) {
     EXPECT_LE(fetcher.fetches, 1) << c.what;
     EXPECT_TRUE(retried.waits.empty()) << c.what;
   }
+}
+
+// Links to a host that answers every fetch 429 with a Retry-After, through a
+// polite loop with fewer places than fetches: the host slows down with each
+// answer, yet every retry is scheduled and every link ends after its last
+// attempt. The clock moves a second at a time, for at most an hour.
+TEST(LinkRetriesTest, EveryRetryToAHostThatPushesBackIsScheduledAndEveryLinkEnds) {
+  constexpr int Links = 5;
+  constexpr int Retries = 2;
+  testing::ScriptedLoop inner;
+  PoliteFetchLoop polite(inner, {std::nullopt, std::nullopt, 2});
+  const RetryPlan plan{Retries, [] { return 0.5; }};
+  std::vector<LinkReport> reports;
+  for (int link = 0; link < Links; ++link) {
+    startWithRetries({ShortLink + std::to_string(link)}, Mode::Auto, polite, plan,
+                     [&](LinkReport report) { reports.push_back(std::move(report)); });
+  }
+  std::size_t answered = 0;
+  for (int second = 0; second < 3600 && reports.size() < Links; ++second) {
+    inner.runDue();
+    for (; answered < inner.started().size(); ++answered) inner.answer(answered, busyFor(seconds(1)));
+    inner.advance(seconds(1));
+  }
+  ASSERT_EQ(reports.size(), static_cast<std::size_t>(Links)) << "a link never ended";
+  for (const LinkReport& report : reports) {
+    EXPECT_EQ(report.attempts, Retries + 1);
+    EXPECT_EQ(report.status, 429);
+  }
+  EXPECT_EQ(inner.started().size(), static_cast<std::size_t>(Links * (Retries + 1)));
 }
 
 }  // namespace
